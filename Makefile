@@ -1,0 +1,38 @@
+# Single entry point. Each target does its own set-up on a fresh machine:
+# installs what is missing, configures, builds, then runs.
+.PHONY: all bootstrap configure build build-clang run test bench clean
+
+BUILD_DIR := build/gcc
+EMULATOR := cmake/wine-run.sh
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap.sh
+
+$(BUILD_DIR)/build.ninja: | bootstrap
+	cmake --preset gcc
+
+configure: bootstrap $(BUILD_DIR)/build.ninja
+
+build: configure
+	cmake --build --preset gcc
+
+build-clang: bootstrap
+	cmake --preset clang
+	cmake --build --preset clang
+	@bash tests/scripts/product_pe.sh build/clang/bin/sundial.asi
+
+# The main job: the plug-in in the simulated host.
+run: build
+	$(EMULATOR) $(BUILD_DIR)/bin/simhost.exe $(ARGS)
+
+test: build build-clang
+	ctest --preset gcc
+
+bench: build
+	@if [ -f $(BUILD_DIR)/bin/sundial_bench.exe ]; then $(EMULATOR) $(BUILD_DIR)/bin/sundial_bench.exe; \
+	 else echo "no benchmarks yet"; fi
+
+clean:
+	rm -rf build dist

@@ -1,0 +1,17 @@
+#include "builds.h"
+
+#include "host_addresses.h"
+#include "host_memory.h"
+
+namespace sim {
+
+void PlaceSignature(uint32_t address) {
+  const uint8_t* s = addr::SIGNATURE_BYTES;
+  LayBytes(address, {s[0], s[1], s[2], s[3]});
+}
+
+void PresentBuild(int build) {
+  if (build >= 1 && build <= 6) PlaceSignature(addr::PROBES[build - 1]);
+}
+
+}  // namespace sim

@@ -1,0 +1,33 @@
+// The host's frame: its per-frame update code and its drawing path, laid as
+// real x86 bytes at the host's sites and run through whatever the module
+// has patched there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+// One host frame: components' begin-frame work, the update path (which
+// calls the host routine at the frame call site), the drawing path, then
+// the components' end-frame work.
+void RunFrame();
+void RunFrames(int count);
+
+// Frames run since the last reset.
+int FrameNumber();
+
+// What the drawing path saw on its last run.
+struct DrawPathResult {
+  bool hostDrawStepRan = false;  // the instruction at 0x48e420
+  bool stateKept = false;        // registers and flags equal after the path
+  std::string difference;        // which of them changed, if any
+};
+const DrawPathResult& LastDrawPath();
+
+// How often the host's hooked routine ran, and whether the editor bit of
+// the flag object was set during its last run.
+int HookedRoutineCalls();
+bool EditorBitSeenByHost();
+
+}  // namespace sim

@@ -1,0 +1,83 @@
+// The host game's addresses as the simulated host knows them.
+//
+// This is the test host's own statement of the host, written from the host's
+// description and not from the module: it includes nothing of the module's
+// host binding (src/host/host_binding.h). The numbers stand twice on purpose,
+// so that a wrong address or convention in the module shows up as a failing
+// test instead of being shared by both sides.
+#pragma once
+
+#include <cstdint>
+
+namespace sim::addr {
+
+// The whole range the module may reach, and the part the stub makes ours.
+constexpr uint32_t HOST_LOWEST = 0x421c60;
+constexpr uint32_t HOST_HIGHEST = 0x95cdc8;
+constexpr uint32_t RANGE_BEGIN = 0x420000;
+constexpr uint32_t RANGE_END = 0xa20000;
+
+// Scratch space of the simulated host below the lowest host address: markers
+// written by the host code laid at the sites, never touched by the module.
+constexpr uint32_t SCRATCH = 0x420000;
+constexpr uint32_t DRAW_STEP_MARK = SCRATCH + 0x100;    // written by the instruction at 0x48e420
+constexpr uint32_t STRAY_STEP_MARK = SCRATCH + 0x104;   // written if the old bytes at 0x48e464 ever ran
+
+// Build signature probes, build 1 to 6.
+constexpr uint32_t PROBES[6] = {0x5c1e75, 0x5c2135, 0x5c6fd5, 0x667bf5, 0x667c45, 0x666ba5};
+constexpr uint8_t SIGNATURE_BYTES[4] = {0xEC, 0x48, 0x55, 0xB8};
+
+// The host's per-frame update code: mov ecx, flag object; call; ret.
+constexpr uint32_t UPDATE_PATH = 0x48e496;
+constexpr uint32_t FRAME_CALL_SITE = 0x48e49b;
+constexpr uint32_t UPDATE_PATH_END = 0x48e4a1;
+
+// The host's drawing path: a short jump whose displacement byte is 0x48e417,
+// the instruction it leads to, the continuation five bytes on, and the five
+// bytes at 0x48e464 that the module turns into its jump.
+constexpr uint32_t DRAW_PATH = 0x48e410;
+constexpr uint32_t DRAW_BRANCH = 0x48e416;
+constexpr uint32_t DRAW_BRANCH_DISPLACEMENT = 0x48e417;
+constexpr uint32_t DRAW_STEP = 0x48e420;
+constexpr uint32_t DRAW_CONTINUE = 0x48e425;
+constexpr uint32_t DRAW_JUMP_SITE = 0x48e464;
+constexpr uint32_t DRAW_PATH_END = 0x48e469;
+
+// Host routines (thiscall: receiver in ECX, callee pops; otherwise cdecl).
+constexpr uint32_t HOOKED_ROUTINE = 0x48c850;  // thiscall on FLAG_OBJECT
+constexpr uint32_t GET_PAD = 0x492f60;         // cdecl (int pad) -> 42 int16 values
+constexpr uint32_t KEY_JUST_DOWN = 0x58d8a0;   // thiscall, null receiver, (int key) -> byte
+constexpr uint32_t KEY_DOWN = 0x58d2a0;        // thiscall, null receiver, (int key) -> byte
+constexpr uint32_t LOAD_TIMECYCLE = 0x4abae0;  // cdecl ()
+constexpr uint32_t POST_EDIT_A = 0x4abf40;     // cdecl ()
+constexpr uint32_t POST_EDIT_B = 0x4fa380;     // cdecl ()
+constexpr uint32_t POST_EDIT_C = 0x4f8ec0;     // cdecl ()
+constexpr uint32_t FILE_SETUP = 0x479020;      // cdecl (const char*)
+
+constexpr uint32_t TEXT_STATE_A = 0x501cf0;    // cdecl ()
+constexpr uint32_t TEXT_STATE_B = 0x501d40;
+constexpr uint32_t TEXT_STATE_C = 0x501c80;
+constexpr uint32_t TEXT_STATE_D = 0x501c90;
+constexpr uint32_t TEXT_STATE_E = 0x501d90;
+constexpr uint32_t TEXT_STATE_F = 0x501cb0;
+constexpr uint32_t TEXT_STATE_G = 0x501d50;
+constexpr uint32_t TEXT_STATE_H = 0x501da0;
+constexpr uint32_t TEXT_STATE_INT = 0x501db0;   // cdecl (int)
+constexpr uint32_t TEXT_STATE_FLOAT = 0x501dc0; // cdecl (float)
+constexpr uint32_t TEXT_SCALE = 0x501b80;       // cdecl (float x, float y)
+constexpr uint32_t TEXT_COLOUR = 0x501bd0;      // cdecl (const rgba*)
+constexpr uint32_t TEXT_FROM_ASCII = 0x5009c0;  // cdecl (const char* src, uint16_t* dst)
+constexpr uint32_t TEXT_PRINT = 0x500f50;       // cdecl (float x, float y, const uint16_t*)
+constexpr uint32_t DRAW_RECT = 0x51f970;        // cdecl (const float rect[4], const rgba*)
+
+// Host variables and records.
+constexpr uint32_t HOUR = 0x95cda6;            // int8
+constexpr uint32_t WEATHER = 0x95ccec;         // int16
+constexpr uint32_t SECOND_WEATHER = 0x95cc70;  // int16
+constexpr uint32_t RESET_FLOAT = 0x8f2520;     // float
+constexpr uint32_t RESET_BYTE = 0x95cdc8;      // uint8
+constexpr uint32_t RESET_SHORT = 0x95cc7c;     // int16
+constexpr uint32_t FLAG_OBJECT = 0x95cd7c;     // first byte, bit 1 = editor bit
+constexpr uint32_t SCREEN = 0x8f4360;          // int32 width at +12, height at +16
+
+}  // namespace sim::addr

@@ -1,0 +1,54 @@
+// The host's address range as the simulated host owns it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+template <typename T>
+T& At(uint32_t address) {
+  return *reinterpret_cast<T*>(static_cast<uintptr_t>(address));
+}
+
+inline uint32_t AddressOf(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// Host code and data laid byte by byte.
+void LayBytes(uint32_t address, std::initializer_list<uint8_t> bytes);
+void LayBytes(uint32_t address, const std::vector<uint8_t>& bytes);
+void LayFill(uint32_t address, uint32_t size, uint8_t value);
+void LayCall(uint32_t site, uint32_t target);  // E8 rel32
+void LayJump(uint32_t site, uint32_t target);  // E9 rel32
+std::vector<uint8_t> ReadBytes(uint32_t address, uint32_t size);
+
+// Zeroes the whole range and gives it back its read-write-execute protection.
+void ClearHostRange();
+
+// A copy of the whole range, and the bytes that differ from it now.
+struct ByteChange {
+  uint32_t address;
+  uint8_t before;
+  uint8_t after;
+};
+using HostSnapshot = std::vector<uint8_t>;
+HostSnapshot Snapshot();
+std::vector<ByteChange> Diff(const HostSnapshot& before);
+std::string Describe(const std::vector<ByteChange>& changes);
+
+// Fault injection.
+void MakeNoAccess(uint32_t address);  // the page holding the address
+uint32_t ProtectionOf(uint32_t address);
+// A page that is reserved but not committed, outside the host range.
+uint32_t ReservedUncommittedPage();
+
+}  // namespace sim
+
+namespace sim {
+// Two pages outside the host range: the first committed as execute-read,
+// the second reserved only. A write to the first without lifting its
+// protection faults, and a protection change that reaches into the second
+// fails.
+uint32_t ReadOnlyPageBeforeReserved();
+}  // namespace sim

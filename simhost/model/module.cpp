@@ -1,0 +1,111 @@
+#include "module.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "../../src/testaccess/test_access.h"
+
+namespace sim {
+
+namespace {
+
+HMODULE loaded = nullptr;
+SundialInternalFn internalLookup = nullptr;
+
+std::vector<ImportOverride>& Overrides() {
+  static std::vector<ImportOverride> overrides;
+  return overrides;
+}
+
+AllocationCounts allocations;
+
+void* CountingMalloc(size_t n) {
+  ++allocations.malloc;
+  return std::malloc(n);
+}
+void* CountingCalloc(size_t n, size_t size) {
+  ++allocations.calloc;
+  return std::calloc(n, size);
+}
+void* CountingRealloc(void* p, size_t n) {
+  ++allocations.realloc;
+  return std::realloc(p, n);
+}
+void CountingFree(void* p) {
+  ++allocations.free;
+  std::free(p);
+}
+
+const ImportOverrideRegistrar allocationOverrides[] = {
+    ImportOverrideRegistrar{{"msvcrt.dll", "malloc", reinterpret_cast<const void*>(&CountingMalloc)}},
+    ImportOverrideRegistrar{{"msvcrt.dll", "calloc", reinterpret_cast<const void*>(&CountingCalloc)}},
+    ImportOverrideRegistrar{{"msvcrt.dll", "realloc", reinterpret_cast<const void*>(&CountingRealloc)}},
+    ImportOverrideRegistrar{{"msvcrt.dll", "free", reinterpret_cast<const void*>(&CountingFree)}},
+};
+
+}  // namespace
+
+ImportOverrideRegistrar::ImportOverrideRegistrar(const ImportOverride& override) { Overrides().push_back(override); }
+
+AllocationCounts& ModuleAllocations() { return allocations; }
+
+const char* ModuleFolder() {
+  static char folder[MAX_PATH];
+  if (!folder[0]) {
+    GetModuleFileNameA(nullptr, folder, MAX_PATH);
+    char* slash = std::strrchr(folder, '\\');
+    if (slash) slash[1] = '\0';
+  }
+  return folder;
+}
+
+HMODULE LoadModule(const char* file) {
+  UnloadModule();
+  char path[MAX_PATH];
+  std::snprintf(path, sizeof path, "%s%s", ModuleFolder(), file);
+  loaded = LoadLibraryA(path);
+  if (!loaded) return nullptr;
+  internalLookup = reinterpret_cast<SundialInternalFn>(
+      reinterpret_cast<void*>(GetProcAddress(loaded, SUNDIAL_INTERNAL_EXPORT)));
+  for (const ImportOverride& o : Overrides()) PatchImport(loaded, o.dll, o.function, o.replacement);
+  allocations = AllocationCounts{};
+  return loaded;
+}
+
+void UnloadModule() {
+  if (loaded) FreeLibrary(loaded);
+  loaded = nullptr;
+  internalLookup = nullptr;
+}
+
+HMODULE LoadedModule() { return loaded; }
+
+void* InternalAddress(const char* name) { return internalLookup ? internalLookup(name) : nullptr; }
+
+bool PatchImport(HMODULE module, const char* dll, const char* function, const void* replacement) {
+  auto* base = reinterpret_cast<uint8_t*>(module);
+  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (!dir.VirtualAddress) return false;
+  for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name; ++desc) {
+    if (_stricmp(reinterpret_cast<const char*>(base + desc->Name), dll) != 0) continue;
+    auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->OriginalFirstThunk);
+    auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + desc->FirstThunk);
+    for (; names->u1.AddressOfData; ++names, ++slots) {
+      if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+      auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+      DWORD old;
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
+      slots->u1.Function = reinterpret_cast<uintptr_t>(replacement);
+      VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace sim

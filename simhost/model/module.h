@@ -1,0 +1,55 @@
+// Loading the module into the simulated host, as a plug-in loader would.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace sim {
+
+constexpr const char* TEST_ACCESS_MODULE = "sundial_testaccess.dll";
+constexpr const char* PRODUCT_MODULE = "sundial.asi";
+
+// Loads the module from the simulated host's own folder (its static
+// initialisation and DllMain run against host memory as it stands), then
+// applies the registered import overrides. Returns null if it cannot load.
+HMODULE LoadModule(const char* file = TEST_ACCESS_MODULE);
+void UnloadModule();
+HMODULE LoadedModule();
+const char* ModuleFolder();
+
+// Internals of the test-access build, by name. Null when absent.
+void* InternalAddress(const char* name);
+
+template <typename T>
+T& Internal(const char* name) {
+  return *static_cast<T*>(InternalAddress(name));
+}
+template <typename Fn>
+Fn* InternalRoutine(const char* name) {
+  return reinterpret_cast<Fn*>(InternalAddress(name));
+}
+
+// Rewrites one entry of a loaded module's import address table. Returns
+// false when the module does not import that function.
+bool PatchImport(HMODULE module, const char* dll, const char* function, const void* replacement);
+
+// Import entries rewritten after every load: the host's view of Windows
+// calls the module makes (keyboard state, allocation).
+struct ImportOverride {
+  const char* dll;
+  const char* function;
+  const void* replacement;
+};
+struct ImportOverrideRegistrar {
+  explicit ImportOverrideRegistrar(const ImportOverride& override);
+};
+
+// Calls of the allocation routines made by the module since the count was cleared.
+struct AllocationCounts {
+  long malloc = 0, calloc = 0, realloc = 0, free = 0;
+  long total() const { return malloc + calloc + realloc + free; }
+};
+AllocationCounts& ModuleAllocations();
+
+}  // namespace sim

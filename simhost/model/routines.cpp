@@ -1,0 +1,9 @@
+#include "routines.h"
+
+#include "host_memory.h"
+
+namespace sim {
+
+void RouteRoutine(uint32_t hostAddress, const void* implementation) { LayJump(hostAddress, AddressOf(implementation)); }
+
+}  // namespace sim

@@ -1,0 +1,195 @@
+// The host game as the module sees it: every host routine, variable, record
+// and code site the module touches, named by role, with its address and its
+// calling convention. Nothing else in the module writes a raw host address.
+//
+// These are values of one host build unless the name says otherwise.
+//
+// The simulated host states the same addresses on its own
+// (simhost/model/host_addresses.h) and includes nothing of this file: the two
+// statements are written twice on purpose, so that a wrong number here cannot
+// be carried into the test host and hidden there.
+#pragma once
+
+#include <cstdint>
+
+// A plain host call is cdecl: arguments on the stack, the caller pops them.
+#define HOST_CDECL __attribute__((cdecl))
+// A member call is thiscall: receiver in ECX, stack arguments popped by the callee.
+#define HOST_THISCALL __attribute__((thiscall))
+
+namespace host_address {
+
+// Routines reached by the editor's frame update.
+constexpr uint32_t HOOKED_ROUTINE = 0x48c850;  // member of hostFlagObject
+constexpr uint32_t GET_PAD = 0x492f60;
+constexpr uint32_t KEY_JUST_DOWN = 0x58d8a0;  // member, null receiver
+constexpr uint32_t KEY_DOWN = 0x58d2a0;       // member, null receiver
+constexpr uint32_t LOAD_TIMECYCLE = 0x4abae0;
+constexpr uint32_t POST_EDIT_CALL_A = 0x4abf40;
+constexpr uint32_t POST_EDIT_CALL_B = 0x4fa380;
+constexpr uint32_t POST_EDIT_CALL_C = 0x4f8ec0;
+
+// The time-cycle file.
+constexpr uint32_t FILE_SETUP = 0x479020;
+
+// Text and rectangle routines used by the overlay.
+constexpr uint32_t TEXT_STATE_A = 0x501cf0;
+constexpr uint32_t TEXT_STATE_B = 0x501d40;
+constexpr uint32_t TEXT_STATE_C = 0x501c80;
+constexpr uint32_t TEXT_STATE_D = 0x501c90;
+constexpr uint32_t TEXT_STATE_E = 0x501d90;
+constexpr uint32_t TEXT_STATE_F = 0x501cb0;
+constexpr uint32_t TEXT_STATE_G = 0x501d50;
+constexpr uint32_t TEXT_STATE_H = 0x501da0;
+constexpr uint32_t TEXT_STATE_INT = 0x501db0;
+constexpr uint32_t TEXT_STATE_FLOAT = 0x501dc0;
+constexpr uint32_t TEXT_SCALE = 0x501b80;
+constexpr uint32_t TEXT_COLOUR = 0x501bd0;
+constexpr uint32_t TEXT_FROM_ASCII = 0x5009c0;
+constexpr uint32_t TEXT_PRINT = 0x500f50;
+constexpr uint32_t DRAW_RECT = 0x51f970;
+
+// Variables and records.
+constexpr uint32_t HOUR = 0x95cda6;
+constexpr uint32_t WEATHER = 0x95ccec;
+constexpr uint32_t SECOND_WEATHER = 0x95cc70;
+constexpr uint32_t RESET_FLOAT = 0x8f2520;
+constexpr uint32_t RESET_BYTE = 0x95cdc8;
+constexpr uint32_t RESET_SHORT = 0x95cc7c;
+constexpr uint32_t FLAG_OBJECT = 0x95cd7c;
+constexpr uint32_t SCREEN_RECORD = 0x8f4360;
+
+// Code sites of the editor hook set.
+constexpr uint32_t SITE_FRAME_CALL = 0x48e49b;      // E8 call of HOOKED_ROUTINE
+constexpr uint32_t SITE_DRAW_BRANCH = 0x48e417;     // displacement byte of EB rel8 at 0x48e416
+constexpr uint32_t SITE_DRAW_JUMP = 0x48e464;       // five bytes that become E9 to the overlay
+constexpr uint32_t DRAW_PATH_SKIPPED = 0x48e420;    // where the draw branch led originally
+constexpr uint32_t DRAW_PATH_RESUME = 0x48e425;     // five bytes on: after the skipped instruction
+
+// The time-cycle table's 40 column arrays, [hour 0..23][weather 0..3] each,
+// in the order of one row of the host's time-cycle file.
+constexpr uint32_t TIMECYCLE_COLUMNS[40] = {
+    0x86af78,  // Amb R
+    0x665308,  // Amb G
+    0x72cf88,  // Amb B
+    0x6fab78,  // Dir R
+    0x6f4528,  // Dir G
+    0x83ce58,  // Dir B
+    0x87fb90,  // SkyTop R
+    0x8460a8,  // SkyTop G
+    0x87b158,  // SkyTop B
+    0x6fa960,  // SkyBot R
+    0x70d6a8,  // SkyBot G
+    0x83d288,  // SkyBot B
+    0x878360,  // SunCore R
+    0x6ee088,  // SunCore G
+    0x773a68,  // SunCore B
+    0x664b60,  // SunCorona R
+    0x6f01e0,  // SunCorona G
+    0x6e6340,  // SunCorona B
+    0x733510,  // SunSz
+    0x87f820,  // SprSz
+    0x6e96f0,  // SprBght
+    0x83cfd8,  // Shdw
+    0x72b0f8,  // LightShd
+    0x733450,  // TreeShd
+    0x8806c8,  // FarClp
+    0x8804e0,  // FogSt
+    0x83d108,  // LightOnGround
+    0x726770,  // LowClouds R
+    0x87bf08,  // LowClouds G
+    0x87fa10,  // LowClouds B
+    0x70f2b0,  // TopCloud R
+    0x72d288,  // TopCloud G
+    0x86b108,  // TopCloud B
+    0x6e8da8,  // BottomCloud R
+    0x715aa8,  // BottomCloud G
+    0x6ee2d0,  // BottomCloud B
+    0x87c7e0,  // Blur R
+    0x774c10,  // Blur G
+    0x8784e0,  // Blur B
+    0x733690,  // Blur A
+};
+
+// Build signature probes, in probe order (build 1 to 6).
+constexpr uint32_t BUILD_PROBES[6] = {0x5c1e75, 0x5c2135, 0x5c6fd5, 0x667bf5, 0x667c45, 0x666ba5};
+
+}  // namespace host_address
+
+// Host routines. Each wrapper calls the host address through a pointer of
+// the host's own convention; the arguments are passed as the host takes them.
+
+template <typename Fn>
+inline Fn HostRoutineAt(uint32_t address) {
+  return reinterpret_cast<Fn>(address);
+}
+
+struct PadRecord;  // host data, read only: see timecycle/frame_update.h
+
+inline void HostHookedRoutine(void* receiver) {
+  HostRoutineAt<void(HOST_THISCALL*)(void*)>(host_address::HOOKED_ROUTINE)(receiver);
+}
+inline const int16_t* HostGetPad(int pad) {
+  return HostRoutineAt<const int16_t*(HOST_CDECL*)(int)>(host_address::GET_PAD)(pad);
+}
+inline bool HostKeyJustDown(int key) {
+  return HostRoutineAt<uint8_t(HOST_THISCALL*)(void*, int)>(host_address::KEY_JUST_DOWN)(nullptr, key) != 0;
+}
+inline bool HostKeyDown(int key) {
+  return HostRoutineAt<uint8_t(HOST_THISCALL*)(void*, int)>(host_address::KEY_DOWN)(nullptr, key) != 0;
+}
+inline void HostLoadTimecycle() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LOAD_TIMECYCLE)(); }
+inline void HostPostEditCallA() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::POST_EDIT_CALL_A)(); }
+inline void HostPostEditCallB() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::POST_EDIT_CALL_B)(); }
+inline void HostPostEditCallC() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::POST_EDIT_CALL_C)(); }
+
+inline void HostFileSetup(const char* text) {
+  HostRoutineAt<void(HOST_CDECL*)(const char*)>(host_address::FILE_SETUP)(text);
+}
+
+inline void HostTextStateA() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_A)(); }
+inline void HostTextStateB() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_B)(); }
+inline void HostTextStateC() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_C)(); }
+inline void HostTextStateD() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_D)(); }
+inline void HostTextStateE() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_E)(); }
+inline void HostTextStateF() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_F)(); }
+inline void HostTextStateG() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_G)(); }
+inline void HostTextStateH() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_H)(); }
+inline void HostTextStateInt(int value) {
+  HostRoutineAt<void(HOST_CDECL*)(int)>(host_address::TEXT_STATE_INT)(value);
+}
+inline void HostTextStateFloat(float value) {
+  HostRoutineAt<void(HOST_CDECL*)(float)>(host_address::TEXT_STATE_FLOAT)(value);
+}
+inline void HostTextScale(float x, float y) {
+  HostRoutineAt<void(HOST_CDECL*)(float, float)>(host_address::TEXT_SCALE)(x, y);
+}
+struct Rgba;
+struct Rect;
+inline void HostTextColour(const Rgba* colour) {
+  HostRoutineAt<void(HOST_CDECL*)(const Rgba*)>(host_address::TEXT_COLOUR)(colour);
+}
+inline void HostTextFromAscii(const char* source, uint16_t* destination) {
+  HostRoutineAt<void(HOST_CDECL*)(const char*, uint16_t*)>(host_address::TEXT_FROM_ASCII)(source, destination);
+}
+inline void HostTextPrint(float x, float y, const uint16_t* text) {
+  HostRoutineAt<void(HOST_CDECL*)(float, float, const uint16_t*)>(host_address::TEXT_PRINT)(x, y, text);
+}
+inline void HostDrawRect(const Rect* rect, const Rgba* colour) {
+  HostRoutineAt<void(HOST_CDECL*)(const Rect*, const Rgba*)>(host_address::DRAW_RECT)(rect, colour);
+}
+
+// Host variables, reached through pointer constants.
+inline int8_t* const hostHour = reinterpret_cast<int8_t*>(host_address::HOUR);
+inline int16_t* const hostWeather = reinterpret_cast<int16_t*>(host_address::WEATHER);
+inline int16_t* const hostSecondWeather = reinterpret_cast<int16_t*>(host_address::SECOND_WEATHER);
+inline float* const hostResetFloat = reinterpret_cast<float*>(host_address::RESET_FLOAT);
+inline uint8_t* const hostResetByte = reinterpret_cast<uint8_t*>(host_address::RESET_BYTE);
+inline int16_t* const hostResetShort = reinterpret_cast<int16_t*>(host_address::RESET_SHORT);
+// Only the first byte of this host object is touched (the editor bit).
+inline uint8_t* const hostFlagObject = reinterpret_cast<uint8_t*>(host_address::FLAG_OBJECT);
+
+// The host's screen record: width at byte 12, height at byte 16 (signed 32-bit).
+inline const uint8_t* const hostScreenRecord = reinterpret_cast<const uint8_t*>(host_address::SCREEN_RECORD);
+constexpr uint32_t SCREEN_WIDTH_OFFSET = 12;
+constexpr uint32_t SCREEN_HEIGHT_OFFSET = 16;

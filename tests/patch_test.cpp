@@ -1,0 +1,152 @@
+// The patch primitives, shown by running the host code they patch.
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host_fixture.h"
+#include "routines.h"
+
+namespace {
+
+using InjectHookFn = void(uint32_t, uint32_t, int);
+using PatchByteFn = void(uint32_t, int);
+constexpr int HOOK_CALL = 0, HOOK_JUMP = 1, HOOK_RETARGET = 2;
+
+// A stretch of host code no host routine of the model uses.
+constexpr uint32_t CODE = 0x430000;
+
+int SIM_CDECL Original() { return 1; }
+int SIM_CDECL Replacement() { return 2; }
+
+int RunHostCode(uint32_t address) { return reinterpret_cast<int(SIM_CDECL*)()>(uintptr_t(address))(); }
+
+class PatchPrimitives : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    LoadModuleIn(1);
+    injectHook = sim::InternalRoutine<InjectHookFn>("InjectHook");
+    patchByte = sim::InternalRoutine<PatchByteFn>("PatchByte");
+  }
+  InjectHookFn* injectHook = nullptr;
+  PatchByteFn* patchByte = nullptr;
+};
+
+TEST_F(PatchPrimitives, RetargetedCallReachesTheTargetAndKeepsItsOpcode) {
+  // call Original; ret
+  sim::LayCall(CODE, sim::AddressOf(reinterpret_cast<const void*>(&Original)));
+  sim::LayBytes(CODE + 5, {0xC3});
+  ASSERT_EQ(RunHostCode(CODE), 1);
+
+  const sim::HostSnapshot before = sim::Snapshot();
+  const uint32_t target = sim::AddressOf(reinterpret_cast<const void*>(&Replacement));
+  injectHook(CODE, target, HOOK_RETARGET);
+
+  EXPECT_EQ(RunHostCode(CODE), 2);
+  const auto changes = sim::Diff(before);
+  for (const auto& c : changes) {
+    EXPECT_GE(c.address, CODE + 1);
+    EXPECT_LE(c.address, CODE + 4);
+  }
+  EXPECT_EQ(sim::At<uint8_t>(CODE), 0xE8);
+  EXPECT_EQ(sim::At<int32_t>(CODE + 1), int32_t(target - (CODE + 5)));
+}
+
+TEST_F(PatchPrimitives, RetargetLeavesAJumpOpcodeAlone) {
+  sim::LayBytes(CODE, {0xE9, 0, 0, 0, 0, 0xC3});  // jmp +0; ret
+  injectHook(CODE, sim::AddressOf(reinterpret_cast<const void*>(&Replacement)), HOOK_RETARGET);
+  EXPECT_EQ(sim::At<uint8_t>(CODE), 0xE9);
+  EXPECT_EQ(RunHostCode(CODE), 2);  // jumped to, so its ret returns to us
+}
+
+TEST_F(PatchPrimitives, WrittenCallAndJumpLandOnTheirTarget) {
+  const uint32_t target = sim::AddressOf(reinterpret_cast<const void*>(&Replacement));
+  // Before the call: other host bytes (mov eax, 7; ret) that the patch replaces.
+  sim::LayBytes(CODE, {0xB8, 7, 0, 0, 0, 0xC3});
+  ASSERT_EQ(RunHostCode(CODE), 7);
+  injectHook(CODE, target, HOOK_CALL);
+  EXPECT_EQ(sim::At<uint8_t>(CODE), 0xE8);
+  EXPECT_EQ(RunHostCode(CODE), 2);  // called, then the host's ret at CODE + 5
+
+  sim::LayBytes(CODE + 0x100, {0xB8, 7, 0, 0, 0, 0x90, 0x90, 0xC3});
+  injectHook(CODE + 0x100, target, HOOK_JUMP);
+  EXPECT_EQ(sim::At<uint8_t>(CODE + 0x100), 0xE9);
+  EXPECT_EQ(RunHostCode(CODE + 0x100), 2);
+  EXPECT_EQ(sim::ReadBytes(CODE + 0x105, 3), (std::vector<uint8_t>{0x90, 0x90, 0xC3}));
+}
+
+TEST_F(PatchPrimitives, DisplacementsAreByteExact) {
+  struct Case {
+    int32_t targetOffset;
+    std::vector<uint8_t> rel32;
+  };
+  const Case cases[] = {
+      {-4096, {0xFB, 0xEF, 0xFF, 0xFF}},  // -4101
+      {4096, {0xFB, 0x0F, 0x00, 0x00}},   // 4091
+      {5, {0x00, 0x00, 0x00, 0x00}},      // the next instruction
+  };
+  const uint32_t site = CODE + 0x2000;
+  for (const Case& c : cases) {
+    for (int kind : {HOOK_CALL, HOOK_JUMP}) {
+      SCOPED_TRACE(testing::Message() << "offset " << c.targetOffset << " kind " << kind);
+      const uint32_t target = site + c.targetOffset;
+      sim::LayFill(site, 16, 0x90);
+      if (c.targetOffset != 5) sim::LayBytes(target, {0xB8, 42, 0, 0, 0, 0xC3});  // mov eax, 42; ret
+      sim::LayBytes(site + 5, {0xB8, 42, 0, 0, 0, 0xC3});
+      injectHook(site, target, kind);
+      EXPECT_EQ(sim::ReadBytes(site + 1, 4), c.rel32);
+      EXPECT_EQ(RunHostCode(site), 42);
+    }
+  }
+}
+
+TEST_F(PatchPrimitives, PatchByteWritesTheLowByteOnly) {
+  sim::LayBytes(CODE, {0x11, 0x22, 0x33});
+  const sim::HostSnapshot before = sim::Snapshot();
+  patchByte(CODE + 1, 0x1234C);
+  const auto changes = sim::Diff(before);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].address, CODE + 1);
+  EXPECT_EQ(changes[0].after, 0x4C);
+}
+
+TEST_F(PatchPrimitives, ProtectionIsPutBackAfterThePatch) {
+  DWORD old;
+  const uint32_t page = CODE + 0x3000;
+  VirtualProtect(reinterpret_cast<void*>(uintptr_t(page)), 0x1000, PAGE_EXECUTE_READ, &old);
+  injectHook(page + 0x10, page + 0x100, HOOK_JUMP);
+  patchByte(page + 0x20, 0x4C);
+  EXPECT_EQ(sim::ProtectionOf(page), uint32_t(PAGE_EXECUTE_READ));
+  EXPECT_EQ(sim::At<uint8_t>(page + 0x10), 0xE9);
+  EXPECT_EQ(sim::At<uint8_t>(page + 0x20), 0x4C);
+}
+
+TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsTheFirstPagesProtectionOnBoth) {
+  DWORD old;
+  const uint32_t first = CODE + 0x4000, second = first + 0x1000;
+  VirtualProtect(reinterpret_cast<void*>(uintptr_t(first)), 0x1000, PAGE_EXECUTE_READ, &old);
+  VirtualProtect(reinterpret_cast<void*>(uintptr_t(second)), 0x1000, PAGE_READONLY, &old);
+  injectHook(second - 2, second + 0x100, HOOK_CALL);
+  EXPECT_EQ(sim::At<uint8_t>(second - 2), 0xE8);
+  EXPECT_EQ(sim::At<int32_t>(second - 1), 0x100 - 3);
+  EXPECT_EQ(sim::ProtectionOf(first), uint32_t(PAGE_EXECUTE_READ));
+  EXPECT_EQ(sim::ProtectionOf(second), uint32_t(PAGE_EXECUTE_READ));
+}
+
+TEST_F(PatchPrimitives, SiteWhoseProtectionCannotBeLiftedStaysUnchanged) {
+  // A read-only page followed by one that is only reserved: lifting the
+  // protection of a range that reaches into the reserved page fails, and a
+  // write to the read-only page would fault.
+  const uint32_t page = sim::ReadOnlyPageBeforeReserved();
+  const uint32_t site = page + 0x1000 - 2;
+  const std::vector<uint8_t> before = sim::ReadBytes(page + 0x1000 - 8, 8);
+  injectHook(site, CODE, HOOK_CALL);
+  injectHook(site, CODE, HOOK_JUMP);
+  injectHook(site - 2, CODE, HOOK_RETARGET);
+  patchByte(page + 0x1000, 0x4C);  // the reserved page itself
+  EXPECT_EQ(sim::ReadBytes(page + 0x1000 - 8, 8), before);
+  EXPECT_EQ(sim::ProtectionOf(page), uint32_t(PAGE_EXECUTE_READ));
+}
+
+}  // namespace

@@ -80,4 +80,55 @@ constexpr uint32_t RESET_SHORT = 0x95cc7c;     // int16
 constexpr uint32_t FLAG_OBJECT = 0x95cd7c;     // first byte, bit 1 = editor bit
 constexpr uint32_t SCREEN = 0x8f4360;          // int32 width at +12, height at +16
 
+// The time-cycle table: 40 arrays [hour 0..23][weather 0..3], hour-major,
+// in the order of one row of the host's time-cycle file.
+enum class ColumnType { INT32, FLOAT, INT16 };
+struct ColumnInfo {
+  const char* name;
+  ColumnType type;
+  uint32_t address;
+};
+constexpr ColumnInfo COLUMNS[40] = {
+    {"AMB_R", ColumnType::INT32, 0x86af78},
+    {"AMB_G", ColumnType::INT32, 0x665308},
+    {"AMB_B", ColumnType::INT32, 0x72cf88},
+    {"DIR_R", ColumnType::INT32, 0x6fab78},
+    {"DIR_G", ColumnType::INT32, 0x6f4528},
+    {"DIR_B", ColumnType::INT32, 0x83ce58},
+    {"SKY_TOP_R", ColumnType::INT32, 0x87fb90},
+    {"SKY_TOP_G", ColumnType::INT32, 0x8460a8},
+    {"SKY_TOP_B", ColumnType::INT32, 0x87b158},
+    {"SKY_BOT_R", ColumnType::INT32, 0x6fa960},
+    {"SKY_BOT_G", ColumnType::INT32, 0x70d6a8},
+    {"SKY_BOT_B", ColumnType::INT32, 0x83d288},
+    {"SUN_CORE_R", ColumnType::INT32, 0x878360},
+    {"SUN_CORE_G", ColumnType::INT32, 0x6ee088},
+    {"SUN_CORE_B", ColumnType::INT32, 0x773a68},
+    {"SUN_CORONA_R", ColumnType::INT32, 0x664b60},
+    {"SUN_CORONA_G", ColumnType::INT32, 0x6f01e0},
+    {"SUN_CORONA_B", ColumnType::INT32, 0x6e6340},
+    {"SUN_SZ", ColumnType::FLOAT, 0x733510},
+    {"SPR_SZ", ColumnType::FLOAT, 0x87f820},
+    {"SPR_BGHT", ColumnType::FLOAT, 0x6e96f0},
+    {"SHDW", ColumnType::INT16, 0x83cfd8},
+    {"LIGHT_SHD", ColumnType::INT16, 0x72b0f8},
+    {"TREE_SHD", ColumnType::INT16, 0x733450},
+    {"FAR_CLP", ColumnType::FLOAT, 0x8806c8},
+    {"FOG_ST", ColumnType::FLOAT, 0x8804e0},
+    {"LIGHT_ON_GROUND", ColumnType::FLOAT, 0x83d108},
+    {"LOW_CLOUDS_R", ColumnType::INT32, 0x726770},
+    {"LOW_CLOUDS_G", ColumnType::INT32, 0x87bf08},
+    {"LOW_CLOUDS_B", ColumnType::INT32, 0x87fa10},
+    {"TOP_CLOUD_R", ColumnType::INT32, 0x70f2b0},
+    {"TOP_CLOUD_G", ColumnType::INT32, 0x72d288},
+    {"TOP_CLOUD_B", ColumnType::INT32, 0x86b108},
+    {"BOTTOM_CLOUD_R", ColumnType::INT32, 0x6e8da8},
+    {"BOTTOM_CLOUD_G", ColumnType::INT32, 0x715aa8},
+    {"BOTTOM_CLOUD_B", ColumnType::INT32, 0x6ee2d0},
+    {"BLUR_R", ColumnType::FLOAT, 0x87c7e0},
+    {"BLUR_G", ColumnType::FLOAT, 0x774c10},
+    {"BLUR_B", ColumnType::FLOAT, 0x8784e0},
+    {"BLUR_A", ColumnType::FLOAT, 0x733690},
+};
+
 }  // namespace sim::addr

@@ -1,0 +1,43 @@
+// The host's text and rectangle routines, and the host screen record. Every
+// call is logged (call_log.h); what a frame drew is also kept as records
+// that a renderer can paint.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct DrawColour {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+struct DrawnText {
+  float x = 0, y = 0;            // the print routine's reference point, screen pixels
+  float scaleX = 1, scaleY = 1;  // the text scale in force
+  DrawColour colour;             // the text colour in force
+  std::string text;              // the printed 16-bit text, back in 8 bits
+};
+
+struct DrawnRect {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  DrawColour colour;
+};
+
+struct FrameDrawing {
+  std::vector<DrawnText> texts;  // in print order
+  std::vector<DrawnRect> rects;
+};
+
+// What the text and rectangle routines were asked to draw during the last
+// completed frame (RunFrame), and during the frame running now.
+const FrameDrawing& LastFrameDrawing();
+const FrameDrawing& CurrentFrameDrawing();
+
+// The host screen record; 640 x 448 after a reset.
+void SetScreenSize(int width, int height);
+int ScreenWidth();
+int ScreenHeight();
+
+}  // namespace sim

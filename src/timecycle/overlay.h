@@ -1,0 +1,9 @@
+// The editor's overlay: the status line, the page list and the preview box.
+#pragma once
+
+// Entered by the host's jump in its drawing path, never called: draws when
+// the editor is on, then goes on with the host's code.
+extern "C" void OverlayTrampoline();
+
+// Draws the overlay with the host's text and rectangle routines.
+extern "C" void EditorOverlayDraw();

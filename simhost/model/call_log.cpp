@@ -1,7 +1,9 @@
 #include "call_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace sim {
 
@@ -31,9 +33,17 @@ std::vector<HostCall> CallsOf(const std::string& routine) {
 
 std::string FormatFloat(float value) {
   char text[32];
-  for (int digits = 1; digits <= 9; ++digits) {
+  int digits = 1;
+  for (; digits <= 9; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
     if (std::strtof(text, nullptr) == value) break;
+  }
+  // %g writes 320 as 3.2e+02 when two digits suffice; screen-sized numbers read plain.
+  if (const char* e = std::strchr(text, 'e')) {
+    const int exponent = std::atoi(e + 1);
+    if (exponent >= 0 && exponent < 9) {
+      std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    }
   }
   return text;
 }

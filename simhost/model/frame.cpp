@@ -156,6 +156,8 @@ void RunFrames(int count) {
   for (int i = 0; i < count; ++i) RunFrame();
 }
 
+void RunDrawingPath() { RunDrawPath(); }
+
 int FrameNumber() { return frameNumber; }
 const DrawPathResult& LastDrawPath() { return lastDraw; }
 int HookedRoutineCalls() { return hookedCalls; }

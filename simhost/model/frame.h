@@ -14,6 +14,10 @@ namespace sim {
 void RunFrame();
 void RunFrames(int count);
 
+// The drawing path alone, as a frame runs it after the update path: shows
+// what is drawn from a state a test has set, without the update changing it.
+void RunDrawingPath();
+
 // Frames run since the last reset.
 int FrameNumber();
 

@@ -2,11 +2,16 @@
 #include <windows.h>
 
 #include "host/build.h"
+#include "patch/editor_hooks.h"
 
+// Patches stay for the life of the process: nothing is undone at detach, and
+// threads coming and going are of no concern to the module.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   (void)instance;
   (void)reserved;
   if (reason != DLL_PROCESS_ATTACH) return TRUE;
   SelectByBuild(0, 0, 0, 0, 0, 0);  // makes sure detection has run
+  if (BuildId == EDITOR_HOOKS_BUILD) InstallEditorHooks();
+  // An unknown or other build leaves the module inert, but never fails the host's load.
   return TRUE;
 }

@@ -1,0 +1,2 @@
+// Placeholder until the editor's frame update lands.
+void EditorFrameUpdate() {}

@@ -1,0 +1,99 @@
+#include "timecycle/overlay.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/host_binding.h"
+#include "host/records.h"
+#include "timecycle/table.h"
+
+const uint32_t overlayHostStep = host_address::DRAW_PATH_SKIPPED;
+const uint32_t overlayHostResume = host_address::DRAW_PATH_RESUME;
+
+namespace {
+
+// The overlay is laid out on a virtual 640 x 448 screen and scaled to the
+// host's real one.
+constexpr float VIRTUAL_WIDTH = 640.0f;
+constexpr float VIRTUAL_HEIGHT = 448.0f;
+constexpr float TEXT_SCALE = 0.7f;
+constexpr int SHADOW_OFFSET = 2;
+
+constexpr int STATUS_X = 320;
+constexpr int STATUS_Y = 400;
+
+// Nine titles around the current page, which stands in the fifth row.
+constexpr int LIST_ROWS = 9;
+constexpr int LIST_ROWS_BEFORE_CURRENT = 4;
+constexpr int LIST_X = 620;
+constexpr int LIST_Y = 20;
+constexpr int LIST_ROW_SPACING = 16;
+
+constexpr float PREVIEW_LEFT = 580.0f;
+constexpr float PREVIEW_TOP = 388.0f;
+constexpr float PREVIEW_RIGHT = 620.0f;
+constexpr float PREVIEW_BOTTOM = 428.0f;
+
+constexpr int TEXT_BUFFER_SIZE = 200;
+
+// Read in place at every call: the host may change its screen size at any frame.
+int32_t ScreenField(uint32_t offset) {
+  int32_t value;
+  std::memcpy(&value, hostScreenRecord + offset, sizeof value);
+  return value;
+}
+
+// The shadow first, two units down and right, then the text over it.
+void PrintWithShadow(int x, int y, const Rgba& colour, const uint16_t* text, float xScale, float yScale) {
+  const Rgba shadow(0, 0, 0, 255);
+  HostTextColour(&shadow);
+  HostTextPrint(static_cast<float>(x + SHADOW_OFFSET) * xScale, static_cast<float>(y + SHADOW_OFFSET) * yScale, text);
+  HostTextColour(&colour);
+  HostTextPrint(static_cast<float>(x) * xScale, static_cast<float>(y) * yScale, text);
+}
+
+// One correction each way brings currentPage - 4 .. currentPage + 4 back into 1..24.
+int ListedPage(int row) {
+  int page = currentPage + row - LIST_ROWS_BEFORE_CURRENT;
+  if (page > PAGES) page -= PAGES;
+  if (page <= 0) page += PAGES;
+  return page;
+}
+
+}  // namespace
+
+void EditorOverlayDraw() {
+  const float xScale = static_cast<float>(ScreenField(SCREEN_WIDTH_OFFSET)) / VIRTUAL_WIDTH;
+  const float yScale = static_cast<float>(ScreenField(SCREEN_HEIGHT_OFFSET)) / VIRTUAL_HEIGHT;
+  char buf[TEXT_BUFFER_SIZE];
+  uint16_t unibuf[TEXT_BUFFER_SIZE];
+
+  HostTextStateA();
+  HostTextScale(TEXT_SCALE * xScale, TEXT_SCALE * yScale);
+  HostTextStateFloat(0.0f);
+  HostTextStateB();
+  HostTextFromAscii(statusText, unibuf);
+  HostTextStateC();
+  HostTextStateD();
+  HostTextStateE();
+  HostTextStateInt(2);
+  PrintWithShadow(STATUS_X, STATUS_Y, Rgba(255, 255, 255, 255), unibuf, xScale, yScale);
+  HostTextStateF();
+  HostTextStateG();
+  HostTextStateInt(0);
+  HostTextStateH();
+
+  HostTextScale(TEXT_SCALE * xScale, TEXT_SCALE * yScale);
+  int y = LIST_Y;
+  for (int row = 0; row < LIST_ROWS; ++row) {
+    const int page = ListedPage(row);
+    std::snprintf(buf, sizeof buf, "%s", pageNames[page]);
+    HostTextFromAscii(buf, unibuf);
+    const Rgba colour = page == currentPage ? Rgba(156, 91, 40, 255) : Rgba(193, 164, 120, 255);
+    PrintWithShadow(LIST_X, y, colour, unibuf, xScale, yScale);
+    y += LIST_ROW_SPACING;
+  }
+
+  const Rect preview(PREVIEW_LEFT * xScale, PREVIEW_TOP * yScale, PREVIEW_RIGHT * xScale, PREVIEW_BOTTOM * yScale);
+  HostDrawRect(&preview, &previewColour);
+}

@@ -1,0 +1,106 @@
+// The road of one save, driven the way a player drives it: the editor
+// switched on by the pad, paged to "SAVE FILE", the action button pressed,
+// and in that same frame the saved message, the highlighted page and the
+// preview box drawn over the host's picture, with the file on disk.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "host_fixture.h"
+#include "input.h"
+#include "text_routines.h"
+
+// Weak until the host's input model and the editor's frame update are merged
+// into this tree: they resolve to null before that, and the test is disabled.
+namespace sim {
+void HoldPad(int slot) __attribute__((weak));
+void ReleasePad(int slot) __attribute__((weak));
+void PressPad(int slot) __attribute__((weak));
+}  // namespace sim
+
+namespace {
+
+std::string Rgba(const sim::DrawColour& c) {
+  return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
+}
+
+// The host's loader and the writer use the relative path DATA\timecyc.dat,
+// so the test runs in a folder of its own.
+class RoadOfOneSave : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    folder = std::string(temp) + "sundial_road_of_one_save";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "\\DATA").c_str(), nullptr);
+    RemoveFiles();
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    SetCurrentDirectoryA(folder.c_str());
+    LoadModuleIn(1);
+  }
+  void TearDown() override {
+    HostTest::TearDown();
+    SetCurrentDirectoryA(previous);
+    RemoveFiles();
+    RemoveDirectoryA((folder + "\\DATA").c_str());
+    RemoveDirectoryA(folder.c_str());
+  }
+  void RemoveFiles() {
+    DeleteFileA((folder + "\\DATA\\timecyc.dat").c_str());
+    DeleteFileA((folder + "\\DATA\\timecyc.dat.bak").c_str());
+  }
+  uint32_t SavedFileSize() {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA("DATA\\timecyc.dat", GetFileExInfoStandard, &data)) return 0;
+    return data.nFileSizeLow;
+  }
+
+  std::string folder;
+  char previous[MAX_PATH] = {};
+};
+
+TEST_F(RoadOfOneSave, DISABLED_SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {
+  if (!&sim::HoldPad || !&sim::ReleasePad || !&sim::PressPad) GTEST_SKIP() << "no input model in this host";
+
+  // Button 16 held and 15 pressed switch the editor on.
+  sim::HoldPad(16);
+  sim::PressPad(15);
+  sim::RunFrame();
+  sim::ReleasePad(16);
+  ASSERT_EQ(sim::Internal<uint8_t>("editorActive"), 1);
+
+  // Back from page 1 to 24, then to 23: one press each, with a frame
+  // between so that the second is new again.
+  sim::PressPad(8);
+  sim::RunFrames(2);
+  sim::PressPad(8);
+  sim::RunFrame();
+  ASSERT_EQ(sim::Internal<int32_t>("currentPage"), 23);
+  ASSERT_EQ(SavedFileSize(), 0u);
+
+  sim::PressPad(14);  // the action button
+  sim::RunFrame();
+  EXPECT_GT(SavedFileSize(), 0u);
+  const sim::FrameDrawing& saved = sim::LastFrameDrawing();
+  ASSERT_EQ(saved.texts.size(), 20u);
+  EXPECT_EQ(saved.texts[0].text, "TIMECYC.DAT  SAVED");  // the shadow
+  EXPECT_EQ(saved.texts[1].text, "TIMECYC.DAT  SAVED");
+  const sim::DrawnText& currentRow = saved.texts[2 + 2 * 4 + 1];
+  EXPECT_EQ(currentRow.text, "SAVE FILE");
+  EXPECT_EQ(Rgba(currentRow.colour), "156 91 40 255");
+  ASSERT_EQ(saved.rects.size(), 1u);
+  EXPECT_EQ(saved.rects[0].left, 580.0f);
+  EXPECT_EQ(saved.rects[0].bottom, 428.0f);
+  EXPECT_EQ(Rgba(saved.rects[0].colour), "0 0 0 0");  // no colour on the save page
+
+  // The message stands for that one frame.
+  sim::RunFrame();
+  ASSERT_EQ(sim::LastFrameDrawing().texts.size(), 20u);
+  EXPECT_EQ(sim::LastFrameDrawing().texts[1].text, "");
+  EXPECT_EQ(sim::LastFrameDrawing().texts[11].text, "SAVE FILE");
+}
+
+}  // namespace

@@ -414,12 +414,15 @@ int PlaySession(const SessionOptions& options, std::string& report, std::string&
   r << "outputs in " << out << "\n";
   for (const SnapshotSummary& s : outcome.snapshots) r << Describe(s);
   int lines = 0;
-  if (FileLines(out + "DATA/timecyc.dat", lines))
+  const bool saved = FileLines(out + "DATA/timecyc.dat", lines);
+  if (saved)
     r << "  " << out << "DATA/timecyc.dat: " << lines << " lines\n";
   else
     r << "  no DATA/timecyc.dat saved\n";
   if (FileLines(out + "DATA/timecyc.dat.bak", lines))
-    r << "  " << out << "DATA/timecyc.dat.bak: " << lines << " lines (the file as it was before the first save)\n";
+    r << "  " << out << "DATA/timecyc.dat.bak: " << lines << " lines, the file as it was before the first save\n";
+  else if (saved)
+    r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
   report = r.str();
   return 0;
 }

@@ -145,7 +145,8 @@ TEST_F(Render, ShadowPrintedBeforeItsTextStaysVisibleBesideIt) {
   EXPECT_EQ(shadow.bottom - text.bottom, 2);
 }
 
-TEST_F(Render, PictureHasTheScreenSizeAndIsWrittenAsPng) {
+TEST_F(Render, PictureHasTheScreenSizeAndReadsBackFromItsPng) {
+  SetSky(12, 0, {10, 20, 30, 255}, {250, 200, 150, 255});
   const sim::Picture p = Paint({}, 1280, 896);
   EXPECT_EQ(p.width, 1280);
   EXPECT_EQ(p.rgb.size(), size_t{1280} * 896 * 3);
@@ -153,12 +154,12 @@ TEST_F(Render, PictureHasTheScreenSizeAndIsWrittenAsPng) {
   GetTempPathA(MAX_PATH, folder);
   const std::string path = std::string(folder) + "sundial-render-test.png";
   ASSERT_TRUE(sim::WritePng(p, path));
-  std::ifstream file(path, std::ios::binary);
-  char magic[8] = {};
-  file.read(magic, 8);
-  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-  file.close();
+  sim::Picture back;
+  ASSERT_TRUE(sim::ReadPng(path, back));
   std::remove(path.c_str());
+  EXPECT_EQ(back.width, 1280);
+  EXPECT_EQ(back.height, 896);
+  EXPECT_EQ(back.rgb, p.rgb);
   EXPECT_FALSE(sim::WritePng(p, std::string(folder) + "no-such-folder\\x.png"));
 }
 
@@ -387,8 +388,9 @@ TEST_F(SessionRun, BadScriptRunsNoFrameAndWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     WriteScript(c.text);
+    sim::SessionOutcome outcome;
     std::string report, error;
-    EXPECT_EQ(sim::PlaySession(options, report, error), 2);
+    EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 2);
     EXPECT_EQ(error, options.script + c.error);
     EXPECT_EQ(report, "");
     EXPECT_EQ(sim::FrameNumber(), 0);
@@ -397,8 +399,9 @@ TEST_F(SessionRun, BadScriptRunsNoFrameAndWritesNothing) {
 }
 
 TEST_F(SessionRun, MissingScriptIsReportedAndWritesNothing) {
+  sim::SessionOutcome outcome;
   std::string report, error;
-  EXPECT_EQ(sim::PlaySession(options, report, error), 2);
+  EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 2);
   EXPECT_EQ(error, "cannot read the session script " + options.script);
   EXPECT_FALSE(Exists(options.outFolder));
 }

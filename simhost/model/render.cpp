@@ -1,5 +1,6 @@
 #include "render.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 #include <stb_truetype.h>
 
@@ -201,6 +202,17 @@ bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::stri
 
 bool WritePng(const Picture& picture, const std::string& path) {
   return stbi_write_png(path.c_str(), picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3) != 0;
+}
+
+bool ReadPng(const std::string& path, Picture& picture) {
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  if (!pixels) return false;
+  picture.width = width;
+  picture.height = height;
+  picture.rgb.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
+  stbi_image_free(pixels);
+  return true;
 }
 
 }  // namespace sim

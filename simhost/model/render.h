@@ -51,5 +51,7 @@ bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::stri
 
 // Writes the picture as a PNG file. False when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path);
+// Reads a PNG file back. False when it cannot be read as one.
+bool ReadPng(const std::string& path, Picture& picture);
 
 }  // namespace sim

@@ -366,8 +366,9 @@ bool RunSession(const Session& session, SessionOutcome& outcome, std::string& er
   return true;
 }
 
-int PlaySession(const SessionOptions& options, std::string& report, std::string& error) {
+int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::string& report, std::string& error) {
   report.clear();
+  outcome = SessionOutcome{};
   std::ifstream file(options.script, std::ios::binary);
   if (!file) {
     error = "cannot read the session script " + options.script;
@@ -402,7 +403,6 @@ int PlaySession(const SessionOptions& options, std::string& report, std::string&
   GetCurrentDirectoryA(MAX_PATH, previous);
   // The host opens its data files relative to its current folder.
   SetCurrentDirectoryA(out.c_str());
-  SessionOutcome outcome;
   const bool ran = RunSession(session, outcome, error);
   SetCurrentDirectoryA(previous);
   UnloadModule();

@@ -104,6 +104,6 @@ struct SessionOptions {
 // host's data folder), runs the session there and lists what it wrote.
 // Returns 0 when it ran, 2 for a bad script (nothing run, nothing written),
 // 1 for any other failure; `report` holds the listing, `error` the reason.
-int PlaySession(const SessionOptions& options, std::string& report, std::string& error);
+int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::string& report, std::string& error);
 
 }  // namespace sim

@@ -104,8 +104,9 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
   }
   if (session.script.empty()) return ListLoadChanges(session.build, session.module.c_str());
 
+  sim::SessionOutcome outcome;
   std::string report, error;
-  const int rc = sim::PlaySession(session, report, error);
+  const int rc = sim::PlaySession(session, outcome, report, error);
   std::fputs(report.c_str(), stdout);
   if (rc != 0) std::fprintf(stderr, "simhost: %s\n", error.c_str());
   return rc;

@@ -233,10 +233,13 @@ TEST_F(EditorFrameUpdate, PostEditCallsOnlyWhileOnOncePerFrameInOrderOnEveryPage
     sim::ClearCallLog();
     RunFrameWith({});
     EXPECT_EQ(PostEditCalls(), inOrder);
+    // The update's last host calls; the overlay draws after them in the frame.
     const auto& log = sim::CallLog();
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[log.size() - 3].routine, "HostPostEditCallA") << "the frame's last host calls";
-    EXPECT_EQ(log.back().routine, "HostPostEditCallC");
+    size_t updateEnd = 0;
+    while (updateEnd < log.size() && log[updateEnd].routine != "HostTextStateA") ++updateEnd;
+    ASSERT_GE(updateEnd, 3u);
+    EXPECT_EQ(log[updateEnd - 3].routine, "HostPostEditCallA") << "the update's last host calls";
+    EXPECT_EQ(log[updateEnd - 1].routine, "HostPostEditCallC");
   }
 }
 

@@ -11,14 +11,6 @@
 #include "input.h"
 #include "text_routines.h"
 
-// Weak until the host's input model and the editor's frame update are merged
-// into this tree: they resolve to null before that, and the test is disabled.
-namespace sim {
-void HoldPad(int slot) __attribute__((weak));
-void ReleasePad(int slot) __attribute__((weak));
-void PressPad(int slot) __attribute__((weak));
-}  // namespace sim
-
 namespace {
 
 std::string Rgba(const sim::DrawColour& c) {
@@ -62,9 +54,7 @@ class RoadOfOneSave : public HostTest {
   char previous[MAX_PATH] = {};
 };
 
-TEST_F(RoadOfOneSave, DISABLED_SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {
-  if (!&sim::HoldPad || !&sim::ReleasePad || !&sim::PressPad) GTEST_SKIP() << "no input model in this host";
-
+TEST_F(RoadOfOneSave, SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {
   // Button 16 held and 15 pressed switch the editor on.
   sim::HoldPad(16);
   sim::PressPad(15);

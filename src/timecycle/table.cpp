@@ -64,7 +64,7 @@ constexpr float FLOAT_LIMIT = 100000.0f;
 
 // Pages 15 and 16 are crossed on purpose: "FAR CLIP" edits FogSt and
 // "FOG START" edits FarClp, while the file keeps FarClp before FogSt.
-const EditorPage editorPages[PAGES + 1] = {
+constexpr EditorPage editorPages[PAGES + 1] = {
     {"ignored", PAGE_EMPTY, 0, {}, NO_BOUND},
     {"HOUR", PAGE_HOUR, 0, {}, NO_BOUND},
     {"WEATHER", PAGE_WEATHER, 0, {}, NO_BOUND},
@@ -92,12 +92,28 @@ const EditorPage editorPages[PAGES + 1] = {
     {"", PAGE_EMPTY, 0, {}, NO_BOUND},
 };
 
-const char* const pageNames[PAGES + 1] = {
+constexpr const char* pageNames[PAGES + 1] = {
     "ignored",    "HOUR",        "WEATHER",     "AMBIENT",  "DIRECTIONAL", "SKY TOP",      "SKY BOTTOM",
     "SUN CORE",   "SUN CORONA",  "SUN SIZE",    "SPRITE SIZE", "SPRITE BGHT", "SHADOW",    "LIGHT SHD",
     "TREE SHD",   "FAR CLIP",    "FOG START",   "LIGHT GROUND", "LOW CLOUDS", "TOP CLOUD", "BOTTOM CLOUD",
     "BLUR",       "LOAD FILE",   "SAVE FILE",   "",
 };
+
+// The overlay lists pageNames while the frame update goes by editorPages:
+// the two must name the same pages.
+namespace {
+constexpr bool SameText(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+constexpr bool TitlesAgree() {
+  for (int page = 0; page <= PAGES; ++page) {
+    if (!SameText(pageNames[page], editorPages[page].title)) return false;
+  }
+  return true;
+}
+static_assert(TitlesAgree());
+}  // namespace
 
 uint8_t editorActive = 0;
 int32_t currentPage = 1;

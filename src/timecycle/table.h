@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "host/host_binding.h"
 #include "host/records.h"
@@ -48,6 +49,17 @@ inline T* TimecycleElement(int column, int hour, int weather) {
   const TimecycleColumn& c = TimecycleTable[column];
   const uint32_t offset = static_cast<uint32_t>(hour * WEATHERS + weather) * ElementSize(c.type);
   return reinterpret_cast<T*>(static_cast<uintptr_t>(c.address + offset));
+}
+
+// The Blur columns are whole numbers to the editor and to the file: the float
+// truncated toward zero. A plain conversion is undefined for NaN and for
+// values beyond the int range, which a host may hold: NaN gives 0, the rest
+// saturate.
+inline int32_t WholeNumber(float value) {
+  if (value != value) return 0;
+  if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (value < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
 }
 
 extern const char* const weatherNames[WEATHERS];

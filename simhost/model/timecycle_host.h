@@ -1,0 +1,77 @@
+// The host's time-cycle table (40 column arrays in host memory), the host
+// variables the editor touches, the host's loader of its time-cycle file, and
+// the routines the editor calls around them.
+//
+// After a reset the table holds a day cycle that the simulated host makes
+// itself; every float in it has one decimal at most, so the file format
+// carries it exactly. HostLoadTimecycle, HostFileSetup and the three
+// post-edit calls are logged under those names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// Column numbers into addr::COLUMNS, in the order of one row of the file.
+// The module numbers its columns the same way; written here again on
+// purpose, like every other fact of the host this side states.
+// clang-format off
+namespace col {
+enum : int {
+  AMB_R, AMB_G, AMB_B,
+  DIR_R, DIR_G, DIR_B,
+  SKY_TOP_R, SKY_TOP_G, SKY_TOP_B,
+  SKY_BOT_R, SKY_BOT_G, SKY_BOT_B,
+  SUN_CORE_R, SUN_CORE_G, SUN_CORE_B,
+  SUN_CORONA_R, SUN_CORONA_G, SUN_CORONA_B,
+  SUN_SZ, SPR_SZ, SPR_BGHT,
+  SHDW, LIGHT_SHD, TREE_SHD,
+  FAR_CLP, FOG_ST, LIGHT_ON_GROUND,
+  LOW_CLOUDS_R, LOW_CLOUDS_G, LOW_CLOUDS_B,
+  TOP_CLOUD_R, TOP_CLOUD_G, TOP_CLOUD_B,
+  BOTTOM_CLOUD_R, BOTTOM_CLOUD_G, BOTTOM_CLOUD_B,
+  BLUR_R, BLUR_G, BLUR_B, BLUR_A,
+};
+}  // namespace col
+// clang-format on
+
+constexpr int TIMECYCLE_HOURS = 24;
+constexpr int TIMECYCLE_WEATHERS = 4;
+constexpr int TIMECYCLE_COLUMNS = 40;
+
+// One element in host memory, by the column's own element type.
+int32_t& TimecycleInt(int column, int hour, int weather);
+float& TimecycleFloat(int column, int hour, int weather);
+int16_t& TimecycleShort(int column, int hour, int weather);
+// Any element widened to double, and written from one (converted to the
+// column's type).
+double TimecycleValue(int column, int hour, int weather);
+void SetTimecycleValue(int column, int hour, int weather, double value);
+
+// The whole table, column after column, as the host holds it.
+std::vector<uint8_t> TimecycleBytes();
+void SetTimecycleBytes(const std::vector<uint8_t>& bytes);
+
+// Every element of the table set to 0.
+void ClearTimecycle();
+// The simulated host's own day cycle, as after a reset.
+void SetDefaultTimecycle();
+
+// The host variables.
+int8_t& HostHour();
+int16_t& HostWeather();
+int16_t& HostSecondWeather();
+float& HostResetFloat();
+uint8_t& HostResetByte();
+int16_t& HostResetShort();
+uint8_t& HostFlagByte();  // the flag object's first byte; bit 1 is the editor bit
+
+// The host's loader reads DATA\timecyc.dat from the current directory: it
+// skips comment and blank lines and takes 40 values a row, 24 rows per
+// weather. A file it cannot read whole leaves the table as it was.
+std::string LastTimecycleLoadError();  // empty after a good load
+int TimecycleLoads();
+
+}  // namespace sim

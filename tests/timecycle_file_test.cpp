@@ -1,0 +1,328 @@
+// The time-cycle file: what the editor's save page writes to DATA\timecyc.dat,
+// how a failed save leaves the player's file, and what the host's loader
+// reads back. Every test runs in a fresh temporary current directory.
+#include <windows.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "editor_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sim::col;
+using sim::TimecycleFloat;
+using sim::TimecycleInt;
+using sim::TimecycleShort;
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// Every entry of a folder: name and, for a file, its bytes.
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    entries[e.path().filename().string()] = e.is_directory() ? "<folder>" : FileBytes(e.path());
+  }
+  return entries;
+}
+
+std::string Describe(const std::map<std::string, std::string>& listing) {
+  std::string text;
+  for (const auto& [name, bytes] : listing) text += "  " + name + ": " + std::to_string(bytes.size()) + " bytes\n";
+  return text.empty() ? "  (empty)\n" : text;
+}
+
+// The folder holds what it held before, byte for byte.
+#define EXPECT_SAME_LISTING(now, before) \
+  EXPECT_TRUE((now) == (before)) << "now:\n" << Describe(now) << "before:\n" << Describe(before)
+
+class TimecycleFile : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    static int counter = 0;
+    folder_ = fs::path(temp) / ("sundial-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
+    fs::remove_all(folder_);
+    ASSERT_TRUE(fs::create_directories(folder_ / "DATA"));
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, cwd);
+    previousDirectory_ = cwd;
+    ASSERT_TRUE(SetCurrentDirectoryA(folder_.string().c_str()));
+  }
+
+  void TearDown() override {
+    SetCurrentDirectoryA(previousDirectory_.c_str());
+    std::error_code ec;
+    // Read-only files must be made writable before they can go.
+    for (const auto& e : fs::recursive_directory_iterator(folder_, ec)) {
+      SetFileAttributesA(e.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    fs::remove_all(folder_, ec);
+    EditorTest::TearDown();
+  }
+
+  bool Save() { return sim::InternalRoutine<bool()>("SaveTimecycleFile")(); }
+
+  // The save page and its action, as a player would reach it.
+  std::string SaveFromEditor() {
+    EditorOnAt(23);
+    RunFrameWith({{14}});
+    return statusText();
+  }
+
+  fs::path data() const { return folder_ / "DATA"; }
+  fs::path timecyc() const { return folder_ / "DATA" / "timecyc.dat"; }
+  fs::path backup() const { return folder_ / "DATA" / "timecyc.dat.bak"; }
+
+ private:
+  fs::path folder_;
+  std::string previousDirectory_;
+};
+
+// A table of zeroes with three rows of chosen values: distinct values in the
+// first row, out-of-range ones at RAINY 1PM, and the last row.
+void SetSmallTable() {
+  sim::ClearTimecycle();
+  for (int c = AMB_R; c <= SUN_CORONA_B; ++c) TimecycleInt(c, 0, 0) = c + 1;
+  TimecycleFloat(SUN_SZ, 0, 0) = 1.5f;
+  TimecycleFloat(SPR_SZ, 0, 0) = 2.0f;
+  TimecycleFloat(SPR_BGHT, 0, 0) = 0.7f;
+  TimecycleShort(SHDW, 0, 0) = 22;
+  TimecycleShort(LIGHT_SHD, 0, 0) = 23;
+  TimecycleShort(TREE_SHD, 0, 0) = 24;
+  TimecycleFloat(FAR_CLP, 0, 0) = 100000.0f;
+  TimecycleFloat(FOG_ST, 0, 0) = 0.1f;
+  TimecycleFloat(LIGHT_ON_GROUND, 0, 0) = 2.0f / 3.0f;
+  for (int c = LOW_CLOUDS_R; c <= BOTTOM_CLOUD_B; ++c) TimecycleInt(c, 0, 0) = c + 1;
+  TimecycleFloat(BLUR_R, 0, 0) = 127.9f;
+  TimecycleFloat(BLUR_G, 0, 0) = -0.5f;
+  TimecycleFloat(BLUR_B, 0, 0) = 255.0f;
+  TimecycleFloat(BLUR_A, 0, 0) = 64.99f;
+
+  TimecycleInt(AMB_R, 13, 2) = INT_MIN;
+  TimecycleInt(DIR_G, 13, 2) = 300;
+  TimecycleShort(SHDW, 13, 2) = -1;
+  TimecycleShort(TREE_SHD, 13, 2) = -32768;
+  TimecycleFloat(SUN_SZ, 13, 2) = -0.26f;
+  TimecycleFloat(FAR_CLP, 13, 2) = 123456.7f;
+  TimecycleFloat(BLUR_A, 13, 2) = -127.9f;
+
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) sim::SetTimecycleValue(c, 23, 3, 255);
+}
+
+std::string Golden() { return FileBytes(fs::path(SUNDIAL_TEST_DATA) / "timecyc_small.dat"); }
+
+TEST_F(TimecycleFile, SmallTableIsWrittenByteForByte) {
+  SetSmallTable();
+  sim::ClearCallLog();
+  ASSERT_TRUE(Save());
+  const std::string golden = Golden();
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(FileBytes(timecyc()), golden);
+  EXPECT_EQ(sim::CallLines(), std::vector<std::string>{"HostFileSetup(\"\")"});
+}
+
+TEST_F(TimecycleFile, FileHasTheHostsLayout) {
+  ASSERT_TRUE(Save());  // the host's own day cycle
+  const std::string text = FileBytes(timecyc());
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "every line ends in CR LF, the last one too";
+  ASSERT_EQ(lines.size(), 212u);
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "no bare line feed";
+
+  const std::string header =
+      "// Amb     Dir          Sky top\t\t\tSky bot\t\tSunCore \t\tSunCorona   SunSz  SprSz\tSprBght Shdw LightShd  "
+      "TreeShd FarClp  FogSt\tLightOnGround LowCloudsRGB TopCloudRGB BottomCloudRGB";
+  const char* weathers[4] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
+  for (int w = 0; w < 4; ++w) {
+    SCOPED_TRACE(weathers[w]);
+    const size_t at = size_t(w) * 53;
+    EXPECT_EQ(lines[at], "//");
+    EXPECT_EQ(lines[at + 1], std::string(43, '/') + " " + weathers[w]);
+    EXPECT_EQ(lines[at + 2], "//");
+    EXPECT_EQ(lines[at + 3], header);
+    EXPECT_EQ(lines[at + 4], "// Midnight");
+    EXPECT_EQ(lines[at + 3 + 1 + 12 * 2], header);
+    EXPECT_EQ(lines[at + 3 + 1 + 12 * 2 + 1], "// Midday");
+    EXPECT_EQ(lines[at + 52 - 1], "// 11PM");
+  }
+  int headers = 0;
+  for (const std::string& l : lines) headers += l == header;
+  EXPECT_EQ(headers, 8);
+  // The last line is the FOGGY 11PM row: 40 values, its blur alpha last.
+  std::vector<std::string> fields;
+  for (size_t at = 0, end; at < lines.back().size(); at = end + 1) {
+    end = lines.back().find_first_of(" \t", at);
+    if (end == std::string::npos) end = lines.back().size();
+    fields.push_back(lines.back().substr(at, end - at));
+  }
+  ASSERT_EQ(fields.size(), 40u);
+  EXPECT_EQ(fields[39], std::to_string(int(TimecycleFloat(BLUR_A, 23, 3))));
+}
+
+TEST_F(TimecycleFile, SecondSaveReplacesTheFirstCompletely) {
+  ASSERT_TRUE(Save());  // the day cycle: a longer file than the small table's
+  const auto firstSize = fs::file_size(timecyc());
+  SetSmallTable();
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(FileBytes(timecyc()), Golden());
+  EXPECT_LT(fs::file_size(timecyc()), firstSize);
+}
+
+TEST_F(TimecycleFile, SaveThenLoadPageGivesBackTheSameTable) {
+  // A few edits in the editor first: a colour, a coarse float step, a blur value.
+  EditorOnAt(3);
+  RunFramesWith({{{14}}, {{14}}});
+  EditorOnAt(9);
+  RunFrameWith({{14, 4}});
+  TimecycleFloat(BLUR_R, 12, 0) = 99.9f;
+  EditorOnAt(21);
+  RunFrameWith({});
+  const std::vector<uint8_t> saved = sim::TimecycleBytes();
+
+  EXPECT_EQ(SaveFromEditor(), "TIMECYC.DAT  SAVED");
+  sim::ClearTimecycle();
+  ASSERT_NE(sim::TimecycleBytes(), saved);
+
+  EditorOnAt(22);
+  sim::ClearCallLog();
+  RunFrameWith({{14}});
+  EXPECT_EQ(statusText(), "TIMECYC.DAT LOADED");
+  EXPECT_EQ(sim::CallsOf("HostLoadTimecycle").size(), 1u);
+  EXPECT_EQ(sim::LastTimecycleLoadError(), "");
+  EXPECT_TRUE(sim::TimecycleBytes() == saved) << "the loaded table differs from the saved one";
+}
+
+TEST_F(TimecycleFile, LoadAndSaveMessagesStandForOneFrame) {
+  EXPECT_EQ(SaveFromEditor(), "TIMECYC.DAT  SAVED");
+  RunFrameWith({});
+  EXPECT_EQ(statusText(), "");
+
+  EditorOnAt(22);
+  RunFrameWith({{}, {1045}});
+  EXPECT_EQ(statusText(), "TIMECYC.DAT LOADED");
+  RunFrameWith({{}, {1045}});
+  EXPECT_EQ(statusText(), "") << "key 1045 held does not load again";
+  RunFrameWith({{14}});
+  EXPECT_EQ(statusText(), "TIMECYC.DAT LOADED");
+  RunFrameWith({{14}});
+  EXPECT_EQ(statusText(), "");
+  EXPECT_EQ(sim::TimecycleLoads(), 2);
+
+  // The loader's own trouble is not the editor's to report.
+  fs::remove(timecyc());
+  EditorOnAt(22);
+  RunFrameWith({{14}});
+  EXPECT_EQ(statusText(), "TIMECYC.DAT LOADED");
+  EXPECT_NE(sim::LastTimecycleLoadError(), "");
+}
+
+// --- Failed saves ------------------------------------------------------------
+
+TEST_F(TimecycleFile, FailedSaveKeepsThePreviousFileAndLeavesNothingBehind) {
+  const std::string previous = "// the player's own table\r\n";
+  struct Case {
+    const char* name;
+    void (*prepare)(const fs::path& data, const std::string& previous);
+  };
+  const Case cases[] = {
+      {"read-only timecyc.dat",
+       [](const fs::path& data, const std::string& previous) {
+         PutFile(data / "timecyc.dat", previous);
+         SetFileAttributesA((data / "timecyc.dat").string().c_str(), FILE_ATTRIBUTE_READONLY);
+       }},
+      {"read-only timecyc.dat with a backup",
+       [](const fs::path& data, const std::string& previous) {
+         PutFile(data / "timecyc.dat", previous);
+         PutFile(data / "timecyc.dat.bak", "older");
+         SetFileAttributesA((data / "timecyc.dat").string().c_str(), FILE_ATTRIBUTE_READONLY);
+       }},
+      {"no DATA folder", [](const fs::path& data, const std::string&) { fs::remove_all(data); }},
+      {"timecyc.dat is a folder",
+       [](const fs::path& data, const std::string&) { fs::create_directory(data / "timecyc.dat"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(data(), ec))
+      SetFileAttributesA(e.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+    fs::remove_all(data(), ec);
+    fs::create_directory(data());
+    c.prepare(data(), previous);
+    const auto before = Listing(data());
+    const bool dataExisted = fs::exists(data());
+
+    sim::ClearCallLog();
+    EXPECT_EQ(SaveFromEditor(), "TIMECYC.DAT NOT SAVED");
+    EXPECT_EQ(sim::CallsOf("HostFileSetup").size(), 1u);
+    EXPECT_SAME_LISTING(Listing(data()), before);
+    EXPECT_EQ(fs::exists(data()), dataExisted);
+  }
+}
+
+// --- The backup of the player's file -----------------------------------------
+
+TEST_F(TimecycleFile, FirstSaveBacksUpThePlayersFileOnceAndNeverAgain) {
+  const std::string original = "// the player's own table\r\n1 2 3\r\n";
+  PutFile(timecyc(), original);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(FileBytes(backup()), original);
+  const std::string firstSaved = FileBytes(timecyc());
+  EXPECT_NE(firstSaved, original);
+
+  SetSmallTable();
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(FileBytes(timecyc()), Golden());
+  EXPECT_EQ(FileBytes(backup()), original) << "the backup keeps the player's file, not the first save";
+  EXPECT_EQ(Listing(data()).size(), 2u);
+}
+
+TEST_F(TimecycleFile, AnExistingBackupIsNeverTouched) {
+  PutFile(timecyc(), "current");
+  PutFile(backup(), "an older backup");
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(FileBytes(backup()), "an older backup");
+}
+
+TEST_F(TimecycleFile, WithoutAPreviousFileNoBackupIsMade) {
+  ASSERT_TRUE(Save());
+  EXPECT_TRUE(fs::exists(timecyc()));
+  EXPECT_EQ(Listing(data()).size(), 1u);
+}
+
+// A full disk: tests/scripts/save_disk_full.sh runs this under a file size
+// limit, with the limit in SUNDIAL_FILE_SIZE_LIMIT.
+TEST_F(TimecycleFile, FullDiskKeepsThePreviousFile) {
+  const char* limit = std::getenv("SUNDIAL_FILE_SIZE_LIMIT");
+  if (!limit) GTEST_SKIP() << "needs a file size limit: run by tests/scripts/save_disk_full.sh";
+  const std::string previous = "// the player's own table\r\n";
+  PutFile(timecyc(), previous);
+  const auto before = Listing(data());
+
+  ASSERT_LT(std::stoul(limit), Golden().size()) << "the limit must stop the day cycle's larger file";
+
+  EXPECT_EQ(SaveFromEditor(), "TIMECYC.DAT NOT SAVED");
+  EXPECT_SAME_LISTING(Listing(data()), before);
+}
+
+}  // namespace

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "host_fixture.h"
 #include "render.h"
 #include "session.h"
+#include "timecycle_host.h"
 
 namespace {
 
@@ -21,11 +24,10 @@ std::string Rgb(const sim::DrawColour& c) {
 
 // Puts a sky into the live table at (hour, weather) and makes it current.
 void SetSky(int hour, int weather, sim::DrawColour top, sim::DrawColour bottom) {
-  const uint32_t offset = static_cast<uint32_t>(hour * 4 + weather) * 4;
   const uint8_t values[6] = {top.r, top.g, top.b, bottom.r, bottom.g, bottom.b};
-  for (int i = 0; i < 6; ++i) sim::At<int32_t>(sim::addr::COLUMNS[6 + i].address + offset) = values[i];
-  sim::At<int8_t>(sim::addr::HOUR) = static_cast<int8_t>(hour);
-  sim::At<int16_t>(sim::addr::WEATHER) = static_cast<int16_t>(weather);
+  for (int i = 0; i < 6; ++i) sim::TimecycleInt(sim::col::SKY_TOP_R + i, hour, weather) = values[i];
+  sim::HostHour() = static_cast<int8_t>(hour);
+  sim::HostWeather() = static_cast<int16_t>(weather);
 }
 
 // The pixels of a picture that differ from its backdrop row colour.
@@ -76,8 +78,8 @@ TEST_F(Render, BackdropRunsFromTheCurrentSkyTopToItsBottom) {
 
 TEST_F(Render, SkyComponentsOutsideTheByteRangeAreClamped) {
   SetSky(0, 0, {0, 0, 0, 255}, {0, 0, 0, 255});
-  sim::At<int32_t>(sim::addr::COLUMNS[6].address) = 300;
-  sim::At<int32_t>(sim::addr::COLUMNS[7].address) = -5;
+  sim::TimecycleInt(sim::col::SKY_TOP_R, 0, 0) = 300;
+  sim::TimecycleInt(sim::col::SKY_TOP_G, 0, 0) = -5;
   EXPECT_EQ(Rgb(sim::CurrentSky().top), "255,0,0");
 }
 
@@ -404,6 +406,66 @@ TEST_F(SessionRun, MissingScriptIsReportedAndWritesNothing) {
   EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 2);
   EXPECT_EQ(error, "cannot read the session script " + options.script);
   EXPECT_FALSE(Exists(options.outFolder));
+}
+
+TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
+  options.script = SUNDIAL_SOURCE_DIR "/sessions/demo.session";
+  options.module = sim::PRODUCT_MODULE;
+  sim::SessionOutcome outcome;
+  std::string report, error;
+  ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
+
+  struct Expected {
+    const char* file;
+    const char* page;  // "" when the editor is off
+    const char* status;
+  };
+  const Expected expected[] = {
+      {"00-game.png", "", ""},
+      {"01-editor-on.png", "HOUR", "12"},
+      {"02-sky-top.png", "SKY TOP", "  >40  110  200"},
+      {"03-sky-top-raised.png", "SKY TOP", "   40  110 >240"},
+      {"04-hour.png", "HOUR", "14"},
+      {"05-save-page.png", "SAVE FILE", ""},
+      {"06-saved.png", "SAVE FILE", "TIMECYC.DAT  SAVED"},
+      {"07-editor-off.png", "", ""},
+  };
+  ASSERT_EQ(outcome.snapshots.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].file);
+    const sim::SnapshotSummary& s = outcome.snapshots[i];
+    EXPECT_EQ(s.file, expected[i].file);
+    EXPECT_EQ(s.overlayDrawn, expected[i].page[0] != '\0');
+    EXPECT_EQ(s.page, expected[i].page);
+    EXPECT_EQ(s.status, expected[i].status);
+    EXPECT_NE(report.find(expected[i].file), std::string::npos);
+    EXPECT_TRUE(Exists(options.outFolder + "\\" + expected[i].file));
+  }
+
+  // The raised blue shows at the top of the sky and in the preview box.
+  sim::Picture raised;
+  ASSERT_TRUE(sim::ReadPng(options.outFolder + "\\03-sky-top-raised.png", raised));
+  EXPECT_EQ(Rgb(raised.At(0, 0)), "40,110,240");
+  EXPECT_EQ(Rgb(raised.At(600, 408)), "40,110,240");
+
+  // The saved file holds it: noon's sunny row, its sky top the seventh to
+  // ninth values.
+  std::ifstream saved(options.outFolder + "\\DATA\\timecyc.dat");
+  ASSERT_TRUE(saved) << "no DATA\\timecyc.dat";
+  std::string line, noon;
+  int lines = 0;
+  for (bool next = false; std::getline(saved, line); ++lines) {
+    if (next && noon.empty()) noon = line;
+    next = line == "// Midday" && noon.empty();
+  }
+  EXPECT_EQ(lines, 212);
+  std::istringstream values(noon);
+  int v[9] = {};
+  for (int& x : v) values >> x;
+  EXPECT_EQ(v[6], 40);
+  EXPECT_EQ(v[7], 110);
+  EXPECT_EQ(v[8], 240);
+  EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines"), std::string::npos);
 }
 
 }  // namespace

@@ -7,20 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 
-#include "host_addresses.h"
-#include "host_memory.h"
+#include "timecycle_host.h"
 
 namespace sim {
 
 namespace {
-
-// Columns 7 to 12 of the time-cycle row: SkyTop R, G, B, then SkyBot R, G, B.
-constexpr int SKY_TOP_R = 6;
-constexpr int SKY_BOT_R = 9;
-static_assert(std::string_view(addr::COLUMNS[SKY_TOP_R].name) == "SKY_TOP_R");
-static_assert(std::string_view(addr::COLUMNS[SKY_BOT_R].name) == "SKY_BOT_R");
 
 struct Font {
   std::vector<unsigned char> bytes;
@@ -57,8 +49,7 @@ bool LoadFont(Font*& font, std::string& error) {
 uint8_t Clamp255(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 DrawColour SkyColour(int firstColumn, int hour, int weather) {
-  const uint32_t offset = static_cast<uint32_t>(hour * 4 + weather) * 4;
-  auto component = [&](int c) { return Clamp255(At<int32_t>(addr::COLUMNS[firstColumn + c].address + offset)); };
+  auto component = [&](int c) { return Clamp255(TimecycleInt(firstColumn + c, hour, weather)); };
   return DrawColour{component(0), component(1), component(2), 255};
 }
 
@@ -163,9 +154,9 @@ void PaintSky(Picture& p, const SkyColours& sky) {
 SkyColours CurrentSky() {
   // The host keeps its hour and weather in range; a picture must not read
   // past the table if a session set them otherwise.
-  const int hour = std::clamp<int>(At<int8_t>(addr::HOUR), 0, 23);
-  const int weather = std::clamp<int>(At<int16_t>(addr::WEATHER), 0, 3);
-  return SkyColours{SkyColour(SKY_TOP_R, hour, weather), SkyColour(SKY_BOT_R, hour, weather)};
+  const int hour = std::clamp<int>(HostHour(), 0, TIMECYCLE_HOURS - 1);
+  const int weather = std::clamp<int>(HostWeather(), 0, TIMECYCLE_WEATHERS - 1);
+  return SkyColours{SkyColour(col::SKY_TOP_R, hour, weather), SkyColour(col::SKY_BOT_R, hour, weather)};
 }
 
 DrawColour Picture::At(int x, int y) const {

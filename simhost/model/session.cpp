@@ -13,11 +13,10 @@
 #include "builds.h"
 #include "components.h"
 #include "frame.h"
-#include "host_addresses.h"
-#include "host_memory.h"
 #include "input.h"
 #include "module.h"
 #include "render.h"
+#include "timecycle_host.h"
 
 namespace sim {
 
@@ -336,10 +335,10 @@ bool RunSession(const Session& session, SessionOutcome& outcome, std::string& er
         SetScreenSize(c.values[0], c.values[1]);
         break;
       case SessionOp::SET_HOUR:
-        At<int8_t>(addr::HOUR) = static_cast<int8_t>(c.values[0]);
+        HostHour() = static_cast<int8_t>(c.values[0]);
         break;
       case SessionOp::SET_WEATHER:
-        At<int16_t>(addr::WEATHER) = static_cast<int16_t>(c.values[0]);
+        HostWeather() = static_cast<int16_t>(c.values[0]);
         break;
       case SessionOp::SNAPSHOT: {
         const FrameDrawing& drawing = LastFrameDrawing();
@@ -356,8 +355,8 @@ bool RunSession(const Session& session, SessionOutcome& outcome, std::string& er
         SnapshotSummary s = SummariseDrawing(drawing);
         s.file = c.file;
         s.frame = outcome.frames;
-        s.hour = At<int8_t>(addr::HOUR);
-        s.weather = At<int16_t>(addr::WEATHER);
+        s.hour = HostHour();
+        s.weather = HostWeather();
         outcome.snapshots.push_back(std::move(s));
         break;
       }

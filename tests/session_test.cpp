@@ -1,5 +1,7 @@
 // Pictures of host frames, and session scripts: what they accept, what
 // they refuse, and that a refused script runs nothing and writes nothing.
+#include "session.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 
 #include "host_fixture.h"
 #include "render.h"
-#include "session.h"
 #include "timecycle_host.h"
 
 namespace {
@@ -280,12 +281,12 @@ TEST(SessionScript, EveryCommandReadsAsItsOperation) {
     std::vector<int> values;
   };
   const Expected expected[] = {
-      {3, sim::SessionOp::SCREEN, {1280, 896}},     {4, sim::SessionOp::SET_HOUR, {23}},
-      {5, sim::SessionOp::SET_WEATHER, {2}},        {6, sim::SessionOp::SET_WEATHER, {1}},
-      {7, sim::SessionOp::PAD_HOLD, {16, 4}},       {8, sim::SessionOp::PAD_PRESS, {15}},
-      {9, sim::SessionOp::KEY_HOLD, {1043, 1047}},  {10, sim::SessionOp::KEY_PRESS, {1049, 1050}},
-      {11, sim::SessionOp::FRAMES, {3}},            {12, sim::SessionOp::PAD_RELEASE, {16}},
-      {13, sim::SessionOp::KEY_RELEASE, {1043}},    {14, sim::SessionOp::RELEASE_ALL, {}},
+      {3, sim::SessionOp::SCREEN, {1280, 896}},    {4, sim::SessionOp::SET_HOUR, {23}},
+      {5, sim::SessionOp::SET_WEATHER, {2}},       {6, sim::SessionOp::SET_WEATHER, {1}},
+      {7, sim::SessionOp::PAD_HOLD, {16, 4}},      {8, sim::SessionOp::PAD_PRESS, {15}},
+      {9, sim::SessionOp::KEY_HOLD, {1043, 1047}}, {10, sim::SessionOp::KEY_PRESS, {1049, 1050}},
+      {11, sim::SessionOp::FRAMES, {3}},           {12, sim::SessionOp::PAD_RELEASE, {16}},
+      {13, sim::SessionOp::KEY_RELEASE, {1043}},   {14, sim::SessionOp::RELEASE_ALL, {}},
       {15, sim::SessionOp::SNAPSHOT, {}},
   };
   for (size_t i = 0; i < s.commands.size(); ++i) {

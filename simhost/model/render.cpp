@@ -89,9 +89,15 @@ TextLayout Layout(const Font& font, const DrawnText& t, int screenWidth) {
   l.scaleY = std::max(t.scaleY, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
   l.width = TextWidth(font, t.text, l.scaleX);
   switch (AlignmentOf(t, screenWidth)) {
-    case TextAlign::LEFT: l.left = t.x; break;
-    case TextAlign::CENTRE: l.left = t.x - l.width / 2; break;
-    case TextAlign::RIGHT: l.left = t.x - l.width; break;
+    case TextAlign::LEFT:
+      l.left = t.x;
+      break;
+    case TextAlign::CENTRE:
+      l.left = t.x - l.width / 2;
+      break;
+    case TextAlign::RIGHT:
+      l.left = t.x - l.width;
+      break;
   }
   l.baseline = static_cast<int>(std::lround(t.y + font.ascent * l.scaleY));
   return l;
@@ -142,8 +148,7 @@ void PaintSky(Picture& p, const SkyColours& sky) {
   for (int y = 0; y < p.height; ++y) {
     const float f = p.height > 1 ? static_cast<float>(y) / static_cast<float>(p.height - 1) : 0.0f;
     auto mix = [f](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * f)); };
-    const uint8_t row[3] = {mix(sky.top.r, sky.bottom.r), mix(sky.top.g, sky.bottom.g),
-                            mix(sky.top.b, sky.bottom.b)};
+    const uint8_t row[3] = {mix(sky.top.r, sky.bottom.r), mix(sky.top.g, sky.bottom.g), mix(sky.top.b, sky.bottom.b)};
     uint8_t* px = &p.rgb[static_cast<size_t>(y) * p.width * 3];
     for (int x = 0; x < p.width; ++x, px += 3) std::copy(row, row + 3, px);
   }

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -20,20 +19,14 @@
 
 namespace sim {
 
+// The editor's requests by name; "switch" toggles the editor with
+// "decrease" held on the pad or "fine" held on the keys, and "once" makes a
+// held increase or decrease act once per press.
 const ControlName CONTROL_NAMES[] = {
-    {"switch", 15, 1043},       // with decrease (pad) or fine (keys) held
-    {"page-back", 8, 1019},     //
-    {"page-forward", 9, 1020},  //
-    {"left", 10, 1021},         //
-    {"right", 11, 1022},        //
-    {"increase", 14, 1017},     //
-    {"decrease", 16, 1018},     //
-    {"action", 14, 1045},       // load and save pages
-    {"coarse", 4, 1046},        //
-    {"coarse-2", -1, 1047},     //
-    {"fine", 5, 1049},          //
-    {"fine-2", -1, 1050},       //
-    {"once", 6, 32},            // a held increase or decrease acts once per press
+    {"switch", 15, 1043}, {"page-back", 8, 1019}, {"page-forward", 9, 1020}, {"left", 10, 1021},
+    {"right", 11, 1022},  {"increase", 14, 1017}, {"decrease", 16, 1018},    {"action", 14, 1045},
+    {"coarse", 4, 1046},  {"coarse-2", -1, 1047}, {"fine", 5, 1049},         {"fine-2", -1, 1050},
+    {"once", 6, 32},
 };
 const int CONTROL_NAME_COUNT = sizeof CONTROL_NAMES / sizeof CONTROL_NAMES[0];
 
@@ -79,8 +72,7 @@ class LineReader {
   bool ToNumber(const std::string& w, const char* what, int low, int high, int& out) {
     long long v = 0;
     const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || end != w.data() + w.size())
-      return Fail("bad number \"" + w + "\" for " + what);
+    if (ec != std::errc() || end != w.data() + w.size()) return Fail("bad number \"" + w + "\" for " + what);
     if (v < low || v > high)
       return Fail(std::string(what) + " " + w + " is out of range " + std::to_string(low) + ".." +
                   std::to_string(high));
@@ -104,7 +96,9 @@ class LineReader {
   std::string& problem_;
 };
 
-bool IsNumber(const std::string& w) { return !w.empty() && (std::isdigit(static_cast<unsigned char>(w[0])) || w[0] == '-'); }
+bool IsNumber(const std::string& w) {
+  return !w.empty() && (std::isdigit(static_cast<unsigned char>(w[0])) || w[0] == '-');
+}
 
 bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
   const char* device = pad ? "pad slot" : "key";
@@ -408,8 +402,8 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
   if (!ran) return 1;
 
   std::ostringstream r;
-  r << "session " << options.script << ": " << outcome.frames << " frames, " << outcome.snapshots.size()
-    << " picture" << (outcome.snapshots.size() == 1 ? "" : "s") << "\n";
+  r << "session " << options.script << ": " << outcome.frames << " frames, " << outcome.snapshots.size() << " picture"
+    << (outcome.snapshots.size() == 1 ? "" : "s") << "\n";
   r << "outputs in " << out << "\n";
   for (const SnapshotSummary& s : outcome.snapshots) r << Describe(s);
   int lines = 0;

@@ -56,9 +56,8 @@ void Usage() {
 int ListLoadChanges(int build, const char* file) {
   sim::ResetHost();
   sim::PresentBuild(build);
-  std::printf("simulated host: presenting %s\n", build >= 1 && build <= 6
-                                                      ? ("build " + std::to_string(build)).c_str()
-                                                      : "no known build");
+  std::printf("simulated host: presenting %s\n",
+              build >= 1 && build <= 6 ? ("build " + std::to_string(build)).c_str() : "no known build");
 
   // The test-access build reports what detection found; it holds the same
   // code as the product.

@@ -23,9 +23,14 @@ build-clang: bootstrap
 	cmake --build --preset clang
 	@bash tests/scripts/product_pe.sh build/clang/bin/sundial.asi
 
-# The main job: the plug-in in the simulated host.
+# The main job: the plug-in in the simulated host, playing the demo session.
+# Pictures and the saved DATA\timecyc.dat land in a fresh $(RUN_DIR).
+RUN_DIR := $(BUILD_DIR)/run
+DEMO := sessions/demo.session
+
 run: build
-	$(EMULATOR) $(BUILD_DIR)/bin/simhost.exe $(ARGS)
+	@rm -rf $(RUN_DIR)
+	$(EMULATOR) $(BUILD_DIR)/bin/simhost.exe --module dist/sundial.asi --script $(DEMO) --out $(RUN_DIR) $(ARGS)
 
 test: build build-clang
 	ctest --preset gcc

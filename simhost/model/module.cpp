@@ -63,8 +63,13 @@ const char* ModuleFolder() {
 
 HMODULE LoadModule(const char* file) {
   UnloadModule();
+  // A bare file name is looked for beside the simulated host; a path is
+  // taken from the current folder.
   char path[MAX_PATH];
-  std::snprintf(path, sizeof path, "%s%s", ModuleFolder(), file);
+  if (std::strpbrk(file, "/\\:"))
+    GetFullPathNameA(file, MAX_PATH, path, nullptr);
+  else
+    std::snprintf(path, sizeof path, "%s%s", ModuleFolder(), file);
   loaded = LoadLibraryA(path);
   if (!loaded) return nullptr;
   internalLookup = reinterpret_cast<SundialInternalFn>(

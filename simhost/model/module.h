@@ -10,9 +10,10 @@ namespace sim {
 constexpr const char* TEST_ACCESS_MODULE = "sundial_testaccess.dll";
 constexpr const char* PRODUCT_MODULE = "sundial.asi";
 
-// Loads the module from the simulated host's own folder (its static
-// initialisation and DllMain run against host memory as it stands), then
-// applies the registered import overrides. Returns null if it cannot load.
+// Loads the module from the simulated host's own folder, or from a path
+// when the name has a folder part (its static initialisation and DllMain
+// run against host memory as it stands), then applies the registered
+// import overrides. Returns null if it cannot load.
 HMODULE LoadModule(const char* file = TEST_ACCESS_MODULE);
 void UnloadModule();
 HMODULE LoadedModule();

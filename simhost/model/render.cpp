@@ -1,0 +1,214 @@
+#include "render.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "timecycle_host.h"
+
+namespace sim {
+
+namespace {
+
+struct Font {
+  std::vector<unsigned char> bytes;
+  stbtt_fontinfo info{};
+  int ascent = 0, descent = 0;
+  bool loaded = false;
+};
+
+bool LoadFont(Font*& font, std::string& error) {
+  static Font f;
+  font = &f;
+  if (f.loaded) return true;
+  FILE* file = std::fopen(SIM_FONT_FILE, "rb");
+  if (!file) {
+    error = std::string("cannot read the font ") + SIM_FONT_FILE + " (install fonts-dejavu-core)";
+    return false;
+  }
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  std::fclose(file);
+  f.bytes = std::move(bytes);
+  if (!stbtt_InitFont(&f.info, f.bytes.data(), stbtt_GetFontOffsetForIndex(f.bytes.data(), 0))) {
+    error = std::string("not a font file: ") + SIM_FONT_FILE;
+    return false;
+  }
+  int lineGap = 0;
+  stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &lineGap);
+  f.loaded = true;
+  return true;
+}
+
+uint8_t Clamp255(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+
+DrawColour SkyColour(int firstColumn, int hour, int weather) {
+  auto component = [&](int c) { return Clamp255(TimecycleInt(firstColumn + c, hour, weather)); };
+  return DrawColour{component(0), component(1), component(2), 255};
+}
+
+void Blend(Picture& p, int x, int y, const DrawColour& c, int coverage) {
+  if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
+  const int a = c.a * coverage / 255;
+  if (a == 0) return;
+  uint8_t* px = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
+  const uint8_t src[3] = {c.r, c.g, c.b};
+  for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>((src[i] * a + px[i] * (255 - a) + 127) / 255);
+}
+
+// Where a text's line starts and ends, its scales and its width.
+struct TextLayout {
+  float scaleX = 0, scaleY = 0;  // font units to pixels
+  float left = 0, width = 0;
+  int baseline = 0;
+};
+
+float TextWidth(const Font& font, const std::string& text, float scaleX) {
+  float width = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int cp = static_cast<unsigned char>(text[i]);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font.info, cp, &advance, &bearing);
+    width += advance * scaleX;
+    if (i + 1 < text.size())
+      width += scaleX * stbtt_GetCodepointKernAdvance(&font.info, cp, static_cast<unsigned char>(text[i + 1]));
+  }
+  return width;
+}
+
+TextLayout Layout(const Font& font, const DrawnText& t, int screenWidth) {
+  TextLayout l;
+  const float unitHeight = static_cast<float>(font.ascent - font.descent);
+  l.scaleX = std::max(t.scaleX, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
+  l.scaleY = std::max(t.scaleY, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
+  l.width = TextWidth(font, t.text, l.scaleX);
+  switch (AlignmentOf(t, screenWidth)) {
+    case TextAlign::LEFT:
+      l.left = t.x;
+      break;
+    case TextAlign::CENTRE:
+      l.left = t.x - l.width / 2;
+      break;
+    case TextAlign::RIGHT:
+      l.left = t.x - l.width;
+      break;
+  }
+  l.baseline = static_cast<int>(std::lround(t.y + font.ascent * l.scaleY));
+  return l;
+}
+
+void PaintText(Picture& p, const Font& font, const DrawnText& t) {
+  if (t.scaleX <= 0 || t.scaleY <= 0) return;
+  const TextLayout l = Layout(font, t, p.width);
+  std::vector<unsigned char> glyph;
+  float pen = l.left;
+  for (size_t i = 0; i < t.text.size(); ++i) {
+    const int cp = static_cast<unsigned char>(t.text[i]);
+    const float origin = std::floor(pen);
+    const float shift = pen - origin;
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBitmapBoxSubpixel(&font.info, cp, l.scaleX, l.scaleY, shift, 0, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 0 && h > 0) {
+      glyph.assign(static_cast<size_t>(w) * h, 0);
+      stbtt_MakeCodepointBitmapSubpixel(&font.info, glyph.data(), w, h, w, l.scaleX, l.scaleY, shift, 0, cp);
+      for (int gy = 0; gy < h; ++gy) {
+        for (int gx = 0; gx < w; ++gx) {
+          const int coverage = glyph[static_cast<size_t>(gy) * w + gx];
+          if (coverage) Blend(p, static_cast<int>(origin) + x0 + gx, l.baseline + y0 + gy, t.colour, coverage);
+        }
+      }
+    }
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font.info, cp, &advance, &bearing);
+    pen += advance * l.scaleX;
+    if (i + 1 < t.text.size())
+      pen += l.scaleX * stbtt_GetCodepointKernAdvance(&font.info, cp, static_cast<unsigned char>(t.text[i + 1]));
+  }
+}
+
+// A pixel belongs to the rectangle when its centre lies inside it.
+void PaintRect(Picture& p, const DrawnRect& r) {
+  const int x0 = std::max(0, static_cast<int>(std::ceil(r.left - 0.5f)));
+  const int x1 = std::min(p.width, static_cast<int>(std::ceil(r.right - 0.5f)));
+  const int y0 = std::max(0, static_cast<int>(std::ceil(r.top - 0.5f)));
+  const int y1 = std::min(p.height, static_cast<int>(std::ceil(r.bottom - 0.5f)));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) Blend(p, x, y, r.colour, 255);
+  }
+}
+
+void PaintSky(Picture& p, const SkyColours& sky) {
+  for (int y = 0; y < p.height; ++y) {
+    const float f = p.height > 1 ? static_cast<float>(y) / static_cast<float>(p.height - 1) : 0.0f;
+    auto mix = [f](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * f)); };
+    const uint8_t row[3] = {mix(sky.top.r, sky.bottom.r), mix(sky.top.g, sky.bottom.g), mix(sky.top.b, sky.bottom.b)};
+    uint8_t* px = &p.rgb[static_cast<size_t>(y) * p.width * 3];
+    for (int x = 0; x < p.width; ++x, px += 3) std::copy(row, row + 3, px);
+  }
+}
+
+}  // namespace
+
+SkyColours CurrentSky() {
+  // The host keeps its hour and weather in range; a picture must not read
+  // past the table if a session set them otherwise.
+  const int hour = std::clamp<int>(HostHour(), 0, TIMECYCLE_HOURS - 1);
+  const int weather = std::clamp<int>(HostWeather(), 0, TIMECYCLE_WEATHERS - 1);
+  return SkyColours{SkyColour(col::SKY_TOP_R, hour, weather), SkyColour(col::SKY_BOT_R, hour, weather)};
+}
+
+DrawColour Picture::At(int x, int y) const {
+  const uint8_t* px = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  return DrawColour{px[0], px[1], px[2], 255};
+}
+
+TextAlign AlignmentOf(const DrawnText& text, int screenWidth) {
+  if (text.x > 0.75f * screenWidth) return TextAlign::RIGHT;
+  if (text.x >= 0.25f * screenWidth) return TextAlign::CENTRE;
+  return TextAlign::LEFT;
+}
+
+bool RenderFrame(const FrameDrawing& drawing, const SkyColours& sky, int width, int height, Picture& picture,
+                 std::string& error) {
+  Font* font = nullptr;
+  if (!LoadFont(font, error)) return false;
+  picture.width = width;
+  picture.height = height;
+  picture.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+  PaintSky(picture, sky);
+  for (const DrawnText& t : drawing.texts) PaintText(picture, *font, t);
+  for (const DrawnRect& r : drawing.rects) PaintRect(picture, r);
+  return true;
+}
+
+bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::string& error) {
+  Font* font = nullptr;
+  if (!LoadFont(font, error)) return false;
+  const TextLayout l = Layout(*font, text, screenWidth);
+  box = TextBox{l.left, text.y, l.left + l.width, text.y + TEXT_LINE_HEIGHT * text.scaleY};
+  return true;
+}
+
+bool WritePng(const Picture& picture, const std::string& path) {
+  return stbi_write_png(path.c_str(), picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3) != 0;
+}
+
+bool ReadPng(const std::string& path, Picture& picture) {
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  if (!pixels) return false;
+  picture.width = width;
+  picture.height = height;
+  picture.rgb.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
+  stbi_image_free(pixels);
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,57 @@
+// Pictures of a host frame: what the host's text and rectangle routines
+// were asked to draw, painted over a backdrop of the current sky, so that a
+// person can look at a frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text_routines.h"
+
+namespace sim {
+
+// The sky of the host's current hour and weather, as the live time-cycle
+// table holds it (SkyTop and SkyBot), each component clamped to 0..255.
+struct SkyColours {
+  DrawColour top, bottom;
+};
+SkyColours CurrentSky();
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // rows top to bottom, three bytes a pixel
+
+  DrawColour At(int x, int y) const;
+};
+
+// How high a line of text stands at text scale 1.0, in screen pixels.
+constexpr float TEXT_LINE_HEIGHT = 20.0f;
+
+// The host's text output, as the renderer lays it around the print point:
+// the point is the top of the line; text printed right of three quarters of
+// the screen ends at the point, text in the middle half is centred on it,
+// other text starts at it. (The host's text states choose this; the drawn
+// records do not carry them.)
+enum class TextAlign { LEFT, CENTRE, RIGHT };
+TextAlign AlignmentOf(const DrawnText& text, int screenWidth);
+
+// Paints the frame: a vertical gradient from the sky's top colour to its
+// bottom colour, then every text in print order (a shadow is the black
+// print before its text), then the rectangles, all alpha-blended. False,
+// with a reason, when the font cannot be read.
+bool RenderFrame(const FrameDrawing& drawing, const SkyColours& sky, int width, int height, Picture& picture,
+                 std::string& error);
+
+// The pixels a text covers once laid out, for tests and summaries.
+struct TextBox {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::string& error);
+
+// Writes the picture as a PNG file. False when the file cannot be written.
+bool WritePng(const Picture& picture, const std::string& path);
+// Reads a PNG file back. False when it cannot be read as one.
+bool ReadPng(const std::string& path, Picture& picture);
+
+}  // namespace sim

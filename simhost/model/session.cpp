@@ -1,0 +1,423 @@
+#include "session.h"
+
+#include <windows.h>
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "builds.h"
+#include "components.h"
+#include "frame.h"
+#include "input.h"
+#include "module.h"
+#include "render.h"
+#include "timecycle_host.h"
+
+namespace sim {
+
+// The editor's requests by name; "switch" toggles the editor with
+// "decrease" held on the pad or "fine" held on the keys, and "once" makes a
+// held increase or decrease act once per press.
+const ControlName CONTROL_NAMES[] = {
+    {"switch", 15, 1043}, {"page-back", 8, 1019}, {"page-forward", 9, 1020}, {"left", 10, 1021},
+    {"right", 11, 1022},  {"increase", 14, 1017}, {"decrease", 16, 1018},    {"action", 14, 1045},
+    {"coarse", 4, 1046},  {"coarse-2", -1, 1047}, {"fine", 5, 1049},         {"fine-2", -1, 1050},
+    {"once", 6, 32},
+};
+const int CONTROL_NAME_COUNT = sizeof CONTROL_NAMES / sizeof CONTROL_NAMES[0];
+
+namespace {
+
+const char* const WEATHER_NAMES[4] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
+
+constexpr int MAX_FRAMES = 1000000;
+constexpr int MAX_SCREEN = 4096;
+constexpr int MAX_KEY_CODE = 0xFFFF;
+
+// What the overlay draws, as a viewer tells its parts apart: the value
+// line is white, the current page's row is the highlight colour.
+constexpr DrawColour STATUS_COLOUR{255, 255, 255, 255};
+constexpr DrawColour HIGHLIGHT_COLOUR{156, 91, 40, 255};
+
+bool SameColour(const DrawColour& a, const DrawColour& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool SameName(const std::string& a, const char* b) { return _stricmp(a.c_str(), b) == 0; }
+
+// Reads one line's words and reports what is wrong with it.
+class LineReader {
+ public:
+  LineReader(std::vector<std::string> words, std::string& problem) : words_(std::move(words)), problem_(problem) {}
+
+  bool More() const { return next_ < words_.size(); }
+  const std::string& Peek() const { return words_[next_]; }
+
+  bool Word(const char* what, std::string& out) {
+    if (!More()) return Fail(std::string("missing ") + what);
+    out = words_[next_++];
+    return true;
+  }
+
+  bool Number(const char* what, int low, int high, int& out) {
+    std::string w;
+    if (!Word(what, w)) return false;
+    return ToNumber(w, what, low, high, out);
+  }
+
+  bool ToNumber(const std::string& w, const char* what, int low, int high, int& out) {
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size()) return Fail("bad number \"" + w + "\" for " + what);
+    if (v < low || v > high)
+      return Fail(std::string(what) + " " + w + " is out of range " + std::to_string(low) + ".." +
+                  std::to_string(high));
+    out = static_cast<int>(v);
+    return true;
+  }
+
+  bool End() {
+    if (More()) return Fail("unexpected \"" + words_[next_] + "\" after the command");
+    return true;
+  }
+
+  bool Fail(const std::string& message) {
+    problem_ = message;
+    return false;
+  }
+
+ private:
+  std::vector<std::string> words_;
+  size_t next_ = 0;
+  std::string& problem_;
+};
+
+bool IsNumber(const std::string& w) {
+  return !w.empty() && (std::isdigit(static_cast<unsigned char>(w[0])) || w[0] == '-');
+}
+
+bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
+  const char* device = pad ? "pad slot" : "key";
+  std::string action;
+  if (!in.Word(pad ? "hold, release or press after \"pad\"" : "hold, release or press after \"key\"", action))
+    return false;
+  const SessionOp ops[3] = {pad ? SessionOp::PAD_HOLD : SessionOp::KEY_HOLD,
+                            pad ? SessionOp::PAD_RELEASE : SessionOp::KEY_RELEASE,
+                            pad ? SessionOp::PAD_PRESS : SessionOp::KEY_PRESS};
+  const char* const actions[3] = {"hold", "release", "press"};
+  int which = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (action == actions[i]) which = i;
+  }
+  if (which < 0) return in.Fail("\"" + action + "\" is not hold, release or press");
+  c.op = ops[which];
+  if (!in.More()) return in.Fail(std::string("missing ") + device + " after \"" + action + "\"");
+  while (in.More()) {
+    std::string w;
+    in.Word(device, w);
+    int value = -1;
+    if (IsNumber(w)) {
+      if (!in.ToNumber(w, device, 0, pad ? PAD_SLOTS - 1 : MAX_KEY_CODE, value)) return false;
+    } else {
+      const ControlName* found = nullptr;
+      for (int i = 0; i < CONTROL_NAME_COUNT; ++i) {
+        if (SameName(w, CONTROL_NAMES[i].name)) found = &CONTROL_NAMES[i];
+      }
+      if (!found) return in.Fail("unknown control \"" + w + "\"");
+      value = pad ? found->padSlot : found->keyCode;
+      if (value < 0) return in.Fail("control \"" + w + "\" has no " + device);
+    }
+    c.values.push_back(value);
+  }
+  return true;
+}
+
+// A snapshot is a plain file name: pictures stay inside the output folder.
+bool ParseSnapshotName(LineReader& in, std::set<std::string>& used, SessionCommand& c) {
+  if (!in.Word("picture file name", c.file)) return false;
+  const std::string& f = c.file;
+  if (f.size() < 5 || _stricmp(f.c_str() + f.size() - 4, ".png") != 0)
+    return in.Fail("picture name \"" + f + "\" must end in .png");
+  if (f.find_first_of("/\\:*?\"<>|") != std::string::npos || f[0] == '.')
+    return in.Fail("picture name \"" + f + "\" must be a plain file name");
+  std::string lower = f;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (!used.insert(lower).second) return in.Fail("picture name \"" + f + "\" is used twice");
+  return true;
+}
+
+bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures, SessionCommand& c) {
+  std::string command;
+  in.Word("command", command);
+  if (command == "frames") {
+    c.op = SessionOp::FRAMES;
+    int n = 0;
+    if (!in.Number("frame count", 1, MAX_FRAMES, n)) return false;
+    c.values = {n};
+    framesRun = true;
+  } else if (command == "pad" || command == "key") {
+    if (!ParseInput(in, command == "pad", c)) return false;
+  } else if (command == "release-all") {
+    c.op = SessionOp::RELEASE_ALL;
+  } else if (command == "screen") {
+    c.op = SessionOp::SCREEN;
+    int w = 0, h = 0;
+    if (!in.Number("screen width", 1, MAX_SCREEN, w) || !in.Number("screen height", 1, MAX_SCREEN, h)) return false;
+    c.values = {w, h};
+  } else if (command == "set") {
+    std::string variable;
+    if (!in.Word("host variable (hour or weather)", variable)) return false;
+    int v = 0;
+    if (variable == "hour") {
+      c.op = SessionOp::SET_HOUR;
+      if (!in.Number("hour", 0, 23, v)) return false;
+    } else if (variable == "weather") {
+      c.op = SessionOp::SET_WEATHER;
+      std::string w;
+      if (!in.Word("weather", w)) return false;
+      v = -1;
+      for (int i = 0; i < 4; ++i) {
+        if (SameName(w, WEATHER_NAMES[i])) v = i;
+      }
+      if (v < 0 && !IsNumber(w)) return in.Fail("unknown weather \"" + w + "\" (0..3, SUNNY, CLOUDY, RAINY, FOGGY)");
+      if (v < 0 && !in.ToNumber(w, "weather", 0, 3, v)) return false;
+    } else {
+      return in.Fail("unknown host variable \"" + variable + "\" (hour or weather)");
+    }
+    c.values = {v};
+  } else if (command == "snapshot") {
+    c.op = SessionOp::SNAPSHOT;
+    if (!ParseSnapshotName(in, pictures, c)) return false;
+    if (!framesRun) return in.Fail("snapshot before any frame has run");
+  } else {
+    return in.Fail("unknown command \"" + command + "\"");
+  }
+  return in.End();
+}
+
+std::string LinePrefix(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
+
+bool MakeFolder(const std::string& path, std::string& error) {
+  // Each missing parent in turn, as a plain CreateDirectory makes only the last.
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/' && path[i] != '\\') continue;
+    const std::string part = path.substr(0, i);
+    if (part.back() == ':' || CreateDirectoryA(part.c_str(), nullptr)) continue;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+      error = "cannot make the folder " + part;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FileLines(const std::string& path, int& lines) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  lines = 0;
+  std::string line;
+  while (std::getline(file, line)) ++lines;
+  return true;
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
+}
+
+std::string Describe(const SnapshotSummary& s) {
+  char line[512];
+  int n = std::snprintf(line, sizeof line, "  %-24s frame %-4d hour %2d %-7s", s.file.c_str(), s.frame, s.hour,
+                        s.weather >= 0 && s.weather < 4 ? WEATHER_NAMES[s.weather] : "?");
+  std::string text(line, static_cast<size_t>(n));
+  if (!s.overlayDrawn) return text + "  editor off, nothing drawn\n";
+  text += "  page \"" + s.page + "\"  status \"" + s.status + "\"";
+  if (s.previewShown) {
+    std::snprintf(line, sizeof line, "  preview %d %d %d", s.preview.r, s.preview.g, s.preview.b);
+    text += line;
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
+bool ParseSession(const std::string& name, const std::string& text, Session& session, std::string& error) {
+  session = Session{name, {}};
+  std::istringstream lines(text);
+  std::string line;
+  bool framesRun = false;
+  std::set<std::string> pictures;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream wordsIn(line);
+    std::vector<std::string> words;
+    for (std::string w; wordsIn >> w;) words.push_back(w);
+    if (words.empty()) continue;
+    std::string problem;
+    LineReader in(std::move(words), problem);
+    SessionCommand c;
+    c.line = number;
+    if (!ParseLine(in, framesRun, pictures, c)) {
+      error = LinePrefix(name, number) + problem;
+      return false;
+    }
+    session.commands.push_back(std::move(c));
+  }
+  return true;
+}
+
+SnapshotSummary SummariseDrawing(const FrameDrawing& drawing) {
+  SnapshotSummary s;
+  s.overlayDrawn = !drawing.texts.empty() || !drawing.rects.empty();
+  bool statusFound = false;
+  for (const DrawnText& t : drawing.texts) {
+    if (!statusFound && SameColour(t.colour, STATUS_COLOUR)) {
+      s.status = t.text;
+      statusFound = true;
+    }
+    if (SameColour(t.colour, HIGHLIGHT_COLOUR)) s.page = t.text;
+  }
+  for (const DrawnRect& r : drawing.rects) {
+    if (r.colour.a == 0) continue;
+    s.previewShown = true;
+    s.preview = r.colour;
+  }
+  return s;
+}
+
+bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error) {
+  outcome = SessionOutcome{};
+  // A picture shows the last frame as it was: its screen size and its sky.
+  int frameWidth = ScreenWidth(), frameHeight = ScreenHeight();
+  SkyColours frameSky = CurrentSky();
+  for (const SessionCommand& c : session.commands) {
+    switch (c.op) {
+      case SessionOp::FRAMES:
+        RunFrames(c.values[0]);
+        outcome.frames += c.values[0];
+        frameWidth = ScreenWidth();
+        frameHeight = ScreenHeight();
+        frameSky = CurrentSky();
+        break;
+      case SessionOp::PAD_HOLD:
+        for (int v : c.values) HoldPad(v);
+        break;
+      case SessionOp::PAD_RELEASE:
+        for (int v : c.values) ReleasePad(v);
+        break;
+      case SessionOp::PAD_PRESS:
+        for (int v : c.values) PressPad(v);
+        break;
+      case SessionOp::KEY_HOLD:
+        for (int v : c.values) HoldKey(v);
+        break;
+      case SessionOp::KEY_RELEASE:
+        for (int v : c.values) ReleaseKey(v);
+        break;
+      case SessionOp::KEY_PRESS:
+        for (int v : c.values) PressKey(v);
+        break;
+      case SessionOp::RELEASE_ALL:
+        ReleaseAllInput();
+        break;
+      case SessionOp::SCREEN:
+        SetScreenSize(c.values[0], c.values[1]);
+        break;
+      case SessionOp::SET_HOUR:
+        HostHour() = static_cast<int8_t>(c.values[0]);
+        break;
+      case SessionOp::SET_WEATHER:
+        HostWeather() = static_cast<int16_t>(c.values[0]);
+        break;
+      case SessionOp::SNAPSHOT: {
+        const FrameDrawing& drawing = LastFrameDrawing();
+        Picture picture;
+        std::string why;
+        if (!RenderFrame(drawing, frameSky, frameWidth, frameHeight, picture, why)) {
+          error = LinePrefix(session.name, c.line) + why;
+          return false;
+        }
+        if (!WritePng(picture, c.file)) {
+          error = LinePrefix(session.name, c.line) + "cannot write " + c.file;
+          return false;
+        }
+        SnapshotSummary s = SummariseDrawing(drawing);
+        s.file = c.file;
+        s.frame = outcome.frames;
+        s.hour = HostHour();
+        s.weather = HostWeather();
+        outcome.snapshots.push_back(std::move(s));
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::string& report, std::string& error) {
+  report.clear();
+  outcome = SessionOutcome{};
+  std::ifstream file(options.script, std::ios::binary);
+  if (!file) {
+    error = "cannot read the session script " + options.script;
+    return 2;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  Session session;
+  if (!ParseSession(options.script, text.str(), session, error)) return 2;
+
+  // Everything that can fail for want of the machine's files fails here,
+  // before a frame runs or a file is written.
+  bool pictures = false;
+  for (const SessionCommand& c : session.commands) pictures |= c.op == SessionOp::SNAPSHOT;
+  if (pictures) {
+    Picture probe;
+    if (!RenderFrame(FrameDrawing{}, SkyColours{}, 1, 1, probe, error)) return 1;
+  }
+  ResetHost();
+  PresentBuild(options.build);
+  if (!LoadModule(options.module.c_str())) {
+    error = "cannot load the module " + options.module;
+    return 1;
+  }
+
+  const std::string out = WithSlash(options.outFolder);
+  if (!MakeFolder(out + "DATA", error)) {
+    UnloadModule();
+    return 1;
+  }
+  char previous[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  // The host opens its data files relative to its current folder.
+  SetCurrentDirectoryA(out.c_str());
+  const bool ran = RunSession(session, outcome, error);
+  SetCurrentDirectoryA(previous);
+  UnloadModule();
+  if (!ran) return 1;
+
+  std::ostringstream r;
+  r << "session " << options.script << ": " << outcome.frames << " frames, " << outcome.snapshots.size() << " picture"
+    << (outcome.snapshots.size() == 1 ? "" : "s") << "\n";
+  r << "outputs in " << out << "\n";
+  for (const SnapshotSummary& s : outcome.snapshots) r << Describe(s);
+  int lines = 0;
+  const bool saved = FileLines(out + "DATA/timecyc.dat", lines);
+  if (saved)
+    r << "  " << out << "DATA/timecyc.dat: " << lines << " lines\n";
+  else
+    r << "  no DATA/timecyc.dat saved\n";
+  if (FileLines(out + "DATA/timecyc.dat.bak", lines))
+    r << "  " << out << "DATA/timecyc.dat.bak: " << lines << " lines, the file as it was before the first save\n";
+  else if (saved)
+    r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
+  report = r.str();
+  return 0;
+}
+
+}  // namespace sim

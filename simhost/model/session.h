@@ -1,0 +1,109 @@
+// Scripted sessions in the simulated host: a plain-text script of host
+// frames, pad and key input, screen size and host variables, with pictures
+// of chosen frames.
+//
+// One command a line; "#" starts a comment. The whole script is read and
+// checked before any frame runs, so a bad line stops the run with nothing
+// written.
+//
+//   frames N                     run N host frames
+//   pad hold|release|press C...  pad slots 0..20, or control names
+//   key hold|release|press C...  host key codes, or control names
+//   release-all                  let go of every slot and key
+//   screen W H                   the host screen size in pixels
+//   set hour H                   the host's hour, 0..23
+//   set weather W                the host's weather, 0..3 or SUNNY, CLOUDY, RAINY, FOGGY
+//   snapshot NAME.png            a picture of the last frame run
+//
+// A held slot or key stays down until released; a pressed one is down for
+// the next frame only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "text_routines.h"
+
+namespace sim {
+
+// The editor's controls by name, as scripts may write them. A control
+// that has no pad slot or no key has -1 there.
+struct ControlName {
+  const char* name;
+  int padSlot;
+  int keyCode;
+};
+extern const ControlName CONTROL_NAMES[];
+extern const int CONTROL_NAME_COUNT;
+
+enum class SessionOp {
+  FRAMES,
+  PAD_HOLD,
+  PAD_RELEASE,
+  PAD_PRESS,
+  KEY_HOLD,
+  KEY_RELEASE,
+  KEY_PRESS,
+  RELEASE_ALL,
+  SCREEN,
+  SET_HOUR,
+  SET_WEATHER,
+  SNAPSHOT,
+};
+
+struct SessionCommand {
+  int line = 0;
+  SessionOp op = SessionOp::FRAMES;
+  std::vector<int> values;  // frame count, slots, key codes, sizes, hour or weather
+  std::string file;         // snapshot
+};
+
+struct Session {
+  std::string name;  // the script's name in messages
+  std::vector<SessionCommand> commands;
+};
+
+// Checks every line; on the first bad one returns false with
+// "NAME:LINE: what is wrong".
+bool ParseSession(const std::string& name, const std::string& text, Session& session, std::string& error);
+
+// One snapshot as a person reads it off the picture.
+struct SnapshotSummary {
+  std::string file;
+  int frame = 0;  // frames run before it
+  int hour = 0, weather = 0;
+  bool overlayDrawn = false;
+  std::string page;    // the highlighted row of the page list
+  std::string status;  // the value line
+  bool previewShown = false;
+  DrawColour preview;  // the preview box's colour
+};
+
+struct SessionOutcome {
+  int frames = 0;
+  std::vector<SnapshotSummary> snapshots;
+};
+
+// Runs a checked session in the host as it stands (the module loaded),
+// writing its pictures into the current folder. False with
+// "NAME:LINE: reason" when a picture cannot be made or written.
+bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error);
+
+// The summary of a frame's drawing (what the overlay showed).
+SnapshotSummary SummariseDrawing(const FrameDrawing& drawing);
+
+struct SessionOptions {
+  std::string script;     // the script file
+  std::string outFolder;  // pictures and DATA\timecyc.dat go here
+  std::string module;     // a path, or a file name beside the simulated host
+  int build = 1;
+};
+
+// The whole of a scripted run: reads and checks the script, presents the
+// build, loads the module, makes the output folder (with DATA inside, the
+// host's data folder), runs the session there and lists what it wrote.
+// Returns 0 when it ran, 2 for a bad script (nothing run, nothing written),
+// 1 for any other failure; `report` holds the listing, `error` the reason.
+int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::string& report, std::string& error);
+
+}  // namespace sim

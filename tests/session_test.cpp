@@ -1,0 +1,472 @@
+// Pictures of host frames, and session scripts: what they accept, what
+// they refuse, and that a refused script runs nothing and writes nothing.
+#include "session.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "host_fixture.h"
+#include "render.h"
+#include "timecycle_host.h"
+
+namespace {
+
+bool SameRgb(const sim::DrawColour& a, const sim::DrawColour& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+std::string Rgb(const sim::DrawColour& c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// Puts a sky into the live table at (hour, weather) and makes it current.
+void SetSky(int hour, int weather, sim::DrawColour top, sim::DrawColour bottom) {
+  const uint8_t values[6] = {top.r, top.g, top.b, bottom.r, bottom.g, bottom.b};
+  for (int i = 0; i < 6; ++i) sim::TimecycleInt(sim::col::SKY_TOP_R + i, hour, weather) = values[i];
+  sim::HostHour() = static_cast<int8_t>(hour);
+  sim::HostWeather() = static_cast<int16_t>(weather);
+}
+
+// The pixels of a picture that differ from its backdrop row colour.
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+Ink InkIn(const sim::Picture& p, const sim::DrawColour& colour, int x0, int y0, int x1, int y1) {
+  Ink ink;
+  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
+      if (!SameRgb(p.At(x, y), colour)) continue;
+      ++ink.count;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  }
+  return ink;
+}
+
+class Render : public HostTest {
+ protected:
+  sim::Picture Paint(const sim::FrameDrawing& drawing, int width = 640, int height = 448) {
+    sim::Picture picture;
+    std::string error;
+    EXPECT_TRUE(sim::RenderFrame(drawing, sim::CurrentSky(), width, height, picture, error)) << error;
+    return picture;
+  }
+};
+
+TEST_F(Render, BackdropRunsFromTheCurrentSkyTopToItsBottom) {
+  SetSky(7, 0, {1, 2, 3, 255}, {4, 5, 6, 255});  // another hour's sky, not shown
+  SetSky(5, 2, {10, 20, 30, 255}, {210, 160, 110, 255});
+  const sim::SkyColours sky = sim::CurrentSky();
+  EXPECT_EQ(Rgb(sky.top), "10,20,30");
+  EXPECT_EQ(Rgb(sky.bottom), "210,160,110");
+
+  const sim::Picture p = Paint({});
+  ASSERT_EQ(p.width, 640);
+  ASSERT_EQ(p.height, 448);
+  EXPECT_EQ(Rgb(p.At(0, 0)), "10,20,30");
+  EXPECT_EQ(Rgb(p.At(639, 447)), "210,160,110");
+  const sim::DrawColour middle = p.At(320, 224);
+  EXPECT_NEAR(middle.r, 110, 1);
+  EXPECT_NEAR(middle.b, 70, 1);
+}
+
+TEST_F(Render, SkyComponentsOutsideTheByteRangeAreClamped) {
+  SetSky(0, 0, {0, 0, 0, 255}, {0, 0, 0, 255});
+  sim::TimecycleInt(sim::col::SKY_TOP_R, 0, 0) = 300;
+  sim::TimecycleInt(sim::col::SKY_TOP_G, 0, 0) = -5;
+  EXPECT_EQ(Rgb(sim::CurrentSky().top), "255,0,0");
+}
+
+TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
+  SetSky(0, 0, {0, 0, 0, 255}, {0, 0, 0, 255});
+  sim::FrameDrawing d;
+  d.rects.push_back({580, 388, 620, 428, {12, 200, 34, 255}});
+  d.rects.push_back({10, 10, 20, 20, {200, 100, 0, 128}});  // half over black
+  d.rects.push_back({30, 10, 40, 20, {255, 255, 255, 0}});  // invisible
+  const sim::Picture p = Paint(d);
+  const Ink box = InkIn(p, {12, 200, 34, 255}, 0, 0, 640, 448);
+  EXPECT_EQ(box.count, 40 * 40);
+  EXPECT_EQ(box.left, 580);
+  EXPECT_EQ(box.right, 619);
+  EXPECT_EQ(box.top, 388);
+  EXPECT_EQ(box.bottom, 427);
+  EXPECT_EQ(Rgb(p.At(15, 15)), "100,50,0");
+  EXPECT_EQ(Rgb(p.At(35, 15)), "0,0,0");
+}
+
+TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointByWhereItStands) {
+  SetSky(0, 0, {0, 0, 80, 255}, {0, 0, 80, 255});
+  const sim::DrawColour red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+  sim::FrameDrawing d;
+  d.texts.push_back({620, 84, 0.7f, 0.7f, red, "SKY TOP"});
+  d.texts.push_back({320, 400, 0.7f, 0.7f, green, "  >120  140  200"});
+  d.texts.push_back({10, 200, 1.0f, 1.0f, blue, "LEFT"});
+  const sim::Picture p = Paint(d);
+
+  const int lineHeight = static_cast<int>(sim::TEXT_LINE_HEIGHT * 0.7f) + 1;
+  const Ink right = InkIn(p, red, 0, 0, 640, 448);
+  ASSERT_GT(right.count, 20);
+  EXPECT_LE(right.right, 620);
+  EXPECT_GE(right.right, 612);
+  EXPECT_GE(right.top, 84);
+  EXPECT_LE(right.bottom, 84 + lineHeight);
+
+  const Ink centre = InkIn(p, green, 0, 0, 640, 448);
+  ASSERT_GT(centre.count, 20);
+  sim::TextBox box;
+  std::string error;
+  ASSERT_TRUE(sim::MeasureText(d.texts[1], 640, box, error)) << error;
+  EXPECT_NEAR((box.left + box.right) / 2, 320.0f, 0.5f);
+  EXPECT_GE(centre.left, box.left - 1);
+  EXPECT_LE(centre.right, box.right + 1);
+
+  const Ink left = InkIn(p, blue, 0, 0, 640, 448);
+  ASSERT_GT(left.count, 20);
+  EXPECT_GE(left.left, 10);
+  EXPECT_LE(left.left, 12);
+  EXPECT_GT(left.bottom - left.top, static_cast<int>(0.5f * sim::TEXT_LINE_HEIGHT));  // scale 1.0 is taller
+}
+
+TEST_F(Render, ShadowPrintedBeforeItsTextStaysVisibleBesideIt) {
+  SetSky(0, 0, {90, 90, 90, 255}, {90, 90, 90, 255});
+  sim::FrameDrawing d;
+  d.texts.push_back({12, 102, 1.0f, 1.0f, {0, 0, 0, 255}, "I"});
+  d.texts.push_back({10, 100, 1.0f, 1.0f, {255, 255, 255, 255}, "I"});
+  const sim::Picture p = Paint(d);
+  const Ink text = InkIn(p, {255, 255, 255, 255}, 0, 0, 640, 448);
+  const Ink shadow = InkIn(p, {0, 0, 0, 255}, 0, 0, 640, 448);
+  ASSERT_GT(text.count, 10);
+  ASSERT_GT(shadow.count, 10);
+  EXPECT_EQ(shadow.right - text.right, 2);
+  EXPECT_EQ(shadow.bottom - text.bottom, 2);
+}
+
+TEST_F(Render, PictureHasTheScreenSizeAndReadsBackFromItsPng) {
+  SetSky(12, 0, {10, 20, 30, 255}, {250, 200, 150, 255});
+  const sim::Picture p = Paint({}, 1280, 896);
+  EXPECT_EQ(p.width, 1280);
+  EXPECT_EQ(p.rgb.size(), size_t{1280} * 896 * 3);
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  const std::string path = std::string(folder) + "sundial-render-test.png";
+  ASSERT_TRUE(sim::WritePng(p, path));
+  sim::Picture back;
+  ASSERT_TRUE(sim::ReadPng(path, back));
+  std::remove(path.c_str());
+  EXPECT_EQ(back.width, 1280);
+  EXPECT_EQ(back.height, 896);
+  EXPECT_EQ(back.rgb, p.rgb);
+  EXPECT_FALSE(sim::WritePng(p, std::string(folder) + "no-such-folder\\x.png"));
+}
+
+// A frame of the editor as the module draws it, painted.
+class OverlayPicture : public HostTest {
+ protected:
+  // The editor on at "SKY TOP" with the sky's top colour in its preview,
+  // as the frame update leaves it.
+  void ShowSkyTopPage() {
+    LoadModuleIn(1);
+    SetSky(12, 0, SKY_TOP, {200, 120, 40, 255});
+    sim::Internal<uint8_t>("editorActive") = 1;
+    sim::Internal<int32_t>("currentPage") = 5;
+    sim::Internal<sim::DrawColour>("previewColour") = SKY_TOP;  // red, green, blue, alpha bytes, as Rgba
+    std::strcpy(&sim::Internal<char>("statusText"), "  >30   60  200");
+  }
+  static constexpr sim::DrawColour SKY_TOP{30, 60, 200, 255};
+};
+
+TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsThem) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{640, 448}, Case{1280, 896}}) {
+    SCOPED_TRACE(c.width);
+    sim::ResetHost();
+    sim::SetScreenSize(c.width, c.height);
+    ShowSkyTopPage();
+    sim::RunFrame();
+    const sim::FrameDrawing& drawing = sim::LastFrameDrawing();
+    sim::Picture p;
+    std::string error;
+    ASSERT_TRUE(sim::RenderFrame(drawing, sim::CurrentSky(), c.width, c.height, p, error)) << error;
+    const int k = c.width / 640;
+
+    // The preview box: 40 x 40 units at 580, 388, in the preview colour.
+    const Ink box = InkIn(p, SKY_TOP, 560 * k, 380 * k, c.width, 440 * k);
+    EXPECT_EQ(box.count, 40 * k * 40 * k);
+    EXPECT_EQ(box.left, 580 * k);
+    EXPECT_EQ(box.top, 388 * k);
+    EXPECT_EQ(Rgb(p.At(600 * k, 408 * k)), Rgb(SKY_TOP));
+    EXPECT_FALSE(SameRgb(p.At(579 * k, 408 * k), SKY_TOP));
+    EXPECT_FALSE(SameRgb(p.At(620 * k, 408 * k), SKY_TOP));
+
+    // The page list: nine rows ending at x 620, 16 units apart, the fifth
+    // (the current page) in the highlight colour.
+    for (int row = 0; row < 9; ++row) {
+      SCOPED_TRACE(row);
+      const sim::DrawColour colour = row == 4 ? sim::DrawColour{156, 91, 40, 255} : sim::DrawColour{193, 164, 120, 255};
+      const int top = (20 + 16 * row) * k;
+      const Ink ink = InkIn(p, colour, 0, top, c.width, top + 14 * k);
+      ASSERT_GT(ink.count, 20 * k * k);
+      EXPECT_LE(ink.right, 620 * k);
+      EXPECT_GE(ink.right, 610 * k);
+      EXPECT_GT(ink.left, 480 * k);
+    }
+    const Ink highlight = InkIn(p, {156, 91, 40, 255}, 0, 0, c.width, c.height);
+    EXPECT_GE(highlight.top, 84 * k);
+    EXPECT_LT(highlight.bottom, 100 * k);
+
+    // The value line, white, centred on 320 above its shadow.
+    const Ink status = InkIn(p, {255, 255, 255, 255}, 0, 0, c.width, c.height);
+    ASSERT_GT(status.count, 20 * k * k);
+    EXPECT_GE(status.top, 400 * k);
+    EXPECT_LE(status.bottom, 416 * k);
+    EXPECT_NEAR((status.left + status.right) / 2.0, 320.0 * k, 20.0 * k);
+
+    const sim::SnapshotSummary summary = sim::SummariseDrawing(drawing);
+    EXPECT_TRUE(summary.overlayDrawn);
+    EXPECT_EQ(summary.page, "SKY TOP");
+    EXPECT_EQ(summary.status, "  >30   60  200");
+    EXPECT_TRUE(summary.previewShown);
+    EXPECT_EQ(Rgb(summary.preview), Rgb(SKY_TOP));
+    sim::UnloadModule();
+  }
+}
+
+TEST_F(OverlayPicture, EditorOffLeavesTheSkyAlone) {
+  ShowSkyTopPage();
+  sim::Internal<uint8_t>("editorActive") = 0;
+  sim::RunFrame();
+  sim::Picture p;
+  std::string error;
+  ASSERT_TRUE(sim::RenderFrame(sim::LastFrameDrawing(), sim::CurrentSky(), 640, 448, p, error)) << error;
+  EXPECT_EQ(Rgb(p.At(600, 408)), Rgb(p.At(10, 408)));
+  EXPECT_EQ(Rgb(p.At(0, 0)), Rgb(SKY_TOP));
+  EXPECT_FALSE(sim::SummariseDrawing(sim::LastFrameDrawing()).overlayDrawn);
+}
+
+// Session scripts.
+
+TEST(SessionScript, EveryCommandReadsAsItsOperation) {
+  const char* text =
+      "# a comment line\n"
+      "\n"
+      "screen 1280 896   # trailing comment\n"
+      "set hour 23\n"
+      "set weather rainy\n"
+      "set weather 1\n"
+      "pad hold decrease 4\n"
+      "pad press switch\n"
+      "key hold switch coarse-2\n"
+      "key press fine 1050\n"
+      "frames 3\n"
+      "pad release 16\n"
+      "key release switch\n"
+      "release-all\n"
+      "snapshot first.png\n";
+  sim::Session s;
+  std::string error;
+  ASSERT_TRUE(sim::ParseSession("t.session", text, s, error)) << error;
+  ASSERT_EQ(s.commands.size(), 13u);
+  struct Expected {
+    int line;
+    sim::SessionOp op;
+    std::vector<int> values;
+  };
+  const Expected expected[] = {
+      {3, sim::SessionOp::SCREEN, {1280, 896}},    {4, sim::SessionOp::SET_HOUR, {23}},
+      {5, sim::SessionOp::SET_WEATHER, {2}},       {6, sim::SessionOp::SET_WEATHER, {1}},
+      {7, sim::SessionOp::PAD_HOLD, {16, 4}},      {8, sim::SessionOp::PAD_PRESS, {15}},
+      {9, sim::SessionOp::KEY_HOLD, {1043, 1047}}, {10, sim::SessionOp::KEY_PRESS, {1049, 1050}},
+      {11, sim::SessionOp::FRAMES, {3}},           {12, sim::SessionOp::PAD_RELEASE, {16}},
+      {13, sim::SessionOp::KEY_RELEASE, {1043}},   {14, sim::SessionOp::RELEASE_ALL, {}},
+      {15, sim::SessionOp::SNAPSHOT, {}},
+  };
+  for (size_t i = 0; i < s.commands.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.commands[i].line, expected[i].line);
+    EXPECT_EQ(s.commands[i].op, expected[i].op);
+    EXPECT_EQ(s.commands[i].values, expected[i].values);
+  }
+  EXPECT_EQ(s.commands.back().file, "first.png");
+}
+
+TEST(SessionScript, BadLineIsNamedWithWhatIsWrong) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"frobnicate 3", "s:1: unknown command \"frobnicate\""},
+      {"# header\n\nframes 2\nframes x2", "s:4: bad number \"x2\" for frame count"},
+      {"frames", "s:1: missing frame count"},
+      {"frames 0", "s:1: frame count 0 is out of range 1..1000000"},
+      {"frames 2 3", "s:1: unexpected \"3\" after the command"},
+      {"pad hold", "s:1: missing pad slot after \"hold\""},
+      {"pad", "s:1: missing hold, release or press after \"pad\""},
+      {"pad tap 3", "s:1: \"tap\" is not hold, release or press"},
+      {"pad hold 21", "s:1: pad slot 21 is out of range 0..20"},
+      {"pad hold 4 -1", "s:1: pad slot -1 is out of range 0..20"},
+      {"key press 1e3", "s:1: bad number \"1e3\" for key"},
+      {"key press jump", "s:1: unknown control \"jump\""},
+      {"pad press fine-2", "s:1: control \"fine-2\" has no pad slot"},
+      {"screen 640", "s:1: missing screen height"},
+      {"screen 640 0", "s:1: screen height 0 is out of range 1..4096"},
+      {"set hour 24", "s:1: hour 24 is out of range 0..23"},
+      {"set hour", "s:1: missing hour"},
+      {"set weather WINDY", "s:1: unknown weather \"WINDY\" (0..3, SUNNY, CLOUDY, RAINY, FOGGY)"},
+      {"set colour 3", "s:1: unknown host variable \"colour\" (hour or weather)"},
+      {"snapshot a.png", "s:1: snapshot before any frame has run"},
+      {"frames 1\nsnapshot", "s:2: missing picture file name"},
+      {"frames 1\nsnapshot a.bmp", "s:2: picture name \"a.bmp\" must end in .png"},
+      {"frames 1\nsnapshot ..\\up.png", "s:2: picture name \"..\\up.png\" must be a plain file name"},
+      {"frames 1\nsnapshot sub/a.png", "s:2: picture name \"sub/a.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a.png\nsnapshot A.PNG", "s:3: picture name \"A.PNG\" is used twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    sim::Session s;
+    std::string error;
+    EXPECT_FALSE(sim::ParseSession("s", c.text, s, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+class SessionRun : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    folder = std::string(temp) + "sundial-session-" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    options.script = folder + "test.session";
+    options.outFolder = folder + "out";
+    options.module = sim::TEST_ACCESS_MODULE;
+  }
+  void TearDown() override {
+    Remove(folder);
+    HostTest::TearDown();
+  }
+  static void Remove(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((path + "*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          Remove(path + name + "\\");
+        else
+          DeleteFileA((path + name).c_str());
+      } while (FindNextFileA(h, &found));
+      FindClose(h);
+    }
+    RemoveDirectoryA(path.c_str());
+  }
+  void WriteScript(const std::string& text) { std::ofstream(options.script, std::ios::binary) << text; }
+  bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+  std::string folder;
+  sim::SessionOptions options;
+};
+
+TEST_F(SessionRun, BadScriptRunsNoFrameAndWritesNothing) {
+  struct Case {
+    const char* text;
+    const char* error;  // after the script's path
+  };
+  const Case cases[] = {
+      {"frames 2\nsnapshot one.png\npad press switch\nframes 1\nbogus\n", ":5: unknown command \"bogus\""},
+      {"frames 2\nsnapshot one.png\nframes two\n", ":3: bad number \"two\" for frame count"},
+      {"frames 2\nsnapshot one.png\nscreen 640\n", ":3: missing screen height"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteScript(c.text);
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 2);
+    EXPECT_EQ(error, options.script + c.error);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(sim::FrameNumber(), 0);
+    EXPECT_FALSE(Exists(options.outFolder));
+  }
+}
+
+TEST_F(SessionRun, MissingScriptIsReportedAndWritesNothing) {
+  sim::SessionOutcome outcome;
+  std::string report, error;
+  EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 2);
+  EXPECT_EQ(error, "cannot read the session script " + options.script);
+  EXPECT_FALSE(Exists(options.outFolder));
+}
+
+TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
+  options.script = SUNDIAL_SOURCE_DIR "/sessions/demo.session";
+  options.module = sim::PRODUCT_MODULE;
+  sim::SessionOutcome outcome;
+  std::string report, error;
+  ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
+
+  struct Expected {
+    const char* file;
+    const char* page;  // "" when the editor is off
+    const char* status;
+  };
+  const Expected expected[] = {
+      {"00-game.png", "", ""},
+      {"01-editor-on.png", "HOUR", "12"},
+      {"02-sky-top.png", "SKY TOP", "  >40  110  200"},
+      {"03-sky-top-raised.png", "SKY TOP", "   40  110 >240"},
+      {"04-hour.png", "HOUR", "14"},
+      {"05-save-page.png", "SAVE FILE", ""},
+      {"06-saved.png", "SAVE FILE", "TIMECYC.DAT  SAVED"},
+      {"07-editor-off.png", "", ""},
+  };
+  ASSERT_EQ(outcome.snapshots.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].file);
+    const sim::SnapshotSummary& s = outcome.snapshots[i];
+    EXPECT_EQ(s.file, expected[i].file);
+    EXPECT_EQ(s.overlayDrawn, expected[i].page[0] != '\0');
+    EXPECT_EQ(s.page, expected[i].page);
+    EXPECT_EQ(s.status, expected[i].status);
+    EXPECT_NE(report.find(expected[i].file), std::string::npos);
+    EXPECT_TRUE(Exists(options.outFolder + "\\" + expected[i].file));
+  }
+
+  // The raised blue shows at the top of the sky and in the preview box.
+  sim::Picture raised;
+  ASSERT_TRUE(sim::ReadPng(options.outFolder + "\\03-sky-top-raised.png", raised));
+  EXPECT_EQ(Rgb(raised.At(0, 0)), "40,110,240");
+  EXPECT_EQ(Rgb(raised.At(600, 408)), "40,110,240");
+
+  // The saved file holds it: noon's sunny row, its sky top the seventh to
+  // ninth values.
+  std::ifstream saved(options.outFolder + "\\DATA\\timecyc.dat");
+  ASSERT_TRUE(saved) << "no DATA\\timecyc.dat";
+  std::string line, noon;
+  int lines = 0;
+  for (bool next = false; std::getline(saved, line); ++lines) {
+    if (next && noon.empty()) noon = line;
+    next = line == "// Midday" && noon.empty();
+  }
+  EXPECT_EQ(lines, 212);
+  std::istringstream values(noon);
+  int v[9] = {};
+  for (int& x : v) values >> x;
+  EXPECT_EQ(v[6], 40);
+  EXPECT_EQ(v[7], 110);
+  EXPECT_EQ(v[8], 240);
+  EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines"), std::string::npos);
+}
+
+}  // namespace

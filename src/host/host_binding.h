@@ -124,11 +124,10 @@ inline Fn HostRoutineAt(uint32_t address) {
   return reinterpret_cast<Fn>(address);
 }
 
-struct PadRecord;  // host data, read only: see timecycle/frame_update.h
-
 inline void HostHookedRoutine(void* receiver) {
   HostRoutineAt<void(HOST_THISCALL*)(void*)>(host_address::HOOKED_ROUTINE)(receiver);
 }
+// The pad record: 21 slots of this frame, then the same 21 of the previous one.
 inline const int16_t* HostGetPad(int pad) {
   return HostRoutineAt<const int16_t*(HOST_CDECL*)(int)>(host_address::GET_PAD)(pad);
 }

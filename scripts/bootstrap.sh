@@ -10,7 +10,6 @@ PACKAGES=(
   g++-mingw-w64-i686
   binutils-mingw-w64-i686
   clang
-  lld
   wine
   wine32:i386
   googletest

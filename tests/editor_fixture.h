@@ -1,5 +1,5 @@
-// A fresh host with the module loaded and the host's per-frame call leading
-// to the editor's frame update, so that every frame runs the editor.
+// A fresh host with the module loaded in build 1, where its entry leads the
+// host's per-frame call to the editor's frame update: every frame runs the editor.
 #pragma once
 
 #include <cstdint>
@@ -30,15 +30,10 @@ struct Frame {
 
 class EditorTest : public HostTest {
  protected:
-  static constexpr int HOOK_RETARGET = 2;
-
+  // In build 1 the module entry leads the host's per-frame call to the editor.
   void SetUp() override {
     HostTest::SetUp();
     LoadModuleIn(1);
-    // The module entry will do this itself; doing it again is harmless.
-    auto* injectHook = sim::InternalRoutine<void(uint32_t, uint32_t, int)>("InjectHook");
-    ASSERT_NE(injectHook, nullptr);
-    injectHook(sim::addr::FRAME_CALL_SITE, sim::AddressOf(sim::InternalAddress("EditorFrameUpdate")), HOOK_RETARGET);
   }
 
   void NextFrame() { sim::RunFrame(); }

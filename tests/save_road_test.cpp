@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "host_fixture.h"
 #include "input.h"
+#include "scratch_folder.h"
 #include "text_routines.h"
 
 namespace {
@@ -23,26 +25,9 @@ class RoadOfOneSave : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    folder = std::string(temp) + "sundial_road_of_one_save";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "\\DATA").c_str(), nullptr);
-    RemoveFiles();
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    SetCurrentDirectoryA(folder.c_str());
+    ASSERT_TRUE(std::filesystem::create_directories(scratch.path() / "DATA"));
+    ASSERT_TRUE(scratch.MakeCurrent());
     LoadModuleIn(1);
-  }
-  void TearDown() override {
-    HostTest::TearDown();
-    SetCurrentDirectoryA(previous);
-    RemoveFiles();
-    RemoveDirectoryA((folder + "\\DATA").c_str());
-    RemoveDirectoryA(folder.c_str());
-  }
-  void RemoveFiles() {
-    DeleteFileA((folder + "\\DATA\\timecyc.dat").c_str());
-    DeleteFileA((folder + "\\DATA\\timecyc.dat.bak").c_str());
   }
   uint32_t SavedFileSize() {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -50,8 +35,7 @@ class RoadOfOneSave : public HostTest {
     return data.nFileSizeLow;
   }
 
-  std::string folder;
-  char previous[MAX_PATH] = {};
+  ScratchFolder scratch{"sundial-road-of-one-save"};
 };
 
 TEST_F(RoadOfOneSave, SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {

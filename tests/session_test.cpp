@@ -13,6 +13,7 @@
 
 #include "host_fixture.h"
 #include "render.h"
+#include "scratch_folder.h"
 #include "timecycle_host.h"
 
 namespace {
@@ -343,38 +344,15 @@ class SessionRun : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    folder = std::string(temp) + "sundial-session-" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
     options.script = folder + "test.session";
     options.outFolder = folder + "out";
     options.module = sim::TEST_ACCESS_MODULE;
   }
-  void TearDown() override {
-    Remove(folder);
-    HostTest::TearDown();
-  }
-  static void Remove(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((path + "*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          Remove(path + name + "\\");
-        else
-          DeleteFileA((path + name).c_str());
-      } while (FindNextFileA(h, &found));
-      FindClose(h);
-    }
-    RemoveDirectoryA(path.c_str());
-  }
   void WriteScript(const std::string& text) { std::ofstream(options.script, std::ios::binary) << text; }
   bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-  std::string folder;
+  ScratchFolder scratch{"sundial-session"};
+  const std::string folder = scratch.prefix();
   sim::SessionOptions options;
 };
 

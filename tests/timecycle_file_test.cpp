@@ -11,6 +11,7 @@
 #include <map>
 
 #include "editor_fixture.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -54,27 +55,8 @@ class TimecycleFile : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    static int counter = 0;
-    folder_ = fs::path(temp) / ("sundial-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
-    fs::remove_all(folder_);
-    ASSERT_TRUE(fs::create_directories(folder_ / "DATA"));
-    char cwd[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, cwd);
-    previousDirectory_ = cwd;
-    ASSERT_TRUE(SetCurrentDirectoryA(folder_.string().c_str()));
-  }
-
-  void TearDown() override {
-    SetCurrentDirectoryA(previousDirectory_.c_str());
-    std::error_code ec;
-    // Read-only files must be made writable before they can go.
-    for (const auto& e : fs::recursive_directory_iterator(folder_, ec)) {
-      SetFileAttributesA(e.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    fs::remove_all(folder_, ec);
-    EditorTest::TearDown();
+    ASSERT_TRUE(fs::create_directories(scratch_.path() / "DATA"));
+    ASSERT_TRUE(scratch_.MakeCurrent());
   }
 
   bool Save() { return sim::InternalRoutine<bool()>("SaveTimecycleFile")(); }
@@ -86,13 +68,12 @@ class TimecycleFile : public EditorTest {
     return statusText();
   }
 
-  fs::path data() const { return folder_ / "DATA"; }
-  fs::path timecyc() const { return folder_ / "DATA" / "timecyc.dat"; }
-  fs::path backup() const { return folder_ / "DATA" / "timecyc.dat.bak"; }
+  fs::path data() const { return scratch_.path() / "DATA"; }
+  fs::path timecyc() const { return scratch_.path() / "DATA" / "timecyc.dat"; }
+  fs::path backup() const { return scratch_.path() / "DATA" / "timecyc.dat.bak"; }
 
  private:
-  fs::path folder_;
-  std::string previousDirectory_;
+  ScratchFolder scratch_{"sundial-timecycle"};
 };
 
 // A table of zeroes with three rows of chosen values: distinct values in the

@@ -111,7 +111,9 @@ void Reset() {
 constexpr uint32_t FLAGS_SET = 0x0202 | 0x0001 | 0x0004 | 0x0010 | 0x0040 | 0x0080 | 0x0800;
 constexpr uint32_t FLAGS_CLEAR = 0x0202;
 
-void RunDrawPath() {
+}  // namespace
+
+void RunDrawingPath() {
   const bool odd = frameNumber % 2 != 0;
   const uint32_t in[8] = {odd ? 0x5A5A5A11u : 0xA1A1A1A5u,
                           odd ? 0x22222222u : 0xDDDDDDDDu,
@@ -131,7 +133,7 @@ void RunDrawPath() {
   lastDraw.hostDrawStepRan = At<uint8_t>(addr::DRAW_STEP_MARK) == uint8_t(simStateIn[0]);
   lastDraw.stateKept = true;
   for (int i = 0; i < 9; ++i) {
-    // Only the arithmetic, direction and interrupt flags are compared.
+    // Only the arithmetic and direction flags are compared.
     const uint32_t mask = i == 7 ? 0x0CD5u : 0xFFFFFFFFu;
     if ((simStateIn[i] & mask) != (simStateOut[i] & mask)) {
       char line[64];
@@ -142,12 +144,10 @@ void RunDrawPath() {
   }
 }
 
-}  // namespace
-
 void RunFrame() {
   BeginFrameComponents();
   reinterpret_cast<void(SIM_CDECL*)()>(static_cast<uintptr_t>(addr::UPDATE_PATH))();
-  RunDrawPath();
+  RunDrawingPath();
   EndFrameComponents();
   ++frameNumber;
 }
@@ -155,8 +155,6 @@ void RunFrame() {
 void RunFrames(int count) {
   for (int i = 0; i < count; ++i) RunFrame();
 }
-
-void RunDrawingPath() { RunDrawPath(); }
 
 int FrameNumber() { return frameNumber; }
 const DrawPathResult& LastDrawPath() { return lastDraw; }

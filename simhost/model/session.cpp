@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -201,20 +202,6 @@ bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures,
 
 std::string LinePrefix(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
 
-bool MakeFolder(const std::string& path, std::string& error) {
-  // Each missing parent in turn, as a plain CreateDirectory makes only the last.
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/' && path[i] != '\\') continue;
-    const std::string part = path.substr(0, i);
-    if (part.back() == ':' || CreateDirectoryA(part.c_str(), nullptr)) continue;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) {
-      error = "cannot make the folder " + part;
-      return false;
-    }
-  }
-  return true;
-}
-
 bool FileLines(const std::string& path, int& lines) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
@@ -388,7 +375,10 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
   }
 
   const std::string out = WithSlash(options.outFolder);
-  if (!MakeFolder(out + "DATA", error)) {
+  std::error_code made;
+  std::filesystem::create_directories(out + "DATA", made);
+  if (made) {
+    error = "cannot make the folder " + out + "DATA";
     UnloadModule();
     return 1;
   }

@@ -76,27 +76,26 @@ bool Fine(const int16_t* pad) { return Held(pad, BUTTON_FINE) || HostKeyDown(KEY
 int32_t Raised(int64_t value, int step, int32_t top) { return value + step > top ? top : int32_t(value + step); }
 int32_t Lowered(int64_t value, int step) { return value - step < 0 ? 0 : int32_t(value - step); }
 
-void EditHour(const int16_t* pad) {
+// Left then right, each a step of one that wraps within 0..count - 1.
+template <typename T>
+void StepWrapping(const int16_t* pad, T* value, int count) {
   if (Pressed(pad, BUTTON_LEFT, KEY_LEFT)) {
-    *hostHour = static_cast<int8_t>(*hostHour - 1);
-    if (*hostHour < 0) *hostHour = HOURS - 1;
+    *value = static_cast<T>(*value - 1);
+    if (*value < 0) *value = static_cast<T>(count - 1);
   }
   if (Pressed(pad, BUTTON_RIGHT, KEY_RIGHT)) {
-    *hostHour = static_cast<int8_t>(*hostHour + 1);
-    if (*hostHour >= HOURS) *hostHour = 0;
+    *value = static_cast<T>(*value + 1);
+    if (*value >= count) *value = 0;
   }
+}
+
+void EditHour(const int16_t* pad) {
+  StepWrapping(pad, hostHour, HOURS);
   std::snprintf(statusText, sizeof statusText, "%d", *hostHour);
 }
 
 void EditWeather(const int16_t* pad) {
-  if (Pressed(pad, BUTTON_LEFT, KEY_LEFT)) {
-    *hostWeather = static_cast<int16_t>(*hostWeather - 1);
-    if (*hostWeather < 0) *hostWeather = WEATHERS - 1;
-  }
-  if (Pressed(pad, BUTTON_RIGHT, KEY_RIGHT)) {
-    *hostWeather = static_cast<int16_t>(*hostWeather + 1);
-    if (*hostWeather >= WEATHERS) *hostWeather = 0;
-  }
+  StepWrapping(pad, hostWeather, WEATHERS);
   *hostSecondWeather = *hostWeather;
   std::snprintf(statusText, sizeof statusText, "%s", weatherNames[*hostWeather]);
 }
@@ -237,6 +236,7 @@ void EditorFrameUpdate() {
       break;
     case PAGE_BLUR:
       EditBlur(pad, page, h, w);
+      FinishBlur(page, h, w);
       break;
     case PAGE_FLOAT:
       EditFloat(pad, page, h, w);
@@ -253,7 +253,6 @@ void EditorFrameUpdate() {
     case PAGE_EMPTY:
       break;
   }
-  if (page.kind == PAGE_BLUR) FinishBlur(page, h, w);
 
   HostPostEditCallA();
   HostPostEditCallB();

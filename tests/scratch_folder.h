@@ -1,0 +1,53 @@
+// A folder of one test's own under the temporary folder, removed with all it
+// holds (read-only files too) when the test's fixture goes. Tests that save
+// make it the current folder, since the time-cycle file's path is relative.
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& name) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    static int counter = 0;
+    path_ = std::filesystem::path(temp) /
+            (name + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter));
+    Remove();
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    if (!previous_.empty()) SetCurrentDirectoryA(previous_.c_str());
+    Remove();
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The folder as text, ending in a backslash, for names to be appended.
+  std::string prefix() const { return path_.string() + "\\"; }
+
+  // The current folder until this one goes.
+  bool MakeCurrent() {
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, cwd);
+    previous_ = cwd;
+    return SetCurrentDirectoryA(path_.string().c_str()) != 0;
+  }
+
+ private:
+  void Remove() {
+    std::error_code ec;
+    // Read-only files must be made writable before they can go.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path_, ec)) {
+      SetFileAttributesA(e.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    std::filesystem::remove_all(path_, ec);
+  }
+
+  std::filesystem::path path_;
+  std::string previous_;
+};

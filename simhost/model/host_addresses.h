@@ -131,4 +131,20 @@ constexpr ColumnInfo COLUMNS[40] = {
     {"BLUR_A", ColumnType::FLOAT, 0x733690},
 };
 
+// The screenshot feature (builds 1 and 4): call site, per-build routines, records.
+
+// End of the screenshot feature's addresses.
+
+// The fixed level file list.
+
+// End of the level file list's addresses.
+
+// The lighting colour hooks.
+
+// End of the lighting colour hooks' addresses.
+
+// The value tweak keys.
+
+// End of the value tweak keys' addresses.
+
 }  // namespace sim::addr

@@ -114,6 +114,22 @@ constexpr uint32_t TIMECYCLE_COLUMNS[40] = {
 // Build signature probes, in probe order (build 1 to 6).
 constexpr uint32_t BUILD_PROBES[6] = {0x5c1e75, 0x5c2135, 0x5c6fd5, 0x667bf5, 0x667c45, 0x666ba5};
 
+// The screenshot hook set (builds 1 and 4) and the host records it reads.
+
+// End of the screenshot hook set's addresses.
+
+// The fixed level file list: its two call sites, the host object and routines.
+
+// End of the level file list's addresses.
+
+// The lighting colour hooks: nine call sites and the colour routine.
+
+// End of the lighting colour hooks' addresses.
+
+// The value tweak keys: the tweaked object's methods and the host floats.
+
+// End of the value tweak keys' addresses.
+
 }  // namespace host_address
 
 // Host routines. Each wrapper calls the host address through a pointer of
@@ -177,6 +193,17 @@ inline void HostTextPrint(float x, float y, const uint16_t* text) {
 inline void HostDrawRect(const Rect* rect, const Rgba* colour) {
   HostRoutineAt<void(HOST_CDECL*)(const Rect*, const Rgba*)>(host_address::DRAW_RECT)(rect, colour);
 }
+
+// Routines of the screenshot feature are reached through the per-build
+// function table (host/function_table.h).
+
+// Routines of the level file list.
+
+// End of the level file list's routines.
+
+// Routines of the debug tweaks.
+
+// End of the debug tweaks' routines.
 
 // Host variables, reached through pointer constants.
 inline int8_t* const hostHour = reinterpret_cast<int8_t*>(host_address::HOUR);

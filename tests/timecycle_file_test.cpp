@@ -291,11 +291,11 @@ TEST_F(TimecycleFile, WithoutAPreviousFileNoBackupIsMade) {
   EXPECT_EQ(Listing(data()).size(), 1u);
 }
 
-// A full disk: tests/scripts/save_disk_full.sh runs this under a file size
+// A full disk: tests/scripts/disk_full.sh runs this under a file size
 // limit, with the limit in SUNDIAL_FILE_SIZE_LIMIT.
-TEST_F(TimecycleFile, FullDiskKeepsThePreviousFile) {
+TEST_F(TimecycleFile, DiskFullKeepsThePreviousFile) {
   const char* limit = std::getenv("SUNDIAL_FILE_SIZE_LIMIT");
-  if (!limit) GTEST_SKIP() << "needs a file size limit: run by tests/scripts/save_disk_full.sh";
+  if (!limit) GTEST_SKIP() << "needs a file size limit: run by tests/scripts/disk_full.sh";
   const std::string previous = "// the player's own table\r\n";
   PutFile(timecyc(), previous);
   const auto before = Listing(data());

@@ -119,14 +119,43 @@ constexpr uint32_t BUILD_PROBES[6] = {0x5c1e75, 0x5c2135, 0x5c6fd5, 0x667bf5, 0x
 // End of the screenshot hook set's addresses.
 
 // The fixed level file list: its two call sites, the host object and routines.
+constexpr uint32_t SITE_IDE_NAMES_CALL = 0x4879a7;    // E8 call, 11 bytes before the next
+constexpr uint32_t SITE_LEVEL_FILES_CALL = 0x4879b2;  // E8 call
+constexpr uint32_t LEVEL_OBJECT = 0x8f6754;           // receiver of the two member calls
+constexpr uint32_t LEVEL_IDE_NAME = 0x476f30;         // (name below DATA\MAPS\)
+constexpr uint32_t LEVEL_LOAD_IDE = 0x476db0;         // (full path of a .ide file)
+constexpr uint32_t LEVEL_LOAD_IPL = 0x478370;         // (full path of a .IPL file)
+constexpr uint32_t LEVEL_BEFORE_A = 0x4ad480;
+constexpr uint32_t LEVEL_BEFORE_B = 0x4b4d50;
+constexpr uint32_t LEVEL_BEFORE_C = 0x4294a0;  // member of the level object
+constexpr uint32_t LEVEL_BEFORE_D = 0x524bc0;
+constexpr uint32_t LEVEL_AFTER_A = 0x429610;  // member of the level object
+constexpr uint32_t LEVEL_AFTER_B = 0x454f40;
+constexpr uint32_t LEVEL_AFTER_C = 0x436f50;
+constexpr uint32_t LEVEL_AFTER_D = 0x543360;
+constexpr uint32_t LEVEL_AFTER_E = 0x421c60;
+constexpr uint32_t LEVEL_AFTER_F = 0x4b42b0;
+constexpr uint32_t LEVEL_AFTER_G = 0x524ec0;
+constexpr uint32_t LEVEL_AFTER_H = 0x4aa940;
+constexpr uint32_t LEVEL_AFTER_I = 0x4acf70;
 
 // End of the level file list's addresses.
 
 // The lighting colour hooks: nine call sites and the colour routine.
+constexpr uint32_t SET_COLOUR = 0x5bc320;  // cdecl (value, const float rgba[4])
+// E8 calls taking one value, in the order they are retargeted.
+constexpr uint32_t SITE_LIGHTING_CALLS[9] = {0x52661d, 0x526672, 0x526e45, 0x526e57, 0x526f1b,
+                                             0x526f2d, 0x526c5b, 0x526f6b, 0x526f8b};
 
 // End of the lighting colour hooks' addresses.
 
 // The value tweak keys: the tweaked object's methods and the host floats.
+constexpr uint32_t TWEAK_CONSTRUCT = 0x45e3a0;  // thiscall (a, float, float, float) -> object
+constexpr uint32_t TWEAK_UPDATE = 0x466650;     // thiscall (a, float, float)
+constexpr uint32_t TWEAK_SELECTOR = 0x6fadd0;   // float
+constexpr uint32_t TWEAK_TARGETS_A[3] = {0x5f08c4, 0x5f08c8, 0x5f046c};  // floats
+constexpr uint32_t TWEAK_TARGETS_B[3] = {0x468959, 0x468978, 0x468998};  // floats, not 4-byte aligned
+constexpr uint32_t TWEAK_OBJECT_FIELD = 0xB0;  // byte offset of the float both hooks store
 
 // End of the value tweak keys' addresses.
 
@@ -197,11 +226,49 @@ inline void HostDrawRect(const Rect* rect, const Rgba* colour) {
 // Routines of the screenshot feature are reached through the per-build
 // function table (host/function_table.h).
 
-// Routines of the level file list.
+// Routines of the level file list. Two are members of this host object.
+inline void* const hostLevelObject = reinterpret_cast<void*>(host_address::LEVEL_OBJECT);
+
+inline void HostLevelIdeName(const char* name) {
+  HostRoutineAt<void(HOST_CDECL*)(const char*)>(host_address::LEVEL_IDE_NAME)(name);
+}
+inline void HostLevelLoadIde(const char* path) {
+  HostRoutineAt<void(HOST_CDECL*)(const char*)>(host_address::LEVEL_LOAD_IDE)(path);
+}
+inline void HostLevelLoadIpl(const char* path) {
+  HostRoutineAt<void(HOST_CDECL*)(const char*)>(host_address::LEVEL_LOAD_IPL)(path);
+}
+inline void HostLevelBeforeA() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_BEFORE_A)(); }
+inline void HostLevelBeforeB() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_BEFORE_B)(); }
+inline void HostLevelBeforeC() {
+  HostRoutineAt<void(HOST_THISCALL*)(void*)>(host_address::LEVEL_BEFORE_C)(hostLevelObject);
+}
+inline void HostLevelBeforeD() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_BEFORE_D)(); }
+inline void HostLevelAfterA() {
+  HostRoutineAt<void(HOST_THISCALL*)(void*)>(host_address::LEVEL_AFTER_A)(hostLevelObject);
+}
+inline void HostLevelAfterB() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_B)(); }
+inline void HostLevelAfterC() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_C)(); }
+inline void HostLevelAfterD() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_D)(); }
+inline void HostLevelAfterE() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_E)(); }
+inline void HostLevelAfterF() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_F)(); }
+inline void HostLevelAfterG() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_G)(); }
+inline void HostLevelAfterH() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_H)(); }
+inline void HostLevelAfterI() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_I)(); }
 
 // End of the level file list's routines.
 
 // Routines of the debug tweaks.
+inline void HostSetColour(uint32_t value, const float* rgba) {
+  HostRoutineAt<void(HOST_CDECL*)(uint32_t, const float*)>(host_address::SET_COLOUR)(value, rgba);
+}
+inline void* HostTweakConstruct(void* object, uint32_t a, float b, float c, float d) {
+  return HostRoutineAt<void*(HOST_THISCALL*)(void*, uint32_t, float, float, float)>(host_address::TWEAK_CONSTRUCT)(
+      object, a, b, c, d);
+}
+inline void HostTweakUpdate(void* object, uint32_t a, float b, float c) {
+  HostRoutineAt<void(HOST_THISCALL*)(void*, uint32_t, float, float)>(host_address::TWEAK_UPDATE)(object, a, b, c);
+}
 
 // End of the debug tweaks' routines.
 

@@ -1,0 +1,48 @@
+#include "tweaks/lighting.h"
+
+#include "host/host_binding.h"
+#include "patch/patch.h"
+
+// The host reads the colour through the pointer it is handed; these records
+// are never written, so every call sees the same four values at the same place.
+const float thirdGreyColour[4] = {1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f, 0.0f};
+const float whiteColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+namespace {
+
+using ColourHook = uint32_t(uint32_t);
+
+struct LightingPatch {
+  uint32_t site;
+  ColourHook* hook;
+};
+
+const LightingPatch LIGHTING_PATCHES[] = {
+    {host_address::SITE_LIGHTING_CALLS[0], &ApplyThirdGreyColour},
+    {host_address::SITE_LIGHTING_CALLS[1], &ApplyWhiteColour},
+    {host_address::SITE_LIGHTING_CALLS[2], &ApplyThirdGreyColour},
+    {host_address::SITE_LIGHTING_CALLS[3], &ApplyWhiteColour},
+    {host_address::SITE_LIGHTING_CALLS[4], &ApplyThirdGreyColour},
+    {host_address::SITE_LIGHTING_CALLS[5], &ApplyWhiteColour},
+    {host_address::SITE_LIGHTING_CALLS[6], &ApplyThirdGreyColour},
+    {host_address::SITE_LIGHTING_CALLS[7], &ApplyThirdGreyColour},
+    {host_address::SITE_LIGHTING_CALLS[8], &ApplyThirdGreyColour},
+};
+
+}  // namespace
+
+void InstallLightingHooks() {
+  for (const LightingPatch& patch : LIGHTING_PATCHES) InjectHook(patch.site, RoutineAddress(patch.hook), HOOK_RETARGET);
+}
+
+// The colour routine's own result is not what the host's code after the
+// call expects: that is the value the call was given.
+uint32_t ApplyThirdGreyColour(uint32_t target) {
+  HostSetColour(target, thirdGreyColour);
+  return target;
+}
+
+uint32_t ApplyWhiteColour(uint32_t target) {
+  HostSetColour(target, whiteColour);
+  return target;
+}

@@ -136,14 +136,53 @@ constexpr ColumnInfo COLUMNS[40] = {
 // End of the screenshot feature's addresses.
 
 // The fixed level file list.
+// One host routine holding the two calls the module retargets, 11 bytes
+// apart, with a counting instruction between them (FF 05: inc dword [mark]).
+constexpr uint32_t LEVEL_ROUTINE = 0x4879a0;
+constexpr uint32_t IDE_NAMES_CALL_SITE = 0x4879a7;    // E8 rel32
+constexpr uint32_t LEVEL_BETWEEN_CALLS = 0x4879ac;
+constexpr uint32_t LEVEL_FILES_CALL_SITE = 0x4879b2;  // E8 rel32
+constexpr uint32_t LEVEL_ROUTINE_END = 0x4879b8;
+constexpr uint32_t LEVEL_BETWEEN_MARK = SCRATCH + 0x800;  // counted by the instruction between the calls
+constexpr uint32_t LEVEL_OBJECT = 0x8f6754;              // receiver of the two member routines
+// The sixteen host routines, in the order a full load calls them first.
+constexpr uint32_t LEVEL_IDE_NAME = 0x476f30;  // cdecl (const char* name below DATA\MAPS\)
+constexpr uint32_t LEVEL_BEFORE_A = 0x4ad480;  // cdecl ()
+constexpr uint32_t LEVEL_BEFORE_B = 0x4b4d50;  // cdecl ()
+constexpr uint32_t LEVEL_BEFORE_C = 0x4294a0;  // thiscall on LEVEL_OBJECT ()
+constexpr uint32_t LEVEL_BEFORE_D = 0x524bc0;  // cdecl ()
+constexpr uint32_t LEVEL_LOAD_IDE = 0x476db0;  // cdecl (const char* path)
+constexpr uint32_t LEVEL_LOAD_IPL = 0x478370;  // cdecl (const char* path)
+constexpr uint32_t LEVEL_AFTER_A = 0x429610;   // thiscall on LEVEL_OBJECT ()
+constexpr uint32_t LEVEL_AFTER_B = 0x454f40;   // cdecl () from here on
+constexpr uint32_t LEVEL_AFTER_C = 0x436f50;
+constexpr uint32_t LEVEL_AFTER_D = 0x543360;
+constexpr uint32_t LEVEL_AFTER_E = 0x421c60;
+constexpr uint32_t LEVEL_AFTER_F = 0x4b42b0;
+constexpr uint32_t LEVEL_AFTER_G = 0x524ec0;
+constexpr uint32_t LEVEL_AFTER_H = 0x4aa940;
+constexpr uint32_t LEVEL_AFTER_I = 0x4acf70;
 
 // End of the level file list's addresses.
 
 // The lighting colour hooks.
+constexpr uint32_t SET_COLOUR = 0x5bc320;  // cdecl (uint32_t value, const float rgba[4])
+// Nine calls taking one value, in the order the module retargets them. Each
+// stands in host code of its own: push dword [value]; call; add esp, 4; ret.
+constexpr uint32_t LIGHTING_CALL_SITES[9] = {0x52661d, 0x526672, 0x526e45, 0x526e57, 0x526f1b,
+                                             0x526f2d, 0x526c5b, 0x526f6b, 0x526f8b};
+constexpr uint32_t LIGHTING_VALUE = SCRATCH + 0x900;  // what the host code pushes
 
 // End of the lighting colour hooks' addresses.
 
 // The value tweak keys.
+constexpr uint32_t TWEAK_CONSTRUCT = 0x45e3a0;  // thiscall (uint32_t, float, float, float) -> this
+constexpr uint32_t TWEAK_UPDATE = 0x466650;     // thiscall (uint32_t, float, float)
+constexpr uint32_t TWEAK_SELECTOR = 0x6fadd0;   // float
+constexpr uint32_t TWEAK_TARGETS_A[3] = {0x5f08c4, 0x5f08c8, 0x5f046c};  // floats
+constexpr uint32_t TWEAK_TARGETS_B[3] = {0x468959, 0x468978, 0x468998};  // floats, unaligned
+constexpr uint32_t TWEAK_OBJECT = SCRATCH + 0xA00;  // an object of the tweaked kind, 0x100 bytes
+constexpr uint32_t TWEAK_FIELD = 0xB0;              // its float the module writes
 
 // End of the value tweak keys' addresses.
 

@@ -1,0 +1,57 @@
+#include "windows_protect.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "components.h"
+#include "host_memory.h"
+#include "module.h"
+
+namespace sim {
+
+namespace {
+
+bool recording = false;
+std::vector<ProtectionChange> changes;
+
+BOOL WINAPI ModelVirtualProtect(LPVOID address, SIZE_T size, DWORD protect, PDWORD old) {
+  if (recording) {
+    const uint32_t at = AddressOf(address);
+    changes.push_back({at, uint32_t(size), protect, ReadBytes(at, size < 16 ? uint32_t(size) : 16)});
+  }
+  return VirtualProtect(address, size, protect, old);
+}
+
+const ImportOverrideRegistrar protectOverride{
+    {"kernel32.dll", "VirtualProtect", reinterpret_cast<const void*>(&ModelVirtualProtect)}};
+
+void Reset() {
+  recording = false;
+  changes.clear();
+}
+
+}  // namespace
+
+void RecordProtectionChanges(bool on) { recording = on; }
+const std::vector<ProtectionChange>& ProtectionChanges() { return changes; }
+
+std::vector<std::string> ProtectionLines() {
+  std::vector<std::string> lines;
+  for (const ProtectionChange& c : changes) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%#x+%u:", c.address, c.size);
+    std::string line = text;
+    for (uint8_t b : c.bytes) {
+      std::snprintf(text, sizeof text, " %02x", b);
+      line += text;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+SIM_HOST_COMPONENT(windowsProtect, "Windows page protection", &Reset, nullptr, nullptr);
+
+}  // namespace sim

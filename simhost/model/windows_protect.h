@@ -1,0 +1,32 @@
+// The module's VirtualProtect calls as the simulated host sees them.
+//
+// After every load the module's import of VirtualProtect is pointed here;
+// each call goes on to Windows unchanged, and while a test records, it is
+// noted with the range and protection asked for. A patch primitive lifts
+// the protection of the bytes it writes and puts it back, so the notes show
+// which bytes were written, in which order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct ProtectionChange {
+  uint32_t address;
+  uint32_t size;
+  uint32_t protect;
+  std::vector<uint8_t> bytes;  // the range's bytes at the moment of the call (at most 16)
+};
+
+// Off after every reset.
+void RecordProtectionChanges(bool on);
+const std::vector<ProtectionChange>& ProtectionChanges();
+
+// One line a call, as "0x4879b3+4: e8 12 34 56": a patch shows as two
+// lines for its range, the old bytes at the lift and the new ones when the
+// protection is put back.
+std::vector<std::string> ProtectionLines();
+
+}  // namespace sim

@@ -21,9 +21,18 @@ const char* const IDE_NAMES[] = {
     "LANDne\\LANDne.ide",     "LANDsw\\LANDsw.ide",     "SUBROADS\\SUBROADS.ide",
 };
 const char* const IPL_FILES[] = {
-    "COMNtop\\COMNtop.IPL",   "COMNbtm\\COMNbtm.IPL",   "COMSE\\COMSE.IPL",       "COMSW\\COMSW.IPL",
-    "CULL.IPL",               "INDUSTNE\\INDUSTNE.IPL", "INDUSTNW\\INDUSTNW.IPL", "INDUSTSE\\INDUSTSE.IPL",
-    "INDUSTSW\\INDUSTSW.IPL", "LANDne\\LANDne.IPL",     "LANDsw\\LANDsw.IPL",     "overview.IPL",
+    "COMNtop\\COMNtop.IPL",
+    "COMNbtm\\COMNbtm.IPL",
+    "COMSE\\COMSE.IPL",
+    "COMSW\\COMSW.IPL",
+    "CULL.IPL",
+    "INDUSTNE\\INDUSTNE.IPL",
+    "INDUSTNW\\INDUSTNW.IPL",
+    "INDUSTSE\\INDUSTSE.IPL",
+    "INDUSTSW\\INDUSTSW.IPL",
+    "LANDne\\LANDne.IPL",
+    "LANDsw\\LANDsw.IPL",
+    "overview.IPL",
     "props.IPL",
 };
 
@@ -32,8 +41,8 @@ const char* const IPL_FILES[] = {
 std::vector<std::string> ExpectedLevelLoading() {
   std::vector<std::string> lines;
   for (const char* name : IDE_NAMES) lines.push_back(std::string("HostLevelIdeName(\"") + name + "\")");
-  lines.insert(lines.end(), {"HostLevelBeforeA()", "HostLevelBeforeB()", "HostLevelBeforeC(this=0x8f6754)",
-                             "HostLevelBeforeD()"});
+  lines.insert(lines.end(),
+               {"HostLevelBeforeA()", "HostLevelBeforeB()", "HostLevelBeforeC(this=0x8f6754)", "HostLevelBeforeD()"});
   for (const char* name : IDE_NAMES) lines.push_back(std::string("HostLevelLoadIde(\"DATA\\MAPS\\") + name + "\")");
   for (const char* name : IPL_FILES) lines.push_back(std::string("HostLevelLoadIpl(\"DATA\\MAPS\\") + name + "\")");
   lines.insert(lines.end(), {"HostLevelAfterA(this=0x8f6754)", "HostLevelAfterB()", "HostLevelAfterC()",

@@ -18,7 +18,7 @@ struct Site {
 };
 // In the order the install must retarget them.
 const Site SITES[sim::LIGHTING_SITES] = {
-    {0x52661d, false}, {0x526672, true},  {0x526e45, false}, {0x526e57, true}, {0x526f1b, false},
+    {0x52661d, false}, {0x526672, true},  {0x526e45, false}, {0x526e57, true},  {0x526f1b, false},
     {0x526f2d, true},  {0x526c5b, false}, {0x526f6b, false}, {0x526f8b, false},
 };
 

@@ -85,9 +85,10 @@ TEST_F(TweakKeys, SelectorPicksTheTargetsOrEndsTheUpdateAfterTheHostMethod) {
     int index;  // -1: no entry
   };
   const Case cases[] = {
-      {1.0f, 0},  {2.0f, 1},           {3.0f, 2},  {2.9f, 1},    {3.9999998f, 2},           {0.5f, -1},
-      {0.0f, -1}, {-1.0f, -1},         {4.0f, -1}, {1e10f, -1},  {-1e10f, -1},              {inf, -1},
-      {-inf, -1}, {0.99999994f, -1},   {-0.5f, -1}, {std::numeric_limits<float>::quiet_NaN(), -1},
+      {1.0f, 0},       {2.0f, 1},         {3.0f, 2},    {2.9f, 1},
+      {3.9999998f, 2}, {0.5f, -1},        {0.0f, -1},   {-1.0f, -1},
+      {4.0f, -1},      {1e10f, -1},       {-1e10f, -1}, {inf, -1},
+      {-inf, -1},      {0.99999994f, -1}, {-0.5f, -1},  {std::numeric_limits<float>::quiet_NaN(), -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "selector " << c.selector);

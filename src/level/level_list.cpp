@@ -25,10 +25,18 @@ static_assert(sizeof IDE_NAMES == sizeof IDE_PATHS);
 
 // Not every area has placements of its own; three files sit at the top.
 const char* const IPL_PATHS[] = {
-    "DATA\\MAPS\\COMNtop\\COMNtop.IPL",   "DATA\\MAPS\\COMNbtm\\COMNbtm.IPL",   "DATA\\MAPS\\COMSE\\COMSE.IPL",
-    "DATA\\MAPS\\COMSW\\COMSW.IPL",       "DATA\\MAPS\\CULL.IPL",               "DATA\\MAPS\\INDUSTNE\\INDUSTNE.IPL",
-    "DATA\\MAPS\\INDUSTNW\\INDUSTNW.IPL", "DATA\\MAPS\\INDUSTSE\\INDUSTSE.IPL", "DATA\\MAPS\\INDUSTSW\\INDUSTSW.IPL",
-    "DATA\\MAPS\\LANDne\\LANDne.IPL",     "DATA\\MAPS\\LANDsw\\LANDsw.IPL",     "DATA\\MAPS\\overview.IPL",
+    "DATA\\MAPS\\COMNtop\\COMNtop.IPL",
+    "DATA\\MAPS\\COMNbtm\\COMNbtm.IPL",
+    "DATA\\MAPS\\COMSE\\COMSE.IPL",
+    "DATA\\MAPS\\COMSW\\COMSW.IPL",
+    "DATA\\MAPS\\CULL.IPL",
+    "DATA\\MAPS\\INDUSTNE\\INDUSTNE.IPL",
+    "DATA\\MAPS\\INDUSTNW\\INDUSTNW.IPL",
+    "DATA\\MAPS\\INDUSTSE\\INDUSTSE.IPL",
+    "DATA\\MAPS\\INDUSTSW\\INDUSTSW.IPL",
+    "DATA\\MAPS\\LANDne\\LANDne.IPL",
+    "DATA\\MAPS\\LANDsw\\LANDsw.IPL",
+    "DATA\\MAPS\\overview.IPL",
     "DATA\\MAPS\\props.IPL",
 };
 

@@ -5,7 +5,9 @@
 
 // The module's constant records and pointer tables, by their own addresses;
 // the tests only read them.
+// clang-format off
 #define INTERNAL_CONST(symbol) InternalSymbol{#symbol, const_cast<void*>(static_cast<const void*>(&symbol))}
+// clang-format on
 
 SUNDIAL_INTERNALS(INTERNAL(InstallLightingHooks), INTERNAL(ApplyThirdGreyColour), INTERNAL(ApplyWhiteColour),
                   INTERNAL_CONST(thirdGreyColour), INTERNAL_CONST(whiteColour), INTERNAL(TweakConstructHook),

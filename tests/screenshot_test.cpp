@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -242,6 +243,33 @@ TEST_F(Screenshot, LoadingAloneLeavesTheHostsCallAsItWas) {
     EXPECT_TRUE(sim::Images().empty());
     sim::UnloadModule();
   }
+}
+
+// The capture's two checks stop the program, so these run only from
+// tests/scripts/screenshot_assertions.sh, which reads the report. The main
+// run skips them.
+class ScreenshotAssertion : public Screenshot {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("SUNDIAL_EXPECT_ABORT")) GTEST_SKIP() << "run by screenshot_assertions.sh";
+    Screenshot::SetUp();
+  }
+};
+
+TEST_F(ScreenshotAssertion, CameraWithoutRasterStops) {
+  Install(1);
+  std::memset(sim::Camera() + 0x60, 0, 4);
+  sim::HoldVirtualKey(PRINT_SCREEN);
+  Frame();
+  ADD_FAILURE() << "the frame went on";
+}
+
+TEST_F(ScreenshotAssertion, HostWithoutImageStops) {
+  Install(4);
+  sim::HostMakesNoImage();
+  sim::HoldVirtualKey(PRINT_SCREEN);
+  Frame();
+  ADD_FAILURE() << "the frame went on";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "host/function_table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/build.h"
@@ -112,11 +113,11 @@ static_assert(EmptyRowsIn(1) == 1 && EmptyRowsIn(2) == 10 && EmptyRowsIn(3) == 1
               EmptyRowsIn(5) == 13 && EmptyRowsIn(6) == 13);
 
 constexpr bool AllValuesDistinct() {
-  for (size_t i = 0; i < ROWS.size() * 6; ++i) {
-    const uint32_t a = ROWS[i / 6][i % 6];
-    for (size_t j = i + 1; a != 0 && j < ROWS.size() * 6; ++j) {
-      if (ROWS[j / 6][j % 6] == a) return false;
-    }
+  std::array<uint32_t, HOST_FUNCTION_ROWS * 6> all{};
+  for (size_t i = 0; i < all.size(); ++i) all[i] = ROWS[i / 6][i % 6];
+  std::sort(all.begin(), all.end());
+  for (size_t i = 1; i < all.size(); ++i) {
+    if (all[i] != 0 && all[i] == all[i - 1]) return false;
   }
   return true;
 }

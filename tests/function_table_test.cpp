@@ -19,6 +19,7 @@ TEST_F(FunctionTable, CalledRowsHoldTheirBuildsAddresses) {
     int build;
     uint32_t prepare, make, free, copy, present;  // rows 32, 33, 34, 36, 73
   };
+  // clang-format off
   const Case cases[] = {
       {1, 0x5a91e0, 0x5a9120, 0x5a9180, 0x5bbf10, 0x5848a0},
       {2, 0, 0, 0x5a9440, 0, 0},
@@ -27,6 +28,7 @@ TEST_F(FunctionTable, CalledRowsHoldTheirBuildsAddresses) {
       {5, 0, 0, 0x651300, 0, 0},
       {6, 0, 0, 0x650260, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.build);
     sim::ResetHost();
@@ -75,10 +77,10 @@ TEST_F(FunctionTable, WrappersPassTheArgumentsAndHandBackTheResults) {
   EXPECT_EQ(sim::InternalRoutine<uint32_t(void*, uint8_t*)>("HostCopyRasterToImage")(image, raster), 1u);
   EXPECT_EQ(sim::InternalRoutine<uint32_t(void*)>("HostFreeImage")(image), 1u);
 
-  EXPECT_EQ(sim::CallLines(), (std::vector<std::string>{"HostPresentFrame(camera)", "HostMakeImage(7 5 32)",
-                                                        "HostPrepareImagePixels(image 1)",
-                                                        "HostCopyRasterToImage(image 1 raster)",
-                                                        "HostFreeImage(image 1)"}));
+  EXPECT_EQ(
+      sim::CallLines(),
+      (std::vector<std::string>{"HostPresentFrame(camera)", "HostMakeImage(7 5 32)", "HostPrepareImagePixels(image 1)",
+                                "HostCopyRasterToImage(image 1 raster)", "HostFreeImage(image 1)"}));
   EXPECT_TRUE(sim::ImageFaults().empty()) << testing::PrintToString(sim::ImageFaults());
 }
 

@@ -196,9 +196,9 @@ TEST_F(Screenshot, ShotCapturesWritesAndReleasesBeforeTheHostsRoutine) {
   sim::ClearCallLog();
   Frame();
   EXPECT_EQ(sim::CallLines(),
-            (std::vector<std::string>{"GetAsyncKeyState(0x2C)", "HostMakeImage(6 2 32)", "HostPrepareImagePixels(image 1)",
-                                      "HostCopyRasterToImage(image 1 raster)", "_time64()", "HostFreeImage(image 1)",
-                                      "HostPresentFrame(camera)"}));
+            (std::vector<std::string>{"GetAsyncKeyState(0x2C)", "HostMakeImage(6 2 32)",
+                                      "HostPrepareImagePixels(image 1)", "HostCopyRasterToImage(image 1 raster)",
+                                      "_time64()", "HostFreeImage(image 1)", "HostPresentFrame(camera)"}));
   // The writer exchanges red and blue in the image as it goes: it had run
   // through the copied pixels when the image was released.
   ASSERT_EQ(sim::Images().size(), 1u);

@@ -25,12 +25,15 @@ struct RowCoverage {
   Builds builds;
 };
 // Every row not listed here has a routine in all six builds.
+// clang-format off
 constexpr RowCoverage PARTIAL_ROWS[] = {
-    {32, BUILDS_1_AND_4}, {33, BUILDS_1_AND_4}, {36, BUILDS_1_AND_4}, {50, BUILDS_1_AND_4},
-    {51, BUILDS_1_AND_4}, {52, BUILDS_1_AND_4}, {53, BUILDS_1_AND_4}, {59, BUILDS_1_AND_4},
-    {73, BUILDS_1_AND_4}, {54, BUILD_4_ONLY},   {55, BUILDS_1_TO_4},  {58, BUILDS_1_TO_4},
+    {32, BUILDS_1_AND_4}, {33, BUILDS_1_AND_4}, {36, BUILDS_1_AND_4}, {50, BUILDS_1_AND_4}, {51, BUILDS_1_AND_4},
+    {52, BUILDS_1_AND_4}, {53, BUILDS_1_AND_4}, {59, BUILDS_1_AND_4}, {73, BUILDS_1_AND_4},
+    {54, BUILD_4_ONLY},
+    {55, BUILDS_1_TO_4}, {58, BUILDS_1_TO_4},
     {56, BUILDS_1_TO_3},
 };
+// clang-format on
 
 // The rows the module calls carry their real addresses.
 struct KnownRow {

@@ -39,9 +39,7 @@ inline HostImage* HostMakeImage(int32_t width, int32_t height, int32_t depth) {
   return HostCall<ROW_MAKE_IMAGE, HostImage*>(width, height, depth);
 }
 // Gives a new image its pixel memory: its stride and pixel pointer are valid afterwards.
-inline uint32_t HostPrepareImagePixels(HostImage* image) {
-  return HostCall<ROW_PREPARE_IMAGE_PIXELS, uint32_t>(image);
-}
+inline uint32_t HostPrepareImagePixels(HostImage* image) { return HostCall<ROW_PREPARE_IMAGE_PIXELS, uint32_t>(image); }
 // The raster's picture into the image's pixels, top row first, R, G, B, A.
 inline uint32_t HostCopyRasterToImage(HostImage* image, uint8_t* raster) {
   return HostCall<ROW_COPY_RASTER_TO_IMAGE, uint32_t>(image, raster);

@@ -1,12 +1,12 @@
 // The build defines NDEBUG, but a camera without a raster or a host that
 // makes no image must stop the program here rather than fault further on.
 #undef NDEBUG
-#include <cassert>
 
 #include "screenshot/screenshot.h"
 
 #include <windows.h>
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 #include <ctime>

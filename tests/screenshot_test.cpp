@@ -117,8 +117,16 @@ TEST_F(Screenshot, HostsRoutineRunsOnceEveryFrameAndItsResultReachesTheHost) {
     // Key up, the frame of the shot, key held.
     for (int frame = 0; frame < 3; ++frame) {
       if (frame == 1) sim::HoldVirtualKey(PRINT_SCREEN);
+      sim::ClearCallLog();
+      sim::ModuleAllocations() = sim::AllocationCounts{};
       EXPECT_EQ(Frame(), 0xC0FFEE42u) << frame;
       EXPECT_EQ(sim::PresentFrameCalls(), frame + 1);
+      // The module allocates nothing of its own, also not for a shot.
+      EXPECT_EQ(sim::ModuleAllocations().total(), 0) << frame;
+      if (frame != 1) {
+        // A frame without a new press: one key query and the host's routine.
+        EXPECT_EQ(sim::CallLines(), (std::vector<std::string>{"GetAsyncKeyState(0x2C)", "HostPresentFrame(camera)"}));
+      }
     }
     EXPECT_EQ(sim::CallsOf("HostPresentFrame").back().args, "camera");
     EXPECT_EQ(sim::Images().size(), 1u);

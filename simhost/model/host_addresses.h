@@ -132,6 +132,18 @@ constexpr ColumnInfo COLUMNS[40] = {
 };
 
 // The screenshot feature (builds 1 and 4): call site, per-build routines, records.
+// Index 0 is build 1, index 1 build 4.
+constexpr uint32_t PRESENT_CALL_SITE[2] = {0x48d45c, 0x4a6168};  // E8 call of PRESENT_FRAME
+constexpr uint32_t MAKE_IMAGE[2] = {0x5a9120, 0x651250};          // cdecl (w, h, depth) -> image
+constexpr uint32_t PREPARE_IMAGE_PIXELS[2] = {0x5a91e0, 0x651310};  // cdecl (image)
+constexpr uint32_t COPY_RASTER_TO_IMAGE[2] = {0x5bbf10, 0x660270};  // cdecl (image, raster)
+constexpr uint32_t FREE_IMAGE[2] = {0x5a9180, 0x6512b0};            // cdecl (image)
+constexpr uint32_t PRESENT_FRAME[2] = {0x5848a0, 0x6030e0};         // cdecl (camera) -> 32-bit value
+// Image record: width +4, height +8, depth +12, stride +16, pixels +20.
+// Camera record: raster pointer at +0x60. Raster: width +12, height +16.
+constexpr uint32_t CAMERA_RASTER = 0x60;
+constexpr uint32_t RASTER_WIDTH = 12;
+constexpr uint32_t RASTER_HEIGHT = 16;
 
 // End of the screenshot feature's addresses.
 

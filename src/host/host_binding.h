@@ -115,6 +115,24 @@ constexpr uint32_t TIMECYCLE_COLUMNS[40] = {
 constexpr uint32_t BUILD_PROBES[6] = {0x5c1e75, 0x5c2135, 0x5c6fd5, 0x667bf5, 0x667c45, 0x666ba5};
 
 // The screenshot hook set (builds 1 and 4) and the host records it reads.
+// Per-build values stand in build order 1 to 6; 0 where a build has none.
+
+// The host's once-per-frame E8 call of PRESENT_FRAME, with the camera record
+// as its one argument.
+constexpr uint32_t SITE_PRESENT_CALL[6] = {0x48d45c, 0, 0, 0x4a6168, 0, 0};
+
+// Rows of the per-build function table that the screenshot calls (cdecl).
+constexpr uint32_t MAKE_IMAGE[6] = {0x5a9120, 0, 0, 0x651250, 0, 0};            // (width, height, depth) -> image
+constexpr uint32_t PREPARE_IMAGE_PIXELS[6] = {0x5a91e0, 0, 0, 0x651310, 0, 0};  // (image)
+constexpr uint32_t FREE_IMAGE[6] = {0x5a9180, 0x5a9440, 0x5ab6a0, 0x6512b0, 0x651300, 0x650260};  // (image)
+constexpr uint32_t COPY_RASTER_TO_IMAGE[6] = {0x5bbf10, 0, 0, 0x660270, 0, 0};  // (image, raster)
+constexpr uint32_t PRESENT_FRAME[6] = {0x5848a0, 0, 0, 0x6030e0, 0, 0};         // (camera) -> 32-bit value
+
+// The camera record holds its frame-buffer raster's pointer; the raster its
+// size in pixels (signed 32-bit).
+constexpr uint32_t CAMERA_RASTER_OFFSET = 0x60;
+constexpr uint32_t RASTER_WIDTH_OFFSET = 0x0C;
+constexpr uint32_t RASTER_HEIGHT_OFFSET = 0x10;
 
 // End of the screenshot hook set's addresses.
 

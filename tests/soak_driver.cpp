@@ -363,7 +363,21 @@ std::string SoakDriver::CheckEditedValue(const Requests& r) const {
               r.fine ? " fine" : "", broken);
 }
 
+AllowedSet EditorWritableBytes() {
+  AllowedSet allowed = {{addr::DRAW_STEP_MARK, addr::DRAW_STEP_MARK + 1, "the host's own drawing step"},
+                        {addr::FLAG_OBJECT, addr::FLAG_OBJECT + 1, "flag object's first byte"},
+                        {addr::HOUR, addr::HOUR + 1, "hour"},
+                        {addr::WEATHER, addr::WEATHER + 2, "weather"},
+                        {addr::SECOND_WEATHER, addr::SECOND_WEATHER + 2, "second weather"},
+                        {addr::RESET_FLOAT, addr::RESET_FLOAT + 4, "reset float"},
+                        {addr::RESET_BYTE, addr::RESET_BYTE + 1, "reset byte"},
+                        {addr::RESET_SHORT, addr::RESET_SHORT + 2, "reset short"}};
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) allowed.push_back(Column(c));
+  return allowed;
+}
+
 AllowedSet SoakDriver::AllowedThisFrame(bool activeBefore, bool activeAfter, bool loadRan) const {
+  if (editorHooked_ && view_ == ModuleView::PRODUCT) return EditorWritableBytes();
   AllowedSet allowed = {{addr::DRAW_STEP_MARK, addr::DRAW_STEP_MARK + 1, "the host's own drawing step"}};
   if (!editorHooked_) return allowed;
   const AllowedBytes flag = {addr::FLAG_OBJECT, addr::FLAG_OBJECT + 1, "flag object's first byte"};
@@ -373,14 +387,8 @@ AllowedSet SoakDriver::AllowedThisFrame(bool activeBefore, bool activeAfter, boo
                                            {addr::RESET_SHORT, addr::RESET_SHORT + 2, "reset short"}};
   const AllowedBytes hour = {addr::HOUR, addr::HOUR + 1, "hour"};
   const AllowedBytes weather = {addr::WEATHER, addr::WEATHER + 2, "weather"};
-
-  if (view_ == ModuleView::PRODUCT || loadRan) {
+  if (loadRan) {
     for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) allowed.push_back(Column(c));
-  }
-  if (view_ == ModuleView::PRODUCT) {
-    allowed.insert(allowed.end(), {flag, hour, weather});
-    allowed.insert(allowed.end(), std::begin(switchedOnWrites), std::end(switchedOnWrites));
-    return allowed;
   }
   if (activeBefore) allowed.push_back(flag);
   if (!activeBefore && activeAfter)
@@ -459,13 +467,16 @@ std::string SoakDriver::RunFrames(long count, long wholeRangeInterval) {
   return "";
 }
 
-std::string SoakDriver::RunQuietFrame(const std::function<void()>& afterFrame) {
+std::string SoakDriver::RunFrameWith(const std::set<int>& pads, const std::set<int>& keys,
+                                     const std::function<void()>& afterFrame) {
   sim::ReleaseAllInput();
   padHeld_.clear();
   keysHeld_.clear();
   padBefore_ = padNow_;
   keysBefore_ = keysNow_;
-  padNow_.clear();
-  keysNow_.clear();
+  padNow_ = pads;
+  keysNow_ = keys;
+  for (int slot : pads) sim::PressPad(slot);
+  for (int key : keys) sim::PressKey(key);
   return RunCheckedFrame(afterFrame);
 }

@@ -19,6 +19,10 @@
 uint32_t SoakSeed();
 long SoakFrames(long frames);
 
+// Every host byte the editor may write in some frame: its host variables
+// and the whole table; and the host's own drawing step.
+AllowedSet EditorWritableBytes();
+
 // Which module is loaded: only the test-access build shows its internals.
 enum class ModuleView { TEST_ACCESS, PRODUCT };
 
@@ -37,9 +41,14 @@ class SoakDriver {
   // found, or "". Every interval frames, the whole range is compared too.
   std::string RunFrames(long count, long wholeRangeInterval = 1000);
 
-  // One frame with nothing new down, and the test's own action between the
-  // frame's end and its check (a write the checks must catch, say).
-  std::string RunQuietFrame(const std::function<void()>& afterFrame = nullptr);
+  // One frame with exactly these pad slots and keys down, and the test's own
+  // action between the frame's end and its check (a write the checks must
+  // catch, say).
+  std::string RunFrameWith(const std::set<int>& pads, const std::set<int>& keys,
+                           const std::function<void()>& afterFrame = nullptr);
+  std::string RunQuietFrame(const std::function<void()>& afterFrame = nullptr) {
+    return RunFrameWith({}, {}, afterFrame);
+  }
 
   HostWriteWatch& watch() { return watch_; }
 

@@ -61,8 +61,7 @@ LONG CALLBACK OnWriteFault(EXCEPTION_POINTERS* info) {
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 
-// "EditorFrameUpdate+0x2c in sundial_testaccess.dll" is beyond what a test
-// can tell without symbols; the module and its offset say enough to find it.
+// The module and the offset in it: enough to find the instruction in a disassembly.
 std::string WriterOf(uint32_t eip) {
   HMODULE module = nullptr;
   char text[MAX_PATH + 48];

@@ -316,7 +316,7 @@ std::string SoakDriver::CheckCallLog() {
 // below 0, and a value within the range stays within it. (A value the host
 // holds out of range may stay out of range on the other side: a decrease
 // from 1000 gives 999.)
-std::string SoakDriver::CheckEditedValue(const Requests& r) const {
+std::string SoakDriver::CheckEditedValue(const Requests& r) {
   if (!r.increase && !r.decrease) return "";
   const int page = CurrentPage();
   const PageInfo& info = PAGE_INFO[page];
@@ -351,7 +351,7 @@ std::string SoakDriver::CheckEditedValue(const Requests& r) const {
     default:
       return "";
   }
-  const_cast<SoakDriver*>(this)->edits++;
+  ++edits;
   const bool inRange = after >= 0 && after <= info.top;
   const char* broken = nullptr;
   if (r.decrease && !(after >= 0)) broken = "a decrease left it below 0";

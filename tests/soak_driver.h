@@ -71,7 +71,7 @@ class SoakDriver {
   std::string RunCheckedFrame(const std::function<void()>& afterFrame);
   std::string CheckEditorState() const;
   std::string CheckCallLog();
-  std::string CheckEditedValue(const Requests& requests) const;
+  std::string CheckEditedValue(const Requests& requests);
   AllowedSet AllowedThisFrame(bool activeBefore, bool activeAfter, bool loadRan) const;
 
   std::mt19937 random_;

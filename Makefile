@@ -1,6 +1,6 @@
 # Single entry point. Each target does its own set-up on a fresh machine:
 # installs what is missing, configures, builds, then runs.
-.PHONY: all bootstrap configure build build-clang run test bench clean
+.PHONY: all bootstrap configure build build-clang run test bench clean soak
 
 BUILD_DIR := build/gcc
 EMULATOR := cmake/wine-run.sh
@@ -41,3 +41,10 @@ bench: build
 
 clean:
 	rm -rf build dist
+
+# The soak ten times over: a million random frames, every one checked.
+# SOAK_SEED replays a run whose seed a failure printed.
+SOAK_FRAMES ?= 1000000
+soak: build
+	SUNDIAL_SOAK_FRAMES=$(SOAK_FRAMES) $(if $(SOAK_SEED),SUNDIAL_SOAK_SEED=$(SOAK_SEED)) \
+	  $(EMULATOR) $(BUILD_DIR)/bin/sundial_tests.exe --gtest_filter='Soak.RandomFrames*'

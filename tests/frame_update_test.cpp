@@ -578,6 +578,10 @@ TEST_F(EditorFrameUpdate, FloatStepsAndBounds) {
       {9, 0.05f, {{16, 5}}, 0.0f, "0.0000"},
       {16, -3.0f, {{14}}, -2.0f, "-2.0000"},
       {15, -3.0f, {{16}}, 0.0f, "0.0000"},
+      // NaN is within no bound: a step still brings back a number.
+      {9, std::numeric_limits<float>::quiet_NaN(), {{14}}, 100000.0f, "100000.0000"},
+      {11, -std::numeric_limits<float>::quiet_NaN(), {{14, 5}}, 1.0f, "1.0000"},
+      {17, std::numeric_limits<float>::quiet_NaN(), {{16}}, 0.0f, "0.0000"},
   };
   const int columnOf[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, SUN_SZ, SPR_SZ, SPR_BGHT, 0, 0, 0, FOG_ST, FAR_CLP,
                             LIGHT_ON_GROUND};

@@ -1,6 +1,8 @@
 #include "call_log.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,13 @@ std::vector<HostCall> CallsOf(const std::string& routine) {
 
 std::string FormatFloat(float value) {
   char text[32];
+  // Screen coordinates are mostly whole numbers, whose shortest exact text is
+  // the integer's: printed at once, since the search below is slow.
+  if (value > -1e9f && value < 1e9f && value == static_cast<float>(static_cast<int32_t>(value)) &&
+      (value != 0 || !std::signbit(value))) {  // -0 keeps its sign below
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    return text;
+  }
   int digits = 1;
   for (; digits <= 9; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));

@@ -161,13 +161,15 @@ void EditFloat(const int16_t* pad, const EditorPage& page, int h, int w) {
   const bool coarse = Coarse(pad);
   const bool fine = Fine(pad);
   const float step = coarse && fine ? 10.0f : coarse ? 0.5f : fine ? 0.1f : 1.0f;
+  // Written as "not within the bound" so that a NaN the host holds, which
+  // compares false both ways and stays NaN through any step, is clamped too.
   if (Repeating(pad, BUTTON_INCREASE, KEY_INCREASE)) {
     const float raised = *value + step;
-    *value = raised > page.upperBound ? page.upperBound : raised;
+    *value = !(raised <= page.upperBound) ? page.upperBound : raised;
   }
   if (Repeating(pad, BUTTON_DECREASE, KEY_DECREASE)) {
     const float lowered = *value - step;
-    *value = lowered < 0.0f ? 0.0f : lowered;
+    *value = !(lowered >= 0.0f) ? 0.0f : lowered;
   }
   std::snprintf(statusText, sizeof statusText, "%.4f", static_cast<double>(*value));
 }

@@ -4,21 +4,33 @@
 # disk (SIGXFSZ ignored: the write reports the error instead of ending the
 # program). The tests find the limit in SUNDIAL_FILE_SIZE_LIMIT and skip
 # themselves without it, so the main run leaves them to this script.
+#
+# The limit holds for the whole process. The save fault matrix saves good
+# files between its failures in the same process, so it runs alone under a
+# limit that its good files fit under and its long one does not.
 set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
-limit_kib=8
 
 # Outside the limit first: this creates the Wine prefix if need be, and the
 # Wine server it starts (which keeps the prefix's files) is still there when
 # the limited run connects to it, so only the test program runs limited.
 "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_list_tests >/dev/null
 
-output=$(
-  trap '' XFSZ
-  ulimit -f "$limit_kib"
-  export SUNDIAL_FILE_SIZE_LIMIT=$((limit_kib * 1024))
-  "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_filter='*.DiskFull*' 2>&1
-) || true
-echo "$output"
-# Some ran, all passed, none skipped: the limit reached every one of them.
-grep -qE '^\[  PASSED  \] [1-9][0-9]* test' <<<"$output" && ! grep -qE 'SKIPPED|FAILED' <<<"$output"
+status=0
+run_limited() {
+  local filter=$1 limit_kib=$2 output
+  output=$(
+    trap '' XFSZ
+    ulimit -f "$limit_kib"
+    export SUNDIAL_FILE_SIZE_LIMIT=$((limit_kib * 1024))
+    "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_filter="$filter" 2>&1
+  ) || true
+  echo "$output"
+  # Some ran, all passed, none skipped: the limit reached every one of them.
+  if ! grep -qE '^\[  PASSED  \] [1-9][0-9]* test' <<<"$output" || grep -qE 'SKIPPED|FAILED' <<<"$output"; then
+    status=1
+  fi
+}
+run_limited '*.DiskFull*:-SaveFaultMatrix.*' 8
+run_limited 'SaveFaultMatrix.DiskFull*' 32
+exit $status

@@ -1,0 +1,104 @@
+// Every build the host may be, with either module: attached, a thousand
+// random frames run through the host's code, detached. The host's range then
+// differs from its start by the editor's patches and what the editor may
+// write in build 1, and by nothing in the others; no frame wrote anything
+// else and none faulted.
+#include <map>
+#include <string>
+
+#include "host_fixture.h"
+#include "input.h"
+#include "soak_driver.h"
+
+namespace {
+
+namespace addr = sim::addr;
+
+// The editor hook set as it stands once attached: the per-frame call's four
+// displacement bytes, the drawing branch's displacement and the jump.
+std::map<uint32_t, uint8_t> EditorPatches() {
+  std::map<uint32_t, uint8_t> bytes;
+  auto branch = [&](uint32_t site, uint32_t target) {
+    const uint32_t rel = target - (site + 5);
+    for (int i = 0; i < 4; ++i) bytes[site + 1 + i] = uint8_t(rel >> (8 * i));
+  };
+  branch(addr::FRAME_CALL_SITE, sim::AddressOf(sim::InternalAddress("EditorFrameUpdate")));
+  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
+  bytes[addr::DRAW_JUMP_SITE] = 0xE9;
+  branch(addr::DRAW_JUMP_SITE, sim::AddressOf(sim::InternalAddress("OverlayTrampoline")));
+  return bytes;
+}
+
+// The product shows no routine addresses: its patched bytes are read where
+// they stand, and a frame shows that they lead where they should.
+std::map<uint32_t, uint8_t> PatchesAsWritten() {
+  std::map<uint32_t, uint8_t> bytes;
+  for (uint32_t a = addr::FRAME_CALL_SITE + 1; a < addr::FRAME_CALL_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
+  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
+  bytes[addr::DRAW_JUMP_SITE] = 0xE9;
+  for (uint32_t a = addr::DRAW_JUMP_SITE + 1; a < addr::DRAW_JUMP_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
+  return bytes;
+}
+
+class AttachMatrix : public HostTest {};
+
+TEST_F(AttachMatrix, EachBuildChangesExactlyItsPatchesAndTheEditorsWrites) {
+  const uint32_t seed = SoakSeed();
+  SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay with SUNDIAL_SOAK_SEED=" << seed << ")");
+  for (const char* module : {sim::TEST_ACCESS_MODULE, sim::PRODUCT_MODULE}) {
+    for (int build : {1, 2, 3, 4, 5, 6, 0}) {
+      SCOPED_TRACE(testing::Message() << module << " in build " << build);
+      sim::ResetHost();
+      sim::PresentBuild(build);
+      const sim::HostSnapshot start = sim::Snapshot();
+      const bool testAccess = module == sim::TEST_ACCESS_MODULE;
+      const bool editorBuild = build == 1;
+      std::string fault;
+      std::map<uint32_t, uint8_t> patches;
+      {
+        // Watched from before the load: the load too may write only the patches.
+        SoakDriver driver(seed + uint32_t(build), testAccess ? ModuleView::TEST_ACCESS : ModuleView::PRODUCT,
+                          editorBuild);
+        ASSERT_NE(sim::LoadModule(module), nullptr);
+        if (editorBuild) patches = testAccess ? EditorPatches() : PatchesAsWritten();
+        AllowedSet patchBytes;
+        for (const auto& [address, value] : patches) patchBytes.push_back({address, address + 1, "patch"});
+        EXPECT_EQ(Describe(driver.watch().CheckWholeRange(patchBytes)), "") << "the load wrote more than its patches";
+
+        // Switched on once by the pad, then left to chance.
+        fault = driver.RunFrameWith({16}, {});
+        if (fault.empty()) fault = driver.RunFrameWith({16, 15}, {});
+        if (fault.empty()) fault = driver.RunFrames(1000);
+        EXPECT_EQ(fault, "");
+        if (editorBuild) {
+          EXPECT_GT(driver.calls["HostPostEditCallA"], 0) << "the editor never ran";
+        } else {
+          EXPECT_EQ(driver.calls.size(), 1u) << "only the host's own routine runs";
+        }
+
+        sim::UnloadModule();
+        EXPECT_EQ(Describe(driver.watch().CheckWholeRange({})), "") << "the detach wrote to the host";
+      }
+
+      // From the start: the patches exactly, the rest only where the editor may write.
+      const AllowedSet writable = editorBuild ? EditorWritableBytes() : AllowedSet{};
+      std::map<uint32_t, uint8_t> patched;
+      for (const sim::ByteChange& c : sim::Diff(start)) {
+        if (patches.count(c.address)) {
+          patched[c.address] = c.after;
+        } else if (c.address != addr::DRAW_STEP_MARK) {
+          EXPECT_TRUE(IsAllowed(writable, c.address)) << std::hex << c.address << " changed";
+        }
+      }
+      for (const auto& [address, value] : patches) {
+        EXPECT_EQ(sim::At<uint8_t>(address), value) << std::hex << address;
+        if (start[address - addr::RANGE_BEGIN] != value) {
+          EXPECT_TRUE(patched.count(address)) << std::hex << address;
+        }
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,482 @@
+#include "soak_driver.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "call_log.h"
+#include "frame.h"
+#include "host_addresses.h"
+#include "host_memory.h"
+#include "input.h"
+#include "module.h"
+#include "timecycle_host.h"
+
+namespace {
+
+namespace addr = sim::addr;
+using namespace sim::col;
+
+// The editor's pages as the host's side states them: what each edits, and
+// the top of its range.
+enum class Kind { HOUR, WEATHER, COLOUR, BLUR, FLOAT, SHORT, LOAD, SAVE, EMPTY };
+struct PageInfo {
+  Kind kind;
+  std::vector<int> columns;
+  double top;
+};
+const PageInfo PAGE_INFO[25] = {
+    {Kind::EMPTY, {}, 0},
+    {Kind::HOUR, {}, 0},
+    {Kind::WEATHER, {}, 0},
+    {Kind::COLOUR, {AMB_R, AMB_G, AMB_B}, 255},
+    {Kind::COLOUR, {DIR_R, DIR_G, DIR_B}, 255},
+    {Kind::COLOUR, {SKY_TOP_R, SKY_TOP_G, SKY_TOP_B}, 255},
+    {Kind::COLOUR, {SKY_BOT_R, SKY_BOT_G, SKY_BOT_B}, 255},
+    {Kind::COLOUR, {SUN_CORE_R, SUN_CORE_G, SUN_CORE_B}, 255},
+    {Kind::COLOUR, {SUN_CORONA_R, SUN_CORONA_G, SUN_CORONA_B}, 255},
+    {Kind::FLOAT, {SUN_SZ}, 100000},
+    {Kind::FLOAT, {SPR_SZ}, 100000},
+    {Kind::FLOAT, {SPR_BGHT}, 1},
+    {Kind::SHORT, {SHDW}, 255},
+    {Kind::SHORT, {LIGHT_SHD}, 255},
+    {Kind::SHORT, {TREE_SHD}, 255},
+    {Kind::FLOAT, {FOG_ST}, 100000},   // "FAR CLIP"
+    {Kind::FLOAT, {FAR_CLP}, 100000},  // "FOG START"
+    {Kind::FLOAT, {LIGHT_ON_GROUND}, 100000},
+    {Kind::COLOUR, {LOW_CLOUDS_R, LOW_CLOUDS_G, LOW_CLOUDS_B}, 255},
+    {Kind::COLOUR, {TOP_CLOUD_R, TOP_CLOUD_G, TOP_CLOUD_B}, 255},
+    {Kind::COLOUR, {BOTTOM_CLOUD_R, BOTTOM_CLOUD_G, BOTTOM_CLOUD_B}, 255},
+    {Kind::BLUR, {BLUR_R, BLUR_G, BLUR_B, BLUR_A}, 255},
+    {Kind::LOAD, {}, 0},
+    {Kind::SAVE, {}, 0},
+    {Kind::EMPTY, {}, 0},
+};
+
+// The pad slots and host keys the editor reads, and how a player's hands
+// move over them: how likely a free input is taken and held, or pressed for
+// one frame, and how likely a held one is let go, per frame.
+struct InputHabit {
+  bool pad;
+  int code;
+  double hold, press, release;
+};
+const InputHabit HABITS[] = {
+    // Modifiers: held for a while.
+    {true, 4, 0.01, 0.0, 0.05},
+    {true, 5, 0.01, 0.0, 0.05},
+    {true, 6, 0.01, 0.0, 0.05},
+    {false, 32, 0.01, 0.0, 0.05},
+    {false, 1046, 0.006, 0.0, 0.05},
+    {false, 1047, 0.006, 0.0, 0.05},
+    {false, 1049, 0.01, 0.0, 0.05},
+    {false, 1050, 0.006, 0.0, 0.05},
+    // Paging, left and right: mostly single presses.
+    {true, 8, 0.002, 0.02, 0.2},
+    {true, 9, 0.002, 0.02, 0.2},
+    {false, 1019, 0.002, 0.01, 0.2},
+    {false, 1020, 0.002, 0.01, 0.2},
+    {true, 10, 0.003, 0.03, 0.2},
+    {true, 11, 0.003, 0.03, 0.2},
+    {false, 1021, 0.003, 0.02, 0.2},
+    {false, 1022, 0.003, 0.02, 0.2},
+    // Increase, decrease and the action: held and pressed.
+    {true, 14, 0.02, 0.03, 0.1},
+    {true, 16, 0.02, 0.03, 0.1},
+    {false, 1017, 0.02, 0.03, 0.1},
+    {false, 1018, 0.02, 0.03, 0.1},
+    {false, 1045, 0.002, 0.01, 0.2},
+    // The other halves of the switch.
+    {true, 15, 0.002, 0.004, 0.2},
+    {false, 1043, 0.002, 0.004, 0.2},
+    // Slots and keys the editor does not read.
+    {true, 0, 0.005, 0.01, 0.1},
+    {true, 12, 0.005, 0.01, 0.1},
+    {true, 20, 0.005, 0.01, 0.1},
+    {false, 1044, 0.005, 0.01, 0.1},
+    {false, 1048, 0.005, 0.01, 0.1},
+};
+
+const std::set<int> EDITOR_KEYS = {32, 1017, 1018, 1019, 1020, 1021, 1022, 1043, 1045, 1046, 1047, 1049, 1050};
+
+// The host routines the editor, its overlay and its writer call.
+const std::set<std::string> EDITOR_ROUTINES = {
+    "HostHookedRoutine", "HostGetPad",        "HostKeyJustDown",   "HostKeyDown",        "HostLoadTimecycle",
+    "HostPostEditCallA", "HostPostEditCallB", "HostPostEditCallC", "HostFileSetup",      "HostTextStateA",
+    "HostTextStateB",    "HostTextStateC",    "HostTextStateD",    "HostTextStateE",     "HostTextStateF",
+    "HostTextStateG",    "HostTextStateH",    "HostTextStateInt",  "HostTextStateFloat", "HostTextScale",
+    "HostTextColour",    "HostTextFromAscii", "HostTextPrint",     "HostDrawRect",
+};
+
+uint32_t ElementSize(int column) { return addr::COLUMNS[column].type == addr::ColumnType::INT16 ? 2 : 4; }
+uint32_t ElementAddress(int column, int h, int w) {
+  return addr::COLUMNS[column].address + uint32_t(h * 4 + w) * ElementSize(column);
+}
+AllowedBytes Column(int column) {
+  return {addr::COLUMNS[column].address, addr::COLUMNS[column].address + 96 * ElementSize(column),
+          addr::COLUMNS[column].name};
+}
+
+// The host's whole-number reading of a Blur float, as the editor shows it.
+int32_t WholeNumber(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483648.0f) return INT_MAX;
+  if (value < -2147483648.0f) return INT_MIN;
+  return int32_t(value);
+}
+
+std::string Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Text(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return text;
+}
+
+uint8_t EditorActive() { return sim::Internal<uint8_t>("editorActive"); }
+int32_t CurrentPage() { return sim::Internal<int32_t>("currentPage"); }
+int32_t SelectedComponent() { return sim::Internal<int32_t>("selectedComponent"); }
+int32_t ComponentCount() { return sim::Internal<int32_t>("componentCount"); }
+int32_t BlurShadow(int component, int h, int w) {
+  return (&sim::Internal<int32_t>("blurShadow"))[(component * 24 + h) * 4 + w];
+}
+
+}  // namespace
+
+uint32_t SoakSeed() {
+  if (const char* seed = std::getenv("SUNDIAL_SOAK_SEED")) return uint32_t(std::strtoul(seed, nullptr, 0));
+  return std::random_device{}();
+}
+
+long SoakFrames(long frames) {
+  if (const char* count = std::getenv("SUNDIAL_SOAK_FRAMES")) return std::strtol(count, nullptr, 0);
+  return frames;
+}
+
+SoakDriver::SoakDriver(uint32_t seed, ModuleView view, bool editorHooked)
+    : random_(seed), view_(view), editorHooked_(editorHooked) {
+  // The pages of the host variables and of the host's drawing step are
+  // written in most frames: kept open instead of trapped.
+  watch_.Open(addr::HOUR, 1);
+  watch_.Open(addr::RESET_FLOAT, 4);
+  watch_.Open(addr::DRAW_STEP_MARK, 1);
+}
+
+void SoakDriver::ScrambleTable() {
+  std::uniform_real_distribution<double> chance(0, 1);
+  auto pick = [&](auto const& list) {
+    return list[std::uniform_int_distribution<size_t>(0, std::size(list) - 1)(random_)];
+  };
+  const int32_t intEdges[] = {INT_MIN, INT_MAX, -1, 0, 1, 254, 255, 256, 300, -255, 99999999, -9999999};
+  const int16_t shortEdges[] = {-32768, 32767, -1, 0, 1, 254, 255, 256, -255};
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float floatEdges[] = {nan,
+                              -nan,
+                              inf,
+                              -inf,
+                              std::numeric_limits<float>::max(),
+                              -std::numeric_limits<float>::max(),
+                              1e30f,
+                              -1e30f,
+                              100000,
+                              100000.5f,
+                              99999.95f,
+                              1.0f,
+                              0.95f,
+                              0.05f,
+                              -0.0f,
+                              0.0f,
+                              1e-40f,
+                              -1e-40f,
+                              2147483648.0f,
+                              -2147483904.0f,
+                              127.9f,
+                              -0.5f,
+                              255.5f,
+                              256.0f,
+                              -1.0f};
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+    for (int h = 0; h < 24; ++h) {
+      for (int w = 0; w < 4; ++w) {
+        const double roll = chance(random_);
+        const uint32_t bits = random_();
+        switch (addr::COLUMNS[c].type) {
+          case addr::ColumnType::INT32:
+            sim::TimecycleInt(c, h, w) = roll < 0.45  ? int32_t(bits % 256)
+                                         : roll < 0.6 ? pick(intEdges)
+                                         : roll < 0.9 ? int32_t(bits)
+                                                      : int32_t(bits % 900) - 300;
+            break;
+          case addr::ColumnType::INT16:
+            sim::TimecycleShort(c, h, w) = roll < 0.45  ? int16_t(bits % 256)
+                                           : roll < 0.6 ? pick(shortEdges)
+                                           : roll < 0.9 ? int16_t(bits)
+                                                        : int16_t(int(bits % 900) - 300);
+            break;
+          case addr::ColumnType::FLOAT: {
+            float value;
+            if (roll < 0.3) {
+              value = float((bits % 200000) / 100.0);
+            } else if (roll < 0.6) {
+              value = pick(floatEdges);
+            } else {
+              std::memcpy(&value, &bits, sizeof value);  // any float: NaNs, denormals, the lot
+            }
+            sim::TimecycleFloat(c, h, w) = value;
+            break;
+          }
+        }
+      }
+    }
+  }
+  sim::HostHour() = int8_t(random_() % 24);
+  sim::HostWeather() = int16_t(random_() % 4);
+  watch_.Accept();
+}
+
+void SoakDriver::ChooseInput() {
+  std::uniform_real_distribution<double> chance(0, 1);
+  std::set<int> padPressed, keysPressed;
+  for (const InputHabit& habit : HABITS) {
+    std::set<int>& held = habit.pad ? padHeld_ : keysHeld_;
+    const double roll = chance(random_);
+    if (held.count(habit.code)) {
+      if (roll < habit.release) held.erase(habit.code);
+    } else if (roll < habit.hold) {
+      held.insert(habit.code);
+    } else if (roll < habit.hold + habit.press) {
+      (habit.pad ? padPressed : keysPressed).insert(habit.code);
+    }
+  }
+  sim::ReleaseAllInput();
+  padBefore_ = padNow_;
+  keysBefore_ = keysNow_;
+  padNow_ = padHeld_;
+  keysNow_ = keysHeld_;
+  for (int slot : padHeld_) sim::HoldPad(slot);
+  for (int key : keysHeld_) sim::HoldKey(key);
+  for (int slot : padPressed) sim::PressPad(slot), padNow_.insert(slot);
+  for (int key : keysPressed) sim::PressKey(key), keysNow_.insert(key);
+}
+
+// The increase and decrease requests and the modifiers, as the host's input
+// of this frame makes them.
+SoakDriver::Requests SoakDriver::RequestsOfThisFrame() const {
+  auto pad = [&](int slot) { return padNow_.count(slot) != 0; };
+  auto padNew = [&](int slot) { return pad(slot) && !padBefore_.count(slot); };
+  auto key = [&](int code) { return keysNow_.count(code) != 0; };
+  auto keyNew = [&](int code) { return key(code) && !keysBefore_.count(code); };
+  Requests r;
+  r.increase = (pad(14) && (!pad(6) || padNew(14))) || keyNew(1017) || (key(1017) && !key(32));
+  r.decrease = (pad(16) && (!pad(6) || padNew(16))) || keyNew(1018) || (key(1018) && !key(32));
+  r.coarse = pad(4) || key(1046) || key(1047);
+  r.fine = pad(5) || key(1049) || key(1050);
+  return r;
+}
+
+std::string SoakDriver::CheckEditorState() const {
+  const int32_t page = CurrentPage();
+  if (page < 1 || page > 24) return Text("currentPage %d", page);
+  if (SelectedComponent() < 0 || SelectedComponent() >= ComponentCount()) {
+    return Text("selectedComponent %d of %d", SelectedComponent(), ComponentCount());
+  }
+  if (ComponentCount() != 3 && ComponentCount() != 4) return Text("componentCount %d", ComponentCount());
+  if (!std::memchr(&sim::Internal<char>("statusText"), '\0', 200)) return "statusText not terminated in 200 bytes";
+  if (sim::HostHour() < 0 || sim::HostHour() > 23) return Text("hour %d", sim::HostHour());
+  if (sim::HostWeather() < 0 || sim::HostWeather() > 3) return Text("weather %d", sim::HostWeather());
+  return "";
+}
+
+std::string SoakDriver::CheckCallLog() {
+  std::string fault;
+  for (const sim::HostCall& call : sim::CallLog()) {
+    ++calls[call.routine];
+    if (!fault.empty()) continue;
+    if (!EDITOR_ROUTINES.count(call.routine)) {
+      fault = "host routine " + call.routine + "(" + call.args + ") called";
+    } else if (call.routine == "HostGetPad" && call.args != "1") {
+      fault = "HostGetPad(" + call.args + ")";
+    } else if ((call.routine == "HostKeyJustDown" || call.routine == "HostKeyDown") &&
+               !EDITOR_KEYS.count(std::atoi(call.args.c_str()))) {
+      fault = call.routine + "(" + call.args + "): not a key of the editor, or not a null receiver";
+    }
+  }
+  sim::ClearCallLog();
+  return fault;
+}
+
+// An increase never leaves a value above its page's top, a decrease never
+// below 0, and a value within the range stays within it. (A value the host
+// holds out of range may stay out of range on the other side: a decrease
+// from 1000 gives 999.)
+std::string SoakDriver::CheckEditedValue(const Requests& r) {
+  if (!r.increase && !r.decrease) return "";
+  const int page = CurrentPage();
+  const PageInfo& info = PAGE_INFO[page];
+  const int h = sim::HostHour();
+  const int w = sim::HostWeather();
+  double before, after;
+  switch (info.kind) {
+    case Kind::COLOUR: {
+      const uint32_t at = ElementAddress(info.columns[SelectedComponent()], h, w);
+      before = watch_.BeforeAs<int32_t>(at);
+      after = sim::At<int32_t>(at);
+      break;
+    }
+    case Kind::BLUR: {
+      const int k = SelectedComponent();
+      before = WholeNumber(watch_.BeforeAs<float>(ElementAddress(info.columns[k], h, w)));
+      after = BlurShadow(k, h, w);
+      break;
+    }
+    case Kind::SHORT: {
+      const uint32_t at = ElementAddress(info.columns[0], h, w);
+      before = watch_.BeforeAs<int16_t>(at);
+      after = sim::At<int16_t>(at);
+      break;
+    }
+    case Kind::FLOAT: {
+      const uint32_t at = ElementAddress(info.columns[0], h, w);
+      before = watch_.BeforeAs<float>(at);
+      after = sim::At<float>(at);
+      break;
+    }
+    default:
+      return "";
+  }
+  ++edits;
+  const bool inRange = after >= 0 && after <= info.top;
+  const char* broken = nullptr;
+  if (r.decrease && !(after >= 0)) broken = "a decrease left it below 0";
+  if (!r.decrease && !(after <= info.top)) broken = "an increase left it above the top";
+  if (before >= 0 && before <= info.top && !inRange) broken = "it left the range";
+  if (!broken) return "";
+  return Text("page %d, hour %d, weather %d: %.9g became %.9g (%s%s%s%s): %s", page, h, w, before, after,
+              r.increase ? "increase" : "", r.decrease ? " decrease" : "", r.coarse ? " coarse" : "",
+              r.fine ? " fine" : "", broken);
+}
+
+AllowedSet EditorWritableBytes() {
+  AllowedSet allowed = {{addr::DRAW_STEP_MARK, addr::DRAW_STEP_MARK + 1, "the host's own drawing step"},
+                        {addr::FLAG_OBJECT, addr::FLAG_OBJECT + 1, "flag object's first byte"},
+                        {addr::HOUR, addr::HOUR + 1, "hour"},
+                        {addr::WEATHER, addr::WEATHER + 2, "weather"},
+                        {addr::SECOND_WEATHER, addr::SECOND_WEATHER + 2, "second weather"},
+                        {addr::RESET_FLOAT, addr::RESET_FLOAT + 4, "reset float"},
+                        {addr::RESET_BYTE, addr::RESET_BYTE + 1, "reset byte"},
+                        {addr::RESET_SHORT, addr::RESET_SHORT + 2, "reset short"}};
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) allowed.push_back(Column(c));
+  return allowed;
+}
+
+AllowedSet SoakDriver::AllowedThisFrame(bool activeBefore, bool activeAfter, bool loadRan) const {
+  if (editorHooked_ && view_ == ModuleView::PRODUCT) return EditorWritableBytes();
+  AllowedSet allowed = {{addr::DRAW_STEP_MARK, addr::DRAW_STEP_MARK + 1, "the host's own drawing step"}};
+  if (!editorHooked_) return allowed;
+  const AllowedBytes flag = {addr::FLAG_OBJECT, addr::FLAG_OBJECT + 1, "flag object's first byte"};
+  const AllowedBytes switchedOnWrites[] = {{addr::SECOND_WEATHER, addr::SECOND_WEATHER + 2, "second weather"},
+                                           {addr::RESET_FLOAT, addr::RESET_FLOAT + 4, "reset float"},
+                                           {addr::RESET_BYTE, addr::RESET_BYTE + 1, "reset byte"},
+                                           {addr::RESET_SHORT, addr::RESET_SHORT + 2, "reset short"}};
+  const AllowedBytes hour = {addr::HOUR, addr::HOUR + 1, "hour"};
+  const AllowedBytes weather = {addr::WEATHER, addr::WEATHER + 2, "weather"};
+  if (loadRan) {
+    for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) allowed.push_back(Column(c));
+  }
+  if (activeBefore) allowed.push_back(flag);
+  if (!activeBefore && activeAfter)
+    allowed.insert(allowed.end(), std::begin(switchedOnWrites), std::end(switchedOnWrites));
+  if (!activeAfter) return allowed;
+
+  const PageInfo& info = PAGE_INFO[CurrentPage()];
+  if (info.kind == Kind::HOUR) allowed.push_back(hour);
+  if (info.kind == Kind::WEATHER) allowed.insert(allowed.end(), {weather, switchedOnWrites[0]});
+  const int h = sim::HostHour();
+  const int w = sim::HostWeather();
+  for (int c : info.columns) {
+    const uint32_t at = ElementAddress(c, h, w);
+    allowed.push_back({at, at + ElementSize(c), std::string(addr::COLUMNS[c].name) + " at this hour and weather"});
+  }
+  return allowed;
+}
+
+std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame) {
+  const bool internals = view_ == ModuleView::TEST_ACCESS;
+  const bool activeBefore = internals && EditorActive();
+  const int loadsBefore = sim::TimecycleLoads();
+  const Requests requests = RequestsOfThisFrame();
+
+  sim::RunFrame();
+  if (afterFrame) afterFrame();
+  ++frame_;
+
+  const bool activeAfter = internals && EditorActive();
+  const bool loadRan = sim::TimecycleLoads() != loadsBefore;
+  bool overlayDrew = false;
+  for (const sim::HostCall& call : sim::CallLog()) overlayDrew = overlayDrew || call.routine == "HostTextStateA";
+  saves += long(sim::CallsOf("HostFileSetup").size());
+  loads += loadRan;
+
+  std::string fault = CheckCallLog();
+  if (fault.empty() && !sim::LastDrawPath().stateKept) fault = "drawing path: " + sim::LastDrawPath().difference;
+  if (fault.empty() && sim::LastDrawPath().hostDrawStepRan == overlayDrew) {
+    fault = overlayDrew ? "the overlay drew and the host's drawing step ran too" : "neither drew";
+  }
+  if (internals) {
+    if (fault.empty() && overlayDrew != activeAfter)
+      fault = "the overlay drew while the editor was off, or not while on";
+    if (fault.empty()) fault = CheckEditorState();
+    if (fault.empty() && activeAfter) fault = CheckEditedValue(requests);
+    if (activeAfter) {
+      ++framesOn;
+      pagesVisited.insert(CurrentPage());
+    }
+    switchedOn += !activeBefore && activeAfter;
+    switchedOff += activeBefore && !activeAfter;
+  }
+  const std::vector<StrayWrite> strays = watch_.Check(AllowedThisFrame(activeBefore, activeAfter, loadRan));
+  if (fault.empty() && !strays.empty())
+    fault = "host bytes written outside what the editor may write:\n" + Describe(strays);
+  if (fault.empty()) return "";
+  return Text("frame %ld", frame_) +
+         (internals ? Text(" (page %d, hour %d, weather %d, editor %s)", CurrentPage(), sim::HostHour(),
+                           sim::HostWeather(), activeAfter ? "on" : "off")
+                    : "") +
+         ": " + fault;
+}
+
+std::string SoakDriver::RunFrames(long count, long wholeRangeInterval) {
+  for (long i = 0; i < count; ++i) {
+    ChooseInput();
+    const std::string fault = RunCheckedFrame(nullptr);
+    if (!fault.empty()) return fault;
+    if ((i + 1) % wholeRangeInterval == 0 || i + 1 == count) {
+      const std::vector<StrayWrite> strays = watch_.CheckWholeRange({});
+      if (!strays.empty()) {
+        return Text("up to frame %ld: host bytes changed past the trap:\n", frame_) + Describe(strays);
+      }
+    }
+  }
+  return "";
+}
+
+std::string SoakDriver::RunFrameWith(const std::set<int>& pads, const std::set<int>& keys,
+                                     const std::function<void()>& afterFrame) {
+  sim::ReleaseAllInput();
+  padHeld_.clear();
+  keysHeld_.clear();
+  padBefore_ = padNow_;
+  keysBefore_ = keysNow_;
+  padNow_ = pads;
+  keysNow_ = keys;
+  for (int slot : pads) sim::PressPad(slot);
+  for (int key : keys) sim::PressKey(key);
+  return RunCheckedFrame(afterFrame);
+}

@@ -1,9 +1,17 @@
 #include "screenshot/image_writers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// BMP rows are gathered here and handed to the stream in pieces of this size:
+// a screenshot is written inside the host's frame, and one call per pixel
+// costs more than the conversion. Static rather than on the host thread's
+// stack; the writers run on that one thread only.
+constexpr size_t STAGING_BYTES = 64 * 1024;
+uint8_t staging[STAGING_BYTES];
 
 void PutLittle16(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value);
@@ -15,27 +23,83 @@ void PutLittle32(uint8_t* at, uint32_t value) {
   PutLittle16(at + 2, value >> 16);
 }
 
-void SwapRedBlue(uint8_t* pixel) {
-  const uint8_t red = pixel[0];
-  pixel[0] = pixel[2];
-  pixel[2] = red;
+// Pixels are read and written as little-endian words (x86): red, green,
+// blue, alpha is 0xAABBGGRR.
+uint32_t Load32(const uint8_t* at) {
+  uint32_t value;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+
+void Store32(uint8_t* at, uint32_t value) { std::memcpy(at, &value, 4); }
+
+uint32_t ExchangeRedBlue(uint32_t pixel) {
+  return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+
+// Exchanges red and blue of `count` pixels in place and puts each one's
+// first three bytes, now blue, green, red, at `out`.
+void ConvertToBgr(uint8_t* pixels, uint8_t* out, size_t count) {
+  // Four pixels fill three words.
+  for (; count >= 4; count -= 4, pixels += 16, out += 12) {
+    const uint32_t a = ExchangeRedBlue(Load32(pixels));
+    const uint32_t b = ExchangeRedBlue(Load32(pixels + 4));
+    const uint32_t c = ExchangeRedBlue(Load32(pixels + 8));
+    const uint32_t d = ExchangeRedBlue(Load32(pixels + 12));
+    Store32(pixels, a);
+    Store32(pixels + 4, b);
+    Store32(pixels + 8, c);
+    Store32(pixels + 12, d);
+    Store32(out, (a & 0xFFFFFFu) | (b << 24));
+    Store32(out + 4, ((b >> 8) & 0xFFFFu) | (c << 16));
+    Store32(out + 8, ((c >> 16) & 0xFFu) | (d << 8));
+  }
+  for (; count > 0; --count, pixels += 4, out += 3) {
+    const uint32_t a = ExchangeRedBlue(Load32(pixels));
+    Store32(pixels, a);
+    out[0] = static_cast<uint8_t>(a);
+    out[1] = static_cast<uint8_t>(a >> 8);
+    out[2] = static_cast<uint8_t>(a >> 16);
+  }
+}
+
+FILE* OpenForWriting(const char* path) {
+  FILE* file = std::fopen(path, "wb");
+  // The writers hand over large pieces themselves; a stream buffer would
+  // only copy them once more.
+  if (file) std::setvbuf(file, nullptr, _IONBF, 0);
+  return file;
+}
+
+// A file whose writing failed is removed rather than left truncated.
+void Finish(FILE* file, const char* path, bool written) {
+  if (std::fclose(file) != 0) written = false;
+  if (!written) std::remove(path);
+}
+
+bool Put(FILE* file, const uint8_t* bytes, size_t count) {
+  return std::fwrite(bytes, 1, count, file) == count;
 }
 
 }  // namespace
 
 void WriteBmp24(HostImage* image, const char* path) {
   if (image->depth != 32) return;
-  FILE* file = std::fopen(path, "wb");
+  FILE* file = OpenForWriting(path);
   if (!file) return;
 
   const int32_t width = image->width;
   const int32_t height = image->height;
-  const int32_t rowBytes = (3 * width + 3) & ~3;
+  const uint32_t rowBytes = (3u * static_cast<uint32_t>(width) + 3u) & ~3u;
+  // 0 to 3 zero bytes end every stored row.
+  const size_t fill = rowBytes - 3u * static_cast<uint32_t>(width);
 
-  uint8_t buf[54] = {};
+  // The header opens the first piece.
+  uint8_t* buf = staging;
+  std::memset(buf, 0, 54);
   buf[0] = 'B';
   buf[1] = 'M';
-  PutLittle32(buf + 2, static_cast<uint32_t>(height * rowBytes + 54));
+  PutLittle32(buf + 2, static_cast<uint32_t>(height) * rowBytes + 54u);
   PutLittle32(buf + 10, 54);
   PutLittle32(buf + 14, 40);
   PutLittle32(buf + 18, static_cast<uint32_t>(width));
@@ -44,25 +108,38 @@ void WriteBmp24(HostImage* image, const char* path) {
   PutLittle16(buf + 28, 24);
   PutLittle32(buf + 38, 2835);
   PutLittle32(buf + 42, 2835);
-  std::fwrite(buf, 1, sizeof buf, file);
+  size_t used = 54;
 
-  // The fill bytes at the end of each row come from here.
-  std::memset(buf, 0, 4);
-  for (int32_t y = height - 1; y >= 0; --y) {
-    uint8_t* row = image->pixels + y * image->stride;
-    for (int32_t x = 0; x < width; ++x) {
-      uint8_t* pixel = row + 4 * x;
-      SwapRedBlue(pixel);
-      std::fwrite(pixel, 1, 3, file);
+  bool written = true;
+  // Bottom-up: the file's first row is the image's last.
+  for (int32_t y = height - 1; y >= 0 && written; --y) {
+    uint8_t* pixel = image->pixels + y * image->stride;
+    size_t left = width > 0 ? static_cast<size_t>(width) : 0;
+    while (left > 0 && written) {
+      if (STAGING_BYTES - used < 3) {
+        written = Put(file, staging, used);
+        used = 0;
+      }
+      const size_t count = std::min(left, (STAGING_BYTES - used) / 3);
+      ConvertToBgr(pixel, staging + used, count);
+      pixel += 4 * count;
+      used += 3 * count;
+      left -= count;
     }
-    std::fwrite(buf, 1, rowBytes - 3 * width, file);
+    if (STAGING_BYTES - used < fill) {
+      written = written && Put(file, staging, used);
+      used = 0;
+    }
+    std::memset(staging + used, 0, fill);
+    used += fill;
   }
-  std::fclose(file);
+  written = written && Put(file, staging, used);
+  Finish(file, path, written);
 }
 
 void WriteTga32(HostImage* image, const char* path) {
   if (image->depth != 32) return;
-  FILE* file = std::fopen(path, "wb");
+  FILE* file = OpenForWriting(path);
   if (!file) return;
 
   uint8_t buf[18] = {};
@@ -70,11 +147,18 @@ void WriteTga32(HostImage* image, const char* path) {
   PutLittle16(buf + 12, static_cast<uint32_t>(image->width));
   PutLittle16(buf + 14, static_cast<uint32_t>(image->height));
   buf[16] = 32;
+  // 8 alpha bits, origin at the top left: rows go top-down as in memory.
   buf[17] = 0x28;
-  std::fwrite(buf, 1, sizeof buf, file);
+  bool written = Put(file, buf, sizeof buf);
 
-  const size_t bytes = static_cast<size_t>(image->width) * image->height * 4;
-  for (size_t i = 0; i < bytes; i += 4) SwapRedBlue(image->pixels + i);
-  std::fwrite(image->pixels, 1, bytes, file);
-  std::fclose(file);
+  // One block without gaps between rows: the stride is not read.
+  const size_t pixels = image->width > 0 && image->height > 0
+                            ? static_cast<size_t>(image->width) * static_cast<size_t>(image->height)
+                            : 0;
+  for (size_t i = 0; i < pixels; ++i) {
+    uint8_t* at = image->pixels + 4 * i;
+    Store32(at, ExchangeRedBlue(Load32(at)));
+  }
+  written = written && Put(file, image->pixels, 4 * pixels);
+  Finish(file, path, written);
 }

@@ -22,6 +22,7 @@ static_assert(offsetof(HostImage, width) == 4 && offsetof(HostImage, height) == 
               offsetof(HostImage, depth) == 12 && offsetof(HostImage, stride) == 16 &&
               offsetof(HostImage, pixels) == 20);
 
-// Do nothing unless the depth is 32; write nothing if the file cannot be created.
+// Do nothing unless the depth is 32; write nothing if the file cannot be
+// created. A file whose writing or closing fails is removed, not left short.
 void WriteBmp24(HostImage* image, const char* path);
 void WriteTga32(HostImage* image, const char* path);

@@ -89,8 +89,9 @@ Bytes ExpectedBmp(int width, int height) {
 }
 
 Bytes ExpectedTga(int width, int height) {
-  Bytes file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), 32, 0x28};
+  Bytes file = {
+      0,  0,   2, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
+      32, 0x28};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const Bytes p = PixelAt(x, y);
@@ -132,9 +133,10 @@ TEST_F(ImageWriters, BmpOfFiveByTwoHasTheHeaderFieldByField) {
   Write(BMP, picture, At("a.bmp"));
   const Bytes file = FileBytes(At("a.bmp"));
   ASSERT_EQ(file.size(), 86u);
-  const Bytes header = {'B', 'M', 86, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
-                        40, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,  // size, width, height, planes, bits
-                        0, 0, 0, 0, 0, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes header = {
+      'B', 'M', 86, 0, 0, 0, 0, 0, 0,    0,    54, 0, 0,    0,            // file header
+      40,  0,   0,  0, 5, 0, 0, 0, 2,    0,    0,  0, 1,    0,    24, 0,  // size, width, height, planes, bits
+      0,   0,   0,  0, 0, 0, 0, 0, 0x13, 0x0B, 0,  0, 0x13, 0x0B, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 54), header);
   // Bottom-up: the image's row 1 comes first, blue, green, red, then one fill byte.
   EXPECT_EQ(Bytes(file.begin() + 54, file.begin() + 57), (Bytes{PixelAt(0, 1)[2], PixelAt(0, 1)[1], PixelAt(0, 1)[0]}));
@@ -177,21 +179,26 @@ TEST_F(ImageWriters, RowLengthsAndFillForWidthsOneToFive) {
 }
 
 // Rows longer than the pieces the writer hands over, and many rows of an odd
-// width, come out whole.
+// width, come out whole, with the processor's byte shuffle and without it.
 TEST_F(ImageWriters, LargeImagesComeOutWholeWithoutAllocating) {
   struct Case {
     int width, height;
   };
-  for (const Case c : {Case{30001, 3}, Case{1921, 60}, Case{7, 9000}}) {
-    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    Picture bmp(c.width, c.height), tga(c.width, c.height);
-    sim::ModuleAllocations() = sim::AllocationCounts{};
-    Write(BMP, bmp, At("big.bmp"));
-    Write(TGA, tga, At("big.tga"));
-    EXPECT_EQ(sim::ModuleAllocations().total(), 0);
-    EXPECT_TRUE(FileBytes(At("big.bmp")) == ExpectedBmp(c.width, c.height));
-    EXPECT_TRUE(FileBytes(At("big.tga")) == ExpectedTga(c.width, c.height));
-  }
+  bool& ssse3Present = sim::Internal<bool>("ssse3Present");
+  std::vector<bool> paths = {false};
+  if (ssse3Present) paths.push_back(true);
+  for (bool shuffle : paths)
+    for (const Case c : {Case{300001, 1}, Case{30001, 3}, Case{1921, 60}, Case{7, 9000}, Case{13, 5}}) {
+      SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (shuffle ? ", SSSE3" : ", SSE2"));
+      ssse3Present = shuffle;
+      Picture bmp(c.width, c.height), tga(c.width, c.height);
+      sim::ModuleAllocations() = sim::AllocationCounts{};
+      Write(BMP, bmp, At("big.bmp"));
+      Write(TGA, tga, At("big.tga"));
+      EXPECT_EQ(sim::ModuleAllocations().total(), 0);
+      EXPECT_TRUE(FileBytes(At("big.bmp")) == ExpectedBmp(c.width, c.height));
+      EXPECT_TRUE(FileBytes(At("big.tga")) == ExpectedTga(c.width, c.height));
+    }
 }
 
 // Red and blue change places in the image's memory; the gap bytes past each
@@ -223,7 +230,8 @@ TEST_F(ImageWriters, SecondWriteStoresRedAndBlueExchanged) {
       const size_t pixelBytes = second == BMP ? 3 : 4;
       const size_t rowBytes = 12;  // width 3 in either file
       for (size_t row = headerBytes; row < expected.size(); row += rowBytes)
-        for (size_t at = row; at + 2 < row + 3 * pixelBytes; at += pixelBytes) std::swap(expected[at], expected[at + 2]);
+        for (size_t at = row; at + 2 < row + 3 * pixelBytes; at += pixelBytes)
+          std::swap(expected[at], expected[at + 2]);
       EXPECT_EQ(FileBytes(At("second")), expected);
     }
   }

@@ -1,5 +1,9 @@
 #include "screenshot/image_writers.h"
 
+#include <cpuid.h>
+#include <emmintrin.h>
+#include <tmmintrin.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,11 +11,12 @@
 namespace {
 
 // BMP rows are gathered here and handed to the stream in pieces of this size:
-// a screenshot is written inside the host's frame, and one call per pixel
-// costs more than the conversion. Static rather than on the host thread's
-// stack; the writers run on that one thread only.
-constexpr size_t STAGING_BYTES = 64 * 1024;
-uint8_t staging[STAGING_BYTES];
+// a screenshot is written inside the host's frame, and every write call
+// costs several microseconds. Static rather than on the host thread's stack;
+// the writers run on that one thread only. The four bytes past the end take
+// the spill of the last 16-byte store.
+constexpr size_t STAGING_BYTES = 256 * 1024;
+alignas(16) uint8_t staging[STAGING_BYTES + 4];
 
 void PutLittle16(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value);
@@ -37,24 +42,52 @@ uint32_t ExchangeRedBlue(uint32_t pixel) {
   return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
 }
 
-// Exchanges red and blue of `count` pixels in place and puts each one's
-// first three bytes, now blue, green, red, at `out`.
-void ConvertToBgr(uint8_t* pixels, uint8_t* out, size_t count) {
-  // Four pixels fill three words.
-  for (; count >= 4; count -= 4, pixels += 16, out += 12) {
-    const uint32_t a = ExchangeRedBlue(Load32(pixels));
-    const uint32_t b = ExchangeRedBlue(Load32(pixels + 4));
-    const uint32_t c = ExchangeRedBlue(Load32(pixels + 8));
-    const uint32_t d = ExchangeRedBlue(Load32(pixels + 12));
-    Store32(pixels, a);
-    Store32(pixels + 4, b);
-    Store32(pixels + 8, c);
-    Store32(pixels + 12, d);
-    Store32(out, (a & 0xFFFFFFu) | (b << 24));
-    Store32(out + 4, ((b >> 8) & 0xFFFFu) | (c << 16));
-    Store32(out + 8, ((c >> 16) & 0xFFu) | (d << 8));
+// Four pixels at a time with SSE2 alone; returns the number converted.
+size_t ConvertFoursSse2(uint8_t* pixels, uint8_t* out, size_t count) {
+  const __m128i alphaGreen = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+  const __m128i lowByte = _mm_set1_epi32(0xFF);
+  // Per 64-bit lane of two pixels: the first one's three bytes, and the
+  // second one's moved down by one byte to follow them.
+  const __m128i firstOfPair = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
+  const __m128i secondOfPair =
+      _mm_set_epi32(0xFFFF, static_cast<int>(0xFF000000u), 0xFFFF, static_cast<int>(0xFF000000u));
+  const __m128i lowLane = _mm_set_epi32(0, 0, 0xFFFF, -1);
+  const size_t fours = count / 4;
+  for (size_t i = 0; i < fours; ++i, pixels += 16, out += 12) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    v = _mm_or_si128(_mm_and_si128(v, alphaGreen), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), lowByte),
+                                                                _mm_slli_epi32(_mm_and_si128(v, lowByte), 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), v);
+    // Six bytes in each lane; then the high lane's follow the low lane's.
+    __m128i packed = _mm_or_si128(_mm_and_si128(v, firstOfPair), _mm_and_si128(_mm_srli_epi64(v, 8), secondOfPair));
+    packed = _mm_or_si128(_mm_and_si128(packed, lowLane), _mm_srli_si128(_mm_andnot_si128(lowLane, packed), 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
   }
-  for (; count > 0; --count, pixels += 4, out += 3) {
+  return 4 * fours;
+}
+
+// The same with SSSE3's byte shuffle, one instruction for each step.
+__attribute__((target("ssse3"))) size_t ConvertFoursShuffle(uint8_t* pixels, uint8_t* out, size_t count) {
+  const __m128i exchanged = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  // From the pixels as they were: blue, green, red of each, then nothing.
+  const __m128i packed = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  const size_t fours = count / 4;
+  for (size_t i = 0; i < fours; ++i, pixels += 16, out += 12) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_shuffle_epi8(v, exchanged));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(v, packed));
+  }
+  return 4 * fours;
+}
+
+// Exchanges red and blue of `count` pixels in place and puts each one's
+// first three bytes, now blue, green, red, at `out`. Writes up to four bytes
+// past the last pixel's.
+void ConvertToBgr(uint8_t* pixels, uint8_t* out, size_t count) {
+  const size_t done = ssse3Present ? ConvertFoursShuffle(pixels, out, count) : ConvertFoursSse2(pixels, out, count);
+  pixels += 4 * done;
+  out += 3 * done;
+  for (count -= done; count > 0; --count, pixels += 4, out += 3) {
     const uint32_t a = ExchangeRedBlue(Load32(pixels));
     Store32(pixels, a);
     out[0] = static_cast<uint8_t>(a);
@@ -77,11 +110,14 @@ void Finish(FILE* file, const char* path, bool written) {
   if (!written) std::remove(path);
 }
 
-bool Put(FILE* file, const uint8_t* bytes, size_t count) {
-  return std::fwrite(bytes, 1, count, file) == count;
-}
+bool Put(FILE* file, const uint8_t* bytes, size_t count) { return std::fwrite(bytes, 1, count, file) == count; }
 
 }  // namespace
+
+bool ssse3Present = [] {
+  unsigned int a, b, c, d;
+  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSSE3) != 0;
+}();
 
 void WriteBmp24(HostImage* image, const char* path) {
   if (image->depth != 32) return;

@@ -2,6 +2,8 @@
 // 32-bit image of screen size, beside the floor (the same number of bytes
 // handed to one WriteFile from a ready buffer) and stb_image_write's BMP
 // writer on the same pixels. Files go to a temporary folder on the Linux side.
+// Beyond the floor's work the writer reads the whole image and writes it back
+// with red and blue exchanged.
 #include <stb_image_write.h>
 #include <windows.h>
 
@@ -102,8 +104,9 @@ bool ImageWritersBench() {
     std::printf("    %-44s %8.2f ms  writer/floor %.2f (target <= %.1f)\n", "floor: one WriteFile of the same bytes",
                 floor, writer / floor, FLOOR_TARGET);
     std::printf("    %-44s %8.2f ms  writer/stb %.2f\n", "stb_image_write BMP, 24-bit from RGB", stb24, writer / stb24);
-    std::printf("    %-44s %8.2f ms  writer/stb %.2f %s\n", "stb_image_write BMP, 32-bit from RGBA", stb32,
-                writer / stb32, ok ? "ok" : "MISSED");
+    std::printf("    %-44s %8.2f ms  writer/stb %.2f\n", "stb_image_write BMP, 32-bit from RGBA", stb32,
+                writer / stb32);
+    std::printf("    target: writer <= %.1f x floor and faster than stb: %s\n", FLOOR_TARGET, ok ? "ok" : "MISSED");
   }
   RemoveDirectoryA(folder.c_str());
   sim::UnloadModule();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int RUNS = 7;
+constexpr int RUNS = 11;
 constexpr double FLOOR_TARGET = 1.3;
 
 double Seconds() {
@@ -32,21 +33,37 @@ double Seconds() {
   return double(now.QuadPart) / double(frequency.QuadPart);
 }
 
-// Milliseconds of the median run; the file is removed before each run, so
-// every run creates it anew, and after the last.
-template <typename Write>
-double MedianMs(const std::string& path, Write write) {
-  std::vector<double> ms;
-  for (int i = 0; i <= RUNS; ++i) {
-    DeleteFileA(path.c_str());
-    const double start = Seconds();
-    write();
-    const double took = (Seconds() - start) * 1e3;
-    if (i > 0) ms.push_back(took);  // the first run only warms up
+// One way of writing the file: `prepare` lays its input in place, untimed,
+// and `run` writes the file.
+struct Contender {
+  std::function<void()> prepare, run;
+};
+
+// Milliseconds of each contender's median run. The contenders take turns in
+// every round, so that a busy spell of the machine falls on all of them
+// alike. Each finds its input freshly written, as a screenshot finds the
+// image the host has just copied from the frame buffer. The file is removed
+// before each run, so every run creates it anew, and after the last. The
+// first round only warms up.
+std::vector<double> MedianMs(const std::string& path, const std::vector<Contender>& contenders) {
+  std::vector<std::vector<double>> ms(contenders.size());
+  for (int round = 0; round <= RUNS; ++round) {
+    for (size_t c = 0; c < contenders.size(); ++c) {
+      DeleteFileA(path.c_str());
+      contenders[c].prepare();
+      const double start = Seconds();
+      contenders[c].run();
+      const double took = (Seconds() - start) * 1e3;
+      if (round > 0) ms[c].push_back(took);
+    }
   }
   DeleteFileA(path.c_str());
-  std::sort(ms.begin(), ms.end());
-  return ms[RUNS / 2];
+  std::vector<double> medians;
+  for (std::vector<double>& runs : ms) {
+    std::sort(runs.begin(), runs.end());
+    medians.push_back(runs[RUNS / 2]);
+  }
+  return medians;
 }
 
 void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -63,8 +80,8 @@ bool ImageWritersBench() {
     return false;
   }
   const auto writeBmp24 = sim::InternalRoutine<void(HostImage*, const char*)>("WriteBmp24");
-  bool& ssse3Present = sim::Internal<bool>("ssse3Present");
-  const bool ssse3 = ssse3Present;
+  bool& avx2Present = sim::Internal<bool>("avx2Present");
+  const bool avx2 = avx2Present;
 
   // Wine shows the Linux file system as drive Z:.
   const char* tmp = std::getenv("TMPDIR");
@@ -79,26 +96,39 @@ bool ImageWritersBench() {
   std::printf("WriteBmp24 of a 32-bit image, median of %d runs, file in %s\n", RUNS, folder.c_str() + 2);
   bool met = true;
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-    std::vector<uint8_t> pixels(size_t(width) * height * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 + i / 4093);
-    std::vector<uint8_t> rgb(size_t(width) * height * 3);
-    for (size_t i = 0, o = 0; i < pixels.size(); i += 4, o += 3) std::copy_n(&pixels[i], 3, &rgb[o]);
-    HostImage image{0, width, height, 32, width * 4, pixels.data()};
+    // The frame buffer the host copies from, and the copies each contender reads.
+    std::vector<uint8_t> frame(size_t(width) * height * 4);
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t(i * 7 + i / 4093);
+    std::vector<uint8_t> frameRgb(size_t(width) * height * 3);
+    for (size_t i = 0, o = 0; i < frame.size(); i += 4, o += 3) std::copy_n(&frame[i], 3, &frameRgb[o]);
     const size_t fileBytes = 54 + size_t(height) * ((3 * width + 3) & ~3);
-    const std::vector<uint8_t> ready(fileBytes, 0x5A);
+    const std::vector<uint8_t> fileSource(fileBytes, 0x5A);
 
-    const double writer = MedianMs(path, [&] { writeBmp24(&image, path.c_str()); });
-    ssse3Present = false;
-    const double sse2 = MedianMs(path, [&] { writeBmp24(&image, path.c_str()); });
-    ssse3Present = ssse3;
-    const double floor = MedianMs(path, [&] { WriteWhole(path, ready); });
-    const double stb24 = MedianMs(path, [&] { stbi_write_bmp(path.c_str(), width, height, 3, rgb.data()); });
-    const double stb32 = MedianMs(path, [&] { stbi_write_bmp(path.c_str(), width, height, 4, pixels.data()); });
+    std::vector<uint8_t> pixels(frame.size()), rgb(frameRgb.size()), ready(fileBytes);
+    HostImage image{0, width, height, 32, width * 4, pixels.data()};
+    const auto copyFrame = [&] { std::copy(frame.begin(), frame.end(), pixels.begin()); };
+
+    const std::vector<double> ms = MedianMs(
+        path, {
+                  {copyFrame, [&] { writeBmp24(&image, path.c_str()); }},
+                  {copyFrame,
+                   [&] {
+                     avx2Present = false;
+                     writeBmp24(&image, path.c_str());
+                     avx2Present = avx2;
+                   }},
+                  {[&] { std::copy(fileSource.begin(), fileSource.end(), ready.begin()); },
+                   [&] { WriteWhole(path, ready); }},
+                  {[&] { std::copy(frameRgb.begin(), frameRgb.end(), rgb.begin()); },
+                   [&] { stbi_write_bmp(path.c_str(), width, height, 3, rgb.data()); }},
+                  {copyFrame, [&] { stbi_write_bmp(path.c_str(), width, height, 4, pixels.data()); }},
+              });
+    const double writer = ms[0], sse2 = ms[1], floor = ms[2], stb24 = ms[3], stb32 = ms[4];
 
     const bool ok = writer <= FLOOR_TARGET * floor && writer < stb24 && writer < stb32;
     met = met && ok;
     std::printf("  %dx%d, %zu bytes\n", width, height, fileBytes);
-    std::printf("    %-44s %8.2f ms\n", ssse3 ? "WriteBmp24 (SSSE3 shuffle)" : "WriteBmp24 (SSE2, no SSSE3 here)",
+    std::printf("    %-44s %8.2f ms\n", avx2 ? "WriteBmp24 (AVX2)" : "WriteBmp24 (SSE2, no AVX2 here)",
                 writer);
     std::printf("    %-44s %8.2f ms\n", "WriteBmp24 with SSE2 alone", sse2);
     std::printf("    %-44s %8.2f ms  writer/floor %.2f (target <= %.1f)\n", "floor: one WriteFile of the same bytes",

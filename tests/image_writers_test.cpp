@@ -179,18 +179,18 @@ TEST_F(ImageWriters, RowLengthsAndFillForWidthsOneToFive) {
 }
 
 // Rows longer than the pieces the writer hands over, and many rows of an odd
-// width, come out whole, with the processor's byte shuffle and without it.
+// width, come out whole, with AVX2 (where the processor has it) and with SSE2 alone.
 TEST_F(ImageWriters, LargeImagesComeOutWholeWithoutAllocating) {
   struct Case {
     int width, height;
   };
-  bool& ssse3Present = sim::Internal<bool>("ssse3Present");
+  bool& avx2Present = sim::Internal<bool>("avx2Present");
   std::vector<bool> paths = {false};
-  if (ssse3Present) paths.push_back(true);
-  for (bool shuffle : paths)
+  if (avx2Present) paths.push_back(true);
+  for (bool avx2 : paths)
     for (const Case c : {Case{300001, 1}, Case{30001, 3}, Case{1921, 60}, Case{7, 9000}, Case{13, 5}}) {
-      SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (shuffle ? ", SSSE3" : ", SSE2"));
-      ssse3Present = shuffle;
+      SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (avx2 ? ", AVX2" : ", SSE2"));
+      avx2Present = avx2;
       Picture bmp(c.width, c.height), tga(c.width, c.height);
       sim::ModuleAllocations() = sim::AllocationCounts{};
       Write(BMP, bmp, At("big.bmp"));

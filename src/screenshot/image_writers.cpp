@@ -2,7 +2,7 @@
 
 #include <cpuid.h>
 #include <emmintrin.h>
-#include <tmmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,25 +66,30 @@ size_t ConvertFoursSse2(uint8_t* pixels, uint8_t* out, size_t count) {
   return 4 * fours;
 }
 
-// The same with SSSE3's byte shuffle, one instruction for each step.
-__attribute__((target("ssse3"))) size_t ConvertFoursShuffle(uint8_t* pixels, uint8_t* out, size_t count) {
-  const __m128i exchanged = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+// Eight pixels at a time with AVX2's byte shuffle: one instruction for the
+// exchange, one per four pixels for the packing. Most of a screenshot's cost
+// is reading the image and writing it back, so the wider steps pay.
+__attribute__((target("avx2"))) size_t ConvertEightsAvx2(uint8_t* pixels, uint8_t* out, size_t count) {
+  const __m256i exchanged = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
+                                             2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
   // From the pixels as they were: blue, green, red of each, then nothing.
   const __m128i packed = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
-  const size_t fours = count / 4;
-  for (size_t i = 0; i < fours; ++i, pixels += 16, out += 12) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_shuffle_epi8(v, exchanged));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(v, packed));
+  const size_t eights = count / 8;
+  for (size_t i = 0; i < eights; ++i, pixels += 32, out += 24) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_shuffle_epi8(v, exchanged));
+    // The second store covers the first one's four spare bytes.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(_mm256_castsi256_si128(v), packed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi8(_mm256_extracti128_si256(v, 1), packed));
   }
-  return 4 * fours;
+  return 8 * eights;
 }
 
 // Exchanges red and blue of `count` pixels in place and puts each one's
 // first three bytes, now blue, green, red, at `out`. Writes up to four bytes
 // past the last pixel's.
 void ConvertToBgr(uint8_t* pixels, uint8_t* out, size_t count) {
-  const size_t done = ssse3Present ? ConvertFoursShuffle(pixels, out, count) : ConvertFoursSse2(pixels, out, count);
+  const size_t done = avx2Present ? ConvertEightsAvx2(pixels, out, count) : ConvertFoursSse2(pixels, out, count);
   pixels += 4 * done;
   out += 3 * done;
   for (count -= done; count > 0; --count, pixels += 4, out += 3) {
@@ -114,9 +119,15 @@ bool Put(FILE* file, const uint8_t* bytes, size_t count) { return std::fwrite(by
 
 }  // namespace
 
-bool ssse3Present = [] {
+// AVX2 needs the processor's support and the system's: the upper halves of
+// the registers must be saved on a thread switch (XCR0 bits 1 and 2).
+bool avx2Present = [] {
   unsigned int a, b, c, d;
-  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_SSSE3) != 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
+  unsigned int xcr0, xcr0High;
+  __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+  if ((xcr0 & 0x6) != 0x6) return false;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2) != 0;
 }();
 
 void WriteBmp24(HostImage* image, const char* path) {

@@ -21,9 +21,10 @@ struct HostImage {
 static_assert(offsetof(HostImage, width) == 4 && offsetof(HostImage, height) == 8 && offsetof(HostImage, depth) == 12 &&
               offsetof(HostImage, stride) == 16 && offsetof(HostImage, pixels) == 20);
 
-// Whether the processor has SSSE3, found at load: the BMP writer's pixel
-// conversion then uses its byte shuffle, and SSE2 alone otherwise.
-extern bool ssse3Present;
+// Whether the processor and the system offer AVX2, found at load: the BMP
+// writer's pixel conversion then takes eight pixels a step, and four with
+// SSE2 alone otherwise.
+extern bool avx2Present;
 
 // Do nothing unless the depth is 32; write nothing if the file cannot be
 // created. A file whose writing or closing fails is removed, not left short.

@@ -2,4 +2,4 @@
 #include "screenshot/image_writers.h"
 #include "testaccess/test_access.h"
 
-SUNDIAL_INTERNALS(INTERNAL(WriteBmp24), INTERNAL(WriteTga32), INTERNAL(ssse3Present))
+SUNDIAL_INTERNALS(INTERNAL(WriteBmp24), INTERNAL(WriteTga32), INTERNAL(avx2Present))

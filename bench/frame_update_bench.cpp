@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bench.h"
 #include "builds.h"
 #include "components.h"
 #include "host_addresses.h"
@@ -70,7 +71,7 @@ struct Case {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) int SimMain(int, char**) {
+bool FrameUpdateBench() {
   sim::ResetHost();
   sim::PresentBuild(1);
   RouteReturningRoutines();
@@ -79,7 +80,7 @@ extern "C" __declspec(dllexport) int SimMain(int, char**) {
 
   if (!sim::LoadModule(sim::TEST_ACCESS_MODULE)) {
     std::printf("cannot load %s%s\n", sim::ModuleFolder(), sim::TEST_ACCESS_MODULE);
-    return 1;
+    return false;
   }
   const auto injectHook = sim::InternalRoutine<void(uint32_t, uint32_t, int)>("InjectHook");
   injectHook(sim::addr::FRAME_CALL_SITE, sim::AddressOf(sim::InternalAddress("EditorFrameUpdate")), HOOK_RETARGET);
@@ -128,5 +129,10 @@ extern "C" __declspec(dllexport) int SimMain(int, char**) {
               frames, a.total(), a.malloc, a.calloc, a.realloc, a.free);
   const bool allocatedNothing = a.total() == 0;
   sim::UnloadModule();
-  return met && allocatedNothing ? 0 : 1;
+  return met && allocatedNothing;
 }
+
+namespace {
+// The editor's figures come first.
+const bench::Registrar registrar(1, &FrameUpdateBench);
+}  // namespace

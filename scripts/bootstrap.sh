@@ -15,6 +15,9 @@ PACKAGES=(
   googletest
   libstb-dev
   fonts-dejavu-core
+  imagemagick
+  python3
+  python3-pil
 )
 
 SUDO=""

@@ -14,14 +14,19 @@ struct HostImage {
   uint32_t hostOwned;  // not read
   int32_t width;
   int32_t height;
-  int32_t depth;   // bits per pixel; only 32 is written
-  int32_t stride;  // bytes from one row to the next
+  int32_t depth;    // bits per pixel; only 32 is written
+  int32_t stride;   // bytes from one row to the next
   uint8_t* pixels;  // row 0, the top row; pixels are R, G, B, A
 };
-static_assert(offsetof(HostImage, width) == 4 && offsetof(HostImage, height) == 8 &&
-              offsetof(HostImage, depth) == 12 && offsetof(HostImage, stride) == 16 &&
-              offsetof(HostImage, pixels) == 20);
+static_assert(offsetof(HostImage, width) == 4 && offsetof(HostImage, height) == 8 && offsetof(HostImage, depth) == 12 &&
+              offsetof(HostImage, stride) == 16 && offsetof(HostImage, pixels) == 20);
 
-// Do nothing unless the depth is 32; write nothing if the file cannot be created.
+// Whether the processor and the system offer AVX2, found at load: the BMP
+// writer's pixel conversion then takes eight pixels a step, and four with
+// SSE2 alone otherwise.
+extern bool avx2Present;
+
+// Do nothing unless the depth is 32; write nothing if the file cannot be
+// created. A file whose writing or closing fails is removed, not left short.
 void WriteBmp24(HostImage* image, const char* path);
 void WriteTga32(HostImage* image, const char* path);

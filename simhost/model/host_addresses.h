@@ -145,8 +145,6 @@ constexpr uint32_t CAMERA_RASTER = 0x60;
 constexpr uint32_t RASTER_WIDTH = 12;
 constexpr uint32_t RASTER_HEIGHT = 16;
 
-// End of the screenshot feature's addresses.
-
 // The fixed level file list.
 // One host routine holding the two calls the module retargets, 11 bytes
 // apart, with a counting instruction between them (FF 05: inc dword [mark]).
@@ -175,8 +173,6 @@ constexpr uint32_t LEVEL_AFTER_G = 0x524ec0;
 constexpr uint32_t LEVEL_AFTER_H = 0x4aa940;
 constexpr uint32_t LEVEL_AFTER_I = 0x4acf70;
 
-// End of the level file list's addresses.
-
 // The lighting colour hooks.
 constexpr uint32_t SET_COLOUR = 0x5bc320;  // cdecl (uint32_t value, const float rgba[4])
 // Nine calls taking one value, in the order the module retargets them. Each
@@ -184,8 +180,6 @@ constexpr uint32_t SET_COLOUR = 0x5bc320;  // cdecl (uint32_t value, const float
 constexpr uint32_t LIGHTING_CALL_SITES[9] = {0x52661d, 0x526672, 0x526e45, 0x526e57, 0x526f1b,
                                              0x526f2d, 0x526c5b, 0x526f6b, 0x526f8b};
 constexpr uint32_t LIGHTING_VALUE = SCRATCH + 0x900;  // what the host code pushes
-
-// End of the lighting colour hooks' addresses.
 
 // The value tweak keys.
 constexpr uint32_t TWEAK_CONSTRUCT = 0x45e3a0;  // thiscall (uint32_t, float, float, float) -> this
@@ -195,7 +189,5 @@ constexpr uint32_t TWEAK_TARGETS_A[3] = {0x5f08c4, 0x5f08c8, 0x5f046c};  // floa
 constexpr uint32_t TWEAK_TARGETS_B[3] = {0x468959, 0x468978, 0x468998};  // floats, unaligned
 constexpr uint32_t TWEAK_OBJECT = SCRATCH + 0xA00;  // an object of the tweaked kind, 0x100 bytes
 constexpr uint32_t TWEAK_FIELD = 0xB0;              // its float the module writes
-
-// End of the value tweak keys' addresses.
 
 }  // namespace sim::addr

@@ -134,8 +134,6 @@ constexpr uint32_t CAMERA_RASTER_OFFSET = 0x60;
 constexpr uint32_t RASTER_WIDTH_OFFSET = 0x0C;
 constexpr uint32_t RASTER_HEIGHT_OFFSET = 0x10;
 
-// End of the screenshot hook set's addresses.
-
 // The fixed level file list: its two call sites, the host object and routines.
 constexpr uint32_t SITE_IDE_NAMES_CALL = 0x4879a7;    // E8 call, 11 bytes before the next
 constexpr uint32_t SITE_LEVEL_FILES_CALL = 0x4879b2;  // E8 call
@@ -157,15 +155,11 @@ constexpr uint32_t LEVEL_AFTER_G = 0x524ec0;
 constexpr uint32_t LEVEL_AFTER_H = 0x4aa940;
 constexpr uint32_t LEVEL_AFTER_I = 0x4acf70;
 
-// End of the level file list's addresses.
-
 // The lighting colour hooks: nine call sites and the colour routine.
 constexpr uint32_t SET_COLOUR = 0x5bc320;  // cdecl (value, const float rgba[4])
 // E8 calls taking one value, in the order they are retargeted.
 constexpr uint32_t SITE_LIGHTING_CALLS[9] = {0x52661d, 0x526672, 0x526e45, 0x526e57, 0x526f1b,
                                              0x526f2d, 0x526c5b, 0x526f6b, 0x526f8b};
-
-// End of the lighting colour hooks' addresses.
 
 // The value tweak keys: the tweaked object's methods and the host floats.
 constexpr uint32_t TWEAK_CONSTRUCT = 0x45e3a0;  // thiscall (a, float, float, float) -> object
@@ -174,8 +168,6 @@ constexpr uint32_t TWEAK_SELECTOR = 0x6fadd0;   // float
 constexpr uint32_t TWEAK_TARGETS_A[3] = {0x5f08c4, 0x5f08c8, 0x5f046c};  // floats
 constexpr uint32_t TWEAK_TARGETS_B[3] = {0x468959, 0x468978, 0x468998};  // floats, not 4-byte aligned
 constexpr uint32_t TWEAK_OBJECT_FIELD = 0xB0;  // byte offset of the float both hooks store
-
-// End of the value tweak keys' addresses.
 
 }  // namespace host_address
 
@@ -274,8 +266,6 @@ inline void HostLevelAfterG() { HostRoutineAt<void(HOST_CDECL*)()>(host_address:
 inline void HostLevelAfterH() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_H)(); }
 inline void HostLevelAfterI() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::LEVEL_AFTER_I)(); }
 
-// End of the level file list's routines.
-
 // Routines of the debug tweaks.
 inline void HostSetColour(uint32_t value, const float* rgba) {
   HostRoutineAt<void(HOST_CDECL*)(uint32_t, const float*)>(host_address::SET_COLOUR)(value, rgba);
@@ -287,8 +277,6 @@ inline void* HostTweakConstruct(void* object, uint32_t a, float b, float c, floa
 inline void HostTweakUpdate(void* object, uint32_t a, float b, float c) {
   HostRoutineAt<void(HOST_THISCALL*)(void*, uint32_t, float, float)>(host_address::TWEAK_UPDATE)(object, a, b, c);
 }
-
-// End of the debug tweaks' routines.
 
 // Host variables, reached through pointer constants.
 inline int8_t* const hostHour = reinterpret_cast<int8_t*>(host_address::HOUR);

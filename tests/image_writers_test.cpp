@@ -12,25 +12,15 @@
 
 #include "host_fixture.h"
 #include "scratch_folder.h"
+#include "screenshot_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-// The host's image record, stated here on its own rather than taken from the
-// module's declaration, so that a wrong offset there shows.
-struct ImageRecord {
-  uint32_t hostOwned;
-  int32_t width;
-  int32_t height;
-  int32_t depth;
-  int32_t stride;
-  uint8_t* pixels;
-};
-static_assert(offsetof(ImageRecord, width) == 4 && offsetof(ImageRecord, height) == 8 &&
-              offsetof(ImageRecord, depth) == 12 && offsetof(ImageRecord, stride) == 16 &&
-              offsetof(ImageRecord, pixels) == 20);
+// The host's image record as the simulated host states it, not the module's.
+using sim::ImageRecord;
 
 constexpr uint8_t GAP = 0xEE;  // bytes between rows when the stride is larger
 

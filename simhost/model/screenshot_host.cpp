@@ -16,19 +16,6 @@ namespace sim {
 
 namespace {
 
-// The host's image record, as this side knows it.
-struct ImageRecord {
-  uint32_t hostOwned;
-  int32_t width;
-  int32_t height;
-  int32_t depth;
-  int32_t stride;
-  uint8_t* pixels;
-};
-static_assert(offsetof(ImageRecord, width) == 4 && offsetof(ImageRecord, height) == 8 &&
-              offsetof(ImageRecord, depth) == 12 && offsetof(ImageRecord, stride) == 16 &&
-              offsetof(ImageRecord, pixels) == 20);
-
 constexpr uint32_t IMAGE_MAGIC = 0x474d4931;
 // Rows are longer than their pixels, so a reader that ignores the stride shows.
 constexpr int32_t ROW_PADDING = 8;

@@ -10,11 +10,27 @@
 // HostPresentFrame(camera) and _time64().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+// The host's image record (width +4, height +8, depth +12, stride +16,
+// pixels +20), as the simulated host knows it, apart from the module's own
+// declaration, so that a wrong offset there shows.
+struct ImageRecord {
+  uint32_t hostOwned;
+  int32_t width;
+  int32_t height;
+  int32_t depth;
+  int32_t stride;
+  uint8_t* pixels;
+};
+static_assert(offsetof(ImageRecord, width) == 4 && offsetof(ImageRecord, height) == 8 &&
+              offsetof(ImageRecord, depth) == 12 && offsetof(ImageRecord, stride) == 16 &&
+              offsetof(ImageRecord, pixels) == 20);
 
 struct Pixel {
   uint8_t r, g, b, a;

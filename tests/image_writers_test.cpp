@@ -301,6 +301,15 @@ TEST_F(ImageWriters, DiskFullLeavesNoTruncatedFile) {
     Write(w, large, At("new.img"));
     EXPECT_FALSE(fs::exists(At("new.img")));
 
+    // Larger than the pieces the BMP writer hands over: the write fails
+    // early, yet every pixel is exchanged as after a good write.
+    Picture tall(400, 300);
+    Bytes exchanged = tall.memory;
+    for (size_t i = 0; i < exchanged.size(); i += 4) std::swap(exchanged[i], exchanged[i + 2]);
+    Write(w, tall, At("tall.img"));
+    EXPECT_FALSE(fs::exists(At("tall.img")));
+    EXPECT_TRUE(tall.memory == exchanged);
+
     PutFile(At("old.img"), "an older picture");
     Picture again(64, 64);
     Write(w, again, At("old.img"));

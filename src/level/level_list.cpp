@@ -5,23 +5,22 @@
 
 namespace {
 
-// Relative to DATA\MAPS\, in the order the host is to read them.
-const char* const IDE_NAMES[] = {
-    "INDUSTNE\\INDUSTNE.ide", "INDUSTNW\\INDUSTNW.ide", "INDUSTSE\\INDUSTSE.ide", "INDUSTSW\\INDUSTSW.ide",
-    "MAKING\\MAKING.ide",     "TEMPPART\\TEMPPART.ide", "INDROADS\\INDROADS.ide", "COMNtop\\COMNtop.ide",
-    "COMNbtm\\COMNbtm.ide",   "COMSE\\COMSE.ide",       "COMSW\\COMSW.ide",       "COMROAD\\COMROAD.ide",
-    "LANDne\\LANDne.ide",     "LANDsw\\LANDsw.ide",     "SUBROADS\\SUBROADS.ide",
-};
+// Each area's .ide file in its own folder; the full paths are the same
+// names below DATA\MAPS\, so both lists come from one.
+#define IDE_FILE(area) area "\\" area ".ide"
+#define IDE_AREAS(ide)                                                                                           \
+  ide("INDUSTNE"), ide("INDUSTNW"), ide("INDUSTSE"), ide("INDUSTSW"), ide("MAKING"), ide("TEMPPART"),           \
+      ide("INDROADS"), ide("COMNtop"), ide("COMNbtm"), ide("COMSE"), ide("COMSW"), ide("COMROAD"), ide("LANDne"), \
+      ide("LANDsw"), ide("SUBROADS")
+#define IDE_PATH(area) "DATA\\MAPS\\" IDE_FILE(area)
 
-// The same names by full path.
-const char* const IDE_PATHS[] = {
-    "DATA\\MAPS\\INDUSTNE\\INDUSTNE.ide", "DATA\\MAPS\\INDUSTNW\\INDUSTNW.ide", "DATA\\MAPS\\INDUSTSE\\INDUSTSE.ide",
-    "DATA\\MAPS\\INDUSTSW\\INDUSTSW.ide", "DATA\\MAPS\\MAKING\\MAKING.ide",     "DATA\\MAPS\\TEMPPART\\TEMPPART.ide",
-    "DATA\\MAPS\\INDROADS\\INDROADS.ide", "DATA\\MAPS\\COMNtop\\COMNtop.ide",   "DATA\\MAPS\\COMNbtm\\COMNbtm.ide",
-    "DATA\\MAPS\\COMSE\\COMSE.ide",       "DATA\\MAPS\\COMSW\\COMSW.ide",       "DATA\\MAPS\\COMROAD\\COMROAD.ide",
-    "DATA\\MAPS\\LANDne\\LANDne.ide",     "DATA\\MAPS\\LANDsw\\LANDsw.ide",     "DATA\\MAPS\\SUBROADS\\SUBROADS.ide",
-};
-static_assert(sizeof IDE_NAMES == sizeof IDE_PATHS);
+// Relative to DATA\MAPS\, in the order the host is to read them.
+const char* const IDE_NAMES[] = {IDE_AREAS(IDE_FILE)};
+// The same files by full path.
+const char* const IDE_PATHS[] = {IDE_AREAS(IDE_PATH)};
+#undef IDE_PATH
+#undef IDE_AREAS
+#undef IDE_FILE
 
 // Not every area has placements of its own; three files sit at the top.
 const char* const IPL_PATHS[] = {
@@ -47,13 +46,13 @@ void InstallLevelListHooks() {
   InjectHook(host_address::SITE_IDE_NAMES_CALL, RoutineAddress(&ListFixedIdeNames), HOOK_RETARGET);
 }
 
-void ListFixedIdeNames() {
+void HOST_CDECL ListFixedIdeNames() {
   for (const char* name : IDE_NAMES) HostLevelIdeName(name);
 }
 
 // Every call is made whatever the earlier ones did: the host's loaders deal
 // with a missing file themselves.
-void LoadFixedLevelFiles() {
+void HOST_CDECL LoadFixedLevelFiles() {
   HostLevelBeforeA();
   HostLevelBeforeB();
   HostLevelBeforeC();

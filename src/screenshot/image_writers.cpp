@@ -157,14 +157,16 @@ void WriteBmp24(HostImage* image, const char* path) {
   PutLittle32(buf + 42, 2835);
   size_t used = 54;
 
+  // After a failed write nothing more is written, but every pixel is still
+  // exchanged: the caller's image ends up the same either way.
   bool written = true;
   // Bottom-up: the file's first row is the image's last.
-  for (int32_t y = height - 1; y >= 0 && written; --y) {
+  for (int32_t y = height - 1; y >= 0; --y) {
     uint8_t* pixel = image->pixels + y * image->stride;
     size_t left = width > 0 ? static_cast<size_t>(width) : 0;
-    while (left > 0 && written) {
+    while (left > 0) {
       if (STAGING_BYTES - used < 3) {
-        written = Put(file, staging, used);
+        written = written && Put(file, staging, used);
         used = 0;
       }
       const size_t count = std::min(left, (STAGING_BYTES - used) / 3);

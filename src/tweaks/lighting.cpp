@@ -10,7 +10,7 @@ const float whiteColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 namespace {
 
-using ColourHook = uint32_t(uint32_t);
+using ColourHook = uint32_t HOST_CDECL(uint32_t);
 
 struct LightingPatch {
   uint32_t site;
@@ -37,12 +37,12 @@ void InstallLightingHooks() {
 
 // The colour routine's own result is not what the host's code after the
 // call expects: that is the value the call was given.
-uint32_t ApplyThirdGreyColour(uint32_t target) {
+uint32_t HOST_CDECL ApplyThirdGreyColour(uint32_t target) {
   HostSetColour(target, thirdGreyColour);
   return target;
 }
 
-uint32_t ApplyWhiteColour(uint32_t target) {
+uint32_t HOST_CDECL ApplyWhiteColour(uint32_t target) {
   HostSetColour(target, whiteColour);
   return target;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "host/host_binding.h"
+
 // Red, green, blue, alpha as the host's colour routine reads them.
 extern const float thirdGreyColour[4];
 extern const float whiteColour[4];
@@ -14,5 +16,5 @@ void InstallLightingHooks();
 
 // Each takes the first argument of the host call it replaces and gives it
 // back, as the host's code after the call expects.
-uint32_t ApplyThirdGreyColour(uint32_t target);
-uint32_t ApplyWhiteColour(uint32_t target);
+uint32_t HOST_CDECL ApplyThirdGreyColour(uint32_t target);
+uint32_t HOST_CDECL ApplyWhiteColour(uint32_t target);

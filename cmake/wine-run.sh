@@ -19,4 +19,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   fi
   flock -u 9
 fi
+# "--server ARGS" runs this prefix's wineserver with ARGS instead of a program.
+if [ "${1:-}" = "--server" ]; then
+  shift
+  exec wineserver "$@"
+fi
 exec wine "$@"

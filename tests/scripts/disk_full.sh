@@ -11,10 +11,17 @@
 set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
 
-# Outside the limit first: this creates the Wine prefix if need be, and the
-# Wine server it starts (which keeps the prefix's files) is still there when
-# the limited run connects to it, so only the test program runs limited.
-"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_list_tests >/dev/null
+# Only the test program may run limited: Wine's server and the helper
+# processes it starts keep the prefix's files and could not write them under
+# the limit. So they are started outside it first (this also creates the
+# prefix if need be), kept until we are done (a server that outlived a
+# run by chance could otherwise be replaced by one started under the limit),
+# and stopped at the end; their output goes nowhere, so that nothing waits
+# on it.
+"$SUNDIAL_EMULATOR" --server -w
+"$SUNDIAL_EMULATOR" --server -p60 </dev/null >/dev/null 2>&1
+trap '"$SUNDIAL_EMULATOR" --server -k || true' EXIT
+"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_list_tests </dev/null >/dev/null 2>&1
 
 status=0
 run_limited() {

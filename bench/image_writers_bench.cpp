@@ -89,6 +89,7 @@ bool ImageWritersBench() {
       "Z:" + std::string(tmp && *tmp ? tmp : "/tmp") + "/sundial-bench-" + std::to_string(GetCurrentProcessId());
   if (!CreateDirectoryA(folder.c_str(), nullptr)) {
     std::printf("cannot create %s\n", folder.c_str());
+    sim::UnloadModule();
     return false;
   }
   const std::string path = folder + "/shot.bmp";

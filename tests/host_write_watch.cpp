@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "host_addresses.h"
 #include "host_memory.h"
 
@@ -45,7 +47,8 @@ LONG CALLBACK OnWriteFault(EXCEPTION_POINTERS* info) {
   const uint32_t address = static_cast<uint32_t>(r->ExceptionInformation[1]);
   if (address < RANGE_BEGIN || address >= RANGE_END) return EXCEPTION_CONTINUE_SEARCH;
   const uint32_t page = PageIndex(address);
-  // A page a test made inaccessible itself faults as it should.
+  // Only the watch's own read-only pages are opened; any other write fault
+  // goes on to fail as it would without the watch.
   if (!pageTrapped[page]) return EXCEPTION_CONTINUE_SEARCH;
 
   if (trappedCount < MAX_TRAPPED) {
@@ -108,7 +111,11 @@ std::string Describe(const std::vector<StrayWrite>& strays) {
   return text;
 }
 
+// The watch owns the protection of the whole range while it lives: every
+// page starts read-only, and all are left writable, as the host's range
+// stands without a watch. Its state is the handler's, so one watch at a time.
 HostWriteWatch::HostWriteWatch() : base_(RANGE_BEGIN), shadow_(sim::Snapshot()), pinned_(PAGES, 0) {
+  if (handler) ADD_FAILURE() << "a second HostWriteWatch while one is live";
   trappedCount = 0;
   trappedTotal = 0;
   trappedOverflow = false;

@@ -13,9 +13,13 @@ StandardOutputCapture::StandardOutputCapture() {
   if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "out", 0, path)) return;
   std::fflush(stdout);
   file_ = _open(path, _O_RDWR | _O_CREAT | _O_TRUNC | _O_BINARY | _O_TEMPORARY, 0600);
-  if (file_ < 0) return;
+  if (file_ < 0) {
+    DeleteFileA(path);  // made by GetTempFileNameA
+    return;
+  }
   saved_ = _dup(1);
   if (saved_ < 0 || _dup2(file_, 1) != 0) {
+    if (saved_ >= 0) _close(saved_);
     _close(file_);
     file_ = -1;
   }

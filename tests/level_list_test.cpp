@@ -51,22 +51,6 @@ std::vector<std::string> ExpectedLevelLoading() {
   return lines;
 }
 
-std::string BytesLine(uint32_t address, const std::vector<uint8_t>& bytes) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%#x+%u:", address, unsigned(bytes.size()));
-  std::string line = text;
-  for (uint8_t b : bytes) {
-    std::snprintf(text, sizeof text, " %02x", b);
-    line += text;
-  }
-  return line;
-}
-
-std::vector<uint8_t> Rel32(uint32_t site, uint32_t target) {
-  const uint32_t rel = target - (site + 5);
-  return {uint8_t(rel), uint8_t(rel >> 8), uint8_t(rel >> 16), uint8_t(rel >> 24)};
-}
-
 class LevelList : public HostTest {
  protected:
   void SetUp() override {
@@ -83,8 +67,8 @@ TEST_F(LevelList, InstallRewritesTheLevelFilesCallFirstAndOnlyTheTwoDisplacement
   sim::Internal<int32_t>("BuildId") = -1;
   const std::vector<uint8_t> oldIde = sim::ReadBytes(IDE_NAMES_SITE + 1, 4);
   const std::vector<uint8_t> oldFiles = sim::ReadBytes(LEVEL_FILES_SITE + 1, 4);
-  const std::vector<uint8_t> newIde = Rel32(IDE_NAMES_SITE, Routine("ListFixedIdeNames"));
-  const std::vector<uint8_t> newFiles = Rel32(LEVEL_FILES_SITE, Routine("LoadFixedLevelFiles"));
+  const std::vector<uint8_t> newIde = sim::Rel32Bytes(IDE_NAMES_SITE, Routine("ListFixedIdeNames"));
+  const std::vector<uint8_t> newFiles = sim::Rel32Bytes(LEVEL_FILES_SITE, Routine("LoadFixedLevelFiles"));
   const sim::HostSnapshot before = sim::Snapshot();
   sim::RecordProtectionChanges(true);
 
@@ -92,8 +76,8 @@ TEST_F(LevelList, InstallRewritesTheLevelFilesCallFirstAndOnlyTheTwoDisplacement
 
   // Each site's four bytes are lifted, written and put back before the next.
   const std::vector<std::string> expected = {
-      BytesLine(LEVEL_FILES_SITE + 1, oldFiles), BytesLine(LEVEL_FILES_SITE + 1, newFiles),
-      BytesLine(IDE_NAMES_SITE + 1, oldIde), BytesLine(IDE_NAMES_SITE + 1, newIde)};
+      sim::ProtectionLine(LEVEL_FILES_SITE + 1, oldFiles), sim::ProtectionLine(LEVEL_FILES_SITE + 1, newFiles),
+      sim::ProtectionLine(IDE_NAMES_SITE + 1, oldIde), sim::ProtectionLine(IDE_NAMES_SITE + 1, newIde)};
   EXPECT_EQ(sim::ProtectionLines(), expected);
   for (const sim::ByteChange& c : sim::Diff(before)) {
     const bool inIde = c.address > IDE_NAMES_SITE && c.address <= IDE_NAMES_SITE + 4;

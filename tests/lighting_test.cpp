@@ -22,22 +22,6 @@ const Site SITES[sim::LIGHTING_SITES] = {
     {0x526f2d, true},  {0x526c5b, false}, {0x526f6b, false}, {0x526f8b, false},
 };
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  std::string text;
-  char b[4];
-  for (uint8_t v : bytes) {
-    std::snprintf(b, sizeof b, " %02x", v);
-    text += b;
-  }
-  return text;
-}
-
-std::string ProtectLine(uint32_t address, const std::vector<uint8_t>& bytes) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%#x+%u:", address, unsigned(bytes.size()));
-  return text + Hex(bytes);
-}
-
 const std::vector<float> WHITE = {1, 1, 1, 1};
 const std::vector<float> THIRD_GREY = {1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f, 0};
 
@@ -57,10 +41,7 @@ class Lighting : public HostTest {
   uint32_t Internal(const char* name) { return sim::AddressOf(sim::InternalAddress(name)); }
   uint32_t HookOf(const Site& s) { return Internal(s.white ? "ApplyWhiteColour" : "ApplyThirdGreyColour"); }
   uint32_t RecordOf(const Site& s) { return Internal(s.white ? "whiteColour" : "thirdGreyColour"); }
-  std::vector<uint8_t> Rel32To(const Site& s) {
-    const uint32_t rel = HookOf(s) - (s.address + 5);
-    return {uint8_t(rel), uint8_t(rel >> 8), uint8_t(rel >> 16), uint8_t(rel >> 24)};
-  }
+  std::vector<uint8_t> Rel32To(const Site& s) { return sim::Rel32Bytes(s.address, HookOf(s)); }
   void (*install)() = nullptr;
 };
 
@@ -68,8 +49,8 @@ TEST_F(Lighting, InstallRetargetsTheNineCallsInOrderAndAgainToTheSameBytes) {
   const sim::HostSnapshot before = sim::Snapshot();
   std::vector<std::string> expected;
   for (const Site& s : SITES) {
-    expected.push_back(ProtectLine(s.address + 1, sim::ReadBytes(s.address + 1, 4)));
-    expected.push_back(ProtectLine(s.address + 1, Rel32To(s)));
+    expected.push_back(sim::ProtectionLine(s.address + 1, sim::ReadBytes(s.address + 1, 4)));
+    expected.push_back(sim::ProtectionLine(s.address + 1, Rel32To(s)));
   }
   sim::RecordProtectionChanges(true);
   install();

@@ -19,10 +19,14 @@ void LayBytes(uint32_t address, const std::vector<uint8_t>& bytes) {
 
 void LayFill(uint32_t address, uint32_t size, uint8_t value) { std::memset(&At<uint8_t>(address), value, size); }
 
+std::vector<uint8_t> Rel32Bytes(uint32_t site, uint32_t target) {
+  const uint32_t rel = target - (site + 5);
+  return {uint8_t(rel), uint8_t(rel >> 8), uint8_t(rel >> 16), uint8_t(rel >> 24)};
+}
+
 static void LayBranch(uint8_t opcode, uint32_t site, uint32_t target) {
-  const int32_t rel = static_cast<int32_t>(target - (site + 5));
   At<uint8_t>(site) = opcode;
-  std::memcpy(&At<uint8_t>(site + 1), &rel, 4);
+  LayBytes(site + 1, Rel32Bytes(site, target));
 }
 
 void LayCall(uint32_t site, uint32_t target) { LayBranch(0xE8, site, target); }

@@ -22,6 +22,8 @@ void LayFill(uint32_t address, uint32_t size, uint8_t value);
 void LayCall(uint32_t site, uint32_t target);  // E8 rel32
 void LayJump(uint32_t site, uint32_t target);  // E9 rel32
 std::vector<uint8_t> ReadBytes(uint32_t address, uint32_t size);
+// The four displacement bytes of a five-byte call or jump at the site to the target.
+std::vector<uint8_t> Rel32Bytes(uint32_t site, uint32_t target);
 
 // Zeroes the whole range and gives it back its read-write-execute protection.
 void ClearHostRange();

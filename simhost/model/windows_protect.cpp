@@ -37,18 +37,20 @@ void Reset() {
 void RecordProtectionChanges(bool on) { recording = on; }
 const std::vector<ProtectionChange>& ProtectionChanges() { return changes; }
 
+std::string ProtectionLine(uint32_t address, const std::vector<uint8_t>& bytes) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%#x+%u:", address, unsigned(bytes.size()));
+  std::string line = text;
+  for (uint8_t b : bytes) {
+    std::snprintf(text, sizeof text, " %02x", b);
+    line += text;
+  }
+  return line;
+}
+
 std::vector<std::string> ProtectionLines() {
   std::vector<std::string> lines;
-  for (const ProtectionChange& c : changes) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%#x+%u:", c.address, c.size);
-    std::string line = text;
-    for (uint8_t b : c.bytes) {
-      std::snprintf(text, sizeof text, " %02x", b);
-      line += text;
-    }
-    lines.push_back(line);
-  }
+  for (const ProtectionChange& c : changes) lines.push_back(ProtectionLine(c.address, c.bytes));
   return lines;
 }
 

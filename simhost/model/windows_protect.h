@@ -28,5 +28,7 @@ const std::vector<ProtectionChange>& ProtectionChanges();
 // lines for its range, the old bytes at the lift and the new ones when the
 // protection is put back.
 std::vector<std::string> ProtectionLines();
+// One such line for a range and its bytes.
+std::string ProtectionLine(uint32_t address, const std::vector<uint8_t>& bytes);
 
 }  // namespace sim

@@ -12,10 +12,11 @@ namespace {
 
 // BMP rows are gathered here and handed to the stream in pieces of this size:
 // a screenshot is written inside the host's frame, and every write call
-// costs several microseconds. Static rather than on the host thread's stack;
+// costs several microseconds. 1 MiB measured faster than 256 KiB and no
+// slower than larger pieces. Static rather than on the host thread's stack;
 // the writers run on that one thread only. The four bytes past the end take
 // the spill of the last 16-byte store.
-constexpr size_t STAGING_BYTES = 256 * 1024;
+constexpr size_t STAGING_BYTES = 1024 * 1024;
 alignas(16) uint8_t staging[STAGING_BYTES + 4];
 
 void PutLittle16(uint8_t* at, uint32_t value) {

@@ -359,12 +359,6 @@ TEST_F(EditorFrameUpdate, HourAndWeatherWrapAround) {
 
 // --- What each page edits ----------------------------------------------------
 
-uint32_t ElementAddress(int column, int hour, int weather) {
-  const auto& info = sim::addr::COLUMNS[column];
-  const uint32_t size = info.type == sim::addr::ColumnType::INT16 ? 2 : 4;
-  return info.address + uint32_t(hour * 4 + weather) * size;
-}
-
 TEST_F(EditorFrameUpdate, EachPageIncreasesItsOwnElementAtTheCurrentHourAndWeatherAndNothingElse) {
   const struct {
     int page;
@@ -387,7 +381,7 @@ TEST_F(EditorFrameUpdate, EachPageIncreasesItsOwnElementAtTheCurrentHourAndWeath
       const sim::HostSnapshot before = sim::Snapshot();
       RunFrameWith({{14}});
       EXPECT_EQ(sim::TimecycleValue(c.column, at.first, at.second), 1);
-      const uint32_t element = ElementAddress(c.column, at.first, at.second);
+      const uint32_t element = sim::TimecycleElementAddress(c.column, at.first, at.second);
       for (const sim::ByteChange& change : sim::Diff(before)) {
         if (change.address < sim::addr::HOST_LOWEST) continue;
         EXPECT_TRUE(change.address >= element && change.address < element + 4) << std::hex << change.address;

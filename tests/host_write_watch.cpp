@@ -101,10 +101,8 @@ bool IsAllowed(const AllowedSet& allowed, uint32_t address) {
 
 std::string Describe(const std::vector<StrayWrite>& strays) {
   std::string text;
-  char line[96];
   for (const StrayWrite& s : strays) {
-    std::snprintf(line, sizeof line, "  %#08x: %02x -> %02x", s.address, s.before, s.after);
-    text += line;
+    text += sim::Describe(s);
     if (!s.writer.empty()) text += "  " + s.writer;
     text += "\n";
   }
@@ -163,7 +161,7 @@ void HostWriteWatch::CompareRange(uint32_t from, uint32_t to, const AllowedSet& 
     if (a == b) continue;
     for (uint32_t j = i; j < i + 8; ++j) {
       if (live[j] == shadow[j]) continue;
-      if (!IsAllowed(allowed, from + j)) strays.push_back({from + j, shadow[j], live[j], ""});
+      if (!IsAllowed(allowed, from + j)) strays.push_back({{from + j, shadow[j], live[j]}, ""});
       shadow[j] = live[j];
     }
   }
@@ -174,10 +172,10 @@ std::vector<StrayWrite> HostWriteWatch::Check(const AllowedSet& allowed) {
   for (int i = 0; i < trappedCount; ++i) {
     const TrappedWrite& t = trappedWrites[i];
     if (!IsAllowed(allowed, t.address)) {
-      strays.push_back({t.address, Before(t.address), sim::At<uint8_t>(t.address), WriterOf(t.eip)});
+      strays.push_back({{t.address, Before(t.address), sim::At<uint8_t>(t.address)}, WriterOf(t.eip)});
     }
   }
-  if (trappedOverflow) strays.push_back({0, 0, 0, "more trapped writes than the watch can hold"});
+  if (trappedOverflow) strays.push_back({{0, 0, 0}, "more trapped writes than the watch can hold"});
   trappedCount = 0;
   trappedOverflow = false;
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "host_memory.h"
+
 // A run of host bytes that may change, with what it is, for the report.
 struct AllowedBytes {
   uint32_t begin;
@@ -30,10 +32,7 @@ using AllowedSet = std::vector<AllowedBytes>;
 bool IsAllowed(const AllowedSet& allowed, uint32_t address);
 
 // A changed byte, or a trapped write, outside the allowed set.
-struct StrayWrite {
-  uint32_t address;
-  uint8_t before;
-  uint8_t after;
+struct StrayWrite : sim::ByteChange {
   std::string writer;  // the writing instruction and its module, when trapped
 };
 std::string Describe(const std::vector<StrayWrite>& strays);

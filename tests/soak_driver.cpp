@@ -112,12 +112,8 @@ const std::set<std::string> EDITOR_ROUTINES = {
     "HostTextColour",    "HostTextFromAscii", "HostTextPrint",     "HostDrawRect",
 };
 
-uint32_t ElementSize(int column) { return addr::COLUMNS[column].type == addr::ColumnType::INT16 ? 2 : 4; }
-uint32_t ElementAddress(int column, int h, int w) {
-  return addr::COLUMNS[column].address + uint32_t(h * 4 + w) * ElementSize(column);
-}
 AllowedBytes Column(int column) {
-  return {addr::COLUMNS[column].address, addr::COLUMNS[column].address + 96 * ElementSize(column),
+  return {addr::COLUMNS[column].address, addr::COLUMNS[column].address + sim::TimecycleColumnBytes(column),
           addr::COLUMNS[column].name};
 }
 
@@ -325,25 +321,25 @@ std::string SoakDriver::CheckEditedValue(const Requests& r) {
   double before, after;
   switch (info.kind) {
     case Kind::COLOUR: {
-      const uint32_t at = ElementAddress(info.columns[SelectedComponent()], h, w);
+      const uint32_t at = sim::TimecycleElementAddress(info.columns[SelectedComponent()], h, w);
       before = watch_.BeforeAs<int32_t>(at);
       after = sim::At<int32_t>(at);
       break;
     }
     case Kind::BLUR: {
       const int k = SelectedComponent();
-      before = WholeNumber(watch_.BeforeAs<float>(ElementAddress(info.columns[k], h, w)));
+      before = WholeNumber(watch_.BeforeAs<float>(sim::TimecycleElementAddress(info.columns[k], h, w)));
       after = BlurShadow(k, h, w);
       break;
     }
     case Kind::SHORT: {
-      const uint32_t at = ElementAddress(info.columns[0], h, w);
+      const uint32_t at = sim::TimecycleElementAddress(info.columns[0], h, w);
       before = watch_.BeforeAs<int16_t>(at);
       after = sim::At<int16_t>(at);
       break;
     }
     case Kind::FLOAT: {
-      const uint32_t at = ElementAddress(info.columns[0], h, w);
+      const uint32_t at = sim::TimecycleElementAddress(info.columns[0], h, w);
       before = watch_.BeforeAs<float>(at);
       after = sim::At<float>(at);
       break;
@@ -401,8 +397,9 @@ AllowedSet SoakDriver::AllowedThisFrame(bool activeBefore, bool activeAfter, boo
   const int h = sim::HostHour();
   const int w = sim::HostWeather();
   for (int c : info.columns) {
-    const uint32_t at = ElementAddress(c, h, w);
-    allowed.push_back({at, at + ElementSize(c), std::string(addr::COLUMNS[c].name) + " at this hour and weather"});
+    const uint32_t at = sim::TimecycleElementAddress(c, h, w);
+    allowed.push_back(
+        {at, at + sim::TimecycleElementSize(c), std::string(addr::COLUMNS[c].name) + " at this hour and weather"});
   }
   return allowed;
 }

@@ -12,6 +12,7 @@
 #include "editor_fixture.h"
 #include "scratch_folder.h"
 #include "soak_driver.h"
+#include "timecycle_host.h"
 
 namespace {
 
@@ -65,11 +66,6 @@ TEST_F(Soak, RandomFramesKeepTheEditorInBoundsAndWriteOnlyWhatItMay) {
 
 // --- The checks can fail -------------------------------------------------------
 
-uint32_t Element(int column, int h, int w) {
-  const uint32_t size = addr::COLUMNS[column].type == addr::ColumnType::INT16 ? 2 : 4;
-  return addr::COLUMNS[column].address + uint32_t(h * 4 + w) * size;
-}
-
 TEST_F(Soak, AStrayWriteAnywhereInTheHostRangeFailsTheFrame) {
   struct Case {
     const char* name;
@@ -81,11 +77,11 @@ TEST_F(Soak, AStrayWriteAnywhereInTheHostRangeFailsTheFrame) {
   const Case cases[] = {
       {"a page far from anything the editor writes", 0x600123, false, false, true},
       {"the same value stored again", 0x600123, true, false, true},
-      {"the element of the next hour on the page shown", Element(AMB_G, 6, 2), false, false, true},
+      {"the element of the next hour on the page shown", sim::TimecycleElementAddress(AMB_G, 6, 2), false, false, true},
       {"a byte beside the hour", addr::HOUR + 1, false, false, true},
       {"the host's code, where nothing runs", addr::DRAW_PATH + 0x30, false, true, true},
       {"the last byte of the range", addr::RANGE_END - 1, false, true, true},
-      {"the element shown, which the editor may write", Element(AMB_G, 5, 2), false, false, false},
+      {"the element shown, which the editor may write", sim::TimecycleElementAddress(AMB_G, 5, 2), false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,13 +54,15 @@ std::vector<ByteChange> Diff(const HostSnapshot& before) {
   return changes;
 }
 
+std::string Describe(const ByteChange& change) {
+  char line[64];
+  std::snprintf(line, sizeof line, "  %#08x: %02x -> %02x", change.address, change.before, change.after);
+  return line;
+}
+
 std::string Describe(const std::vector<ByteChange>& changes) {
   std::string text;
-  char line[64];
-  for (const ByteChange& c : changes) {
-    std::snprintf(line, sizeof line, "  %#08x: %02x -> %02x\n", c.address, c.before, c.after);
-    text += line;
-  }
+  for (const ByteChange& c : changes) text += Describe(c) + "\n";
   return text;
 }
 

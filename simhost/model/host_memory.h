@@ -37,6 +37,8 @@ struct ByteChange {
 using HostSnapshot = std::vector<uint8_t>;
 HostSnapshot Snapshot();
 std::vector<ByteChange> Diff(const HostSnapshot& before);
+// "  0x48e49c: 50 -> 7f", one change a line.
+std::string Describe(const ByteChange& change);
 std::string Describe(const std::vector<ByteChange>& changes);
 
 // Fault injection.

@@ -22,15 +22,6 @@ constexpr int ROWS = TIMECYCLE_HOURS * TIMECYCLE_WEATHERS;
 int loads = 0;
 std::string loadError;
 
-uint32_t ElementSize(addr::ColumnType type) { return type == addr::ColumnType::INT16 ? 2 : 4; }
-
-uint32_t ElementAddress(int column, int hour, int weather) {
-  const addr::ColumnInfo& c = addr::COLUMNS[column];
-  return c.address + uint32_t(hour * TIMECYCLE_WEATHERS + weather) * ElementSize(c.type);
-}
-
-uint32_t ColumnBytes(int column) { return ROWS * ElementSize(addr::COLUMNS[column].type); }
-
 // --- The simulated host's own day cycle --------------------------------------
 
 // 0 at night, rising from 5AM to a peak at midday and falling to 0 at 7PM.
@@ -100,7 +91,7 @@ bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std:
     char* end = nullptr;
     errno = 0;
     const addr::ColumnType type = addr::COLUMNS[c].type;
-    const uint32_t at = offsets[c] + uint32_t(h * TIMECYCLE_WEATHERS + w) * ElementSize(type);
+    const uint32_t at = offsets[c] + uint32_t(h * TIMECYCLE_WEATHERS + w) * TimecycleElementSize(c);
     if (type == addr::ColumnType::FLOAT) {
       const float value = std::strtof(p, &end);
       std::memcpy(&table[at], &value, sizeof value);
@@ -142,7 +133,7 @@ std::string LoadFile() {
   uint32_t offset = 0;
   for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
     offsets.push_back(offset);
-    offset += ColumnBytes(c);
+    offset += TimecycleColumnBytes(c);
   }
 
   std::string error;
@@ -206,10 +197,22 @@ void Reset() {
 
 }  // namespace
 
-int32_t& TimecycleInt(int column, int hour, int weather) { return At<int32_t>(ElementAddress(column, hour, weather)); }
-float& TimecycleFloat(int column, int hour, int weather) { return At<float>(ElementAddress(column, hour, weather)); }
+uint32_t TimecycleElementSize(int column) { return addr::COLUMNS[column].type == addr::ColumnType::INT16 ? 2 : 4; }
+
+uint32_t TimecycleElementAddress(int column, int hour, int weather) {
+  return addr::COLUMNS[column].address + uint32_t(hour * TIMECYCLE_WEATHERS + weather) * TimecycleElementSize(column);
+}
+
+uint32_t TimecycleColumnBytes(int column) { return ROWS * TimecycleElementSize(column); }
+
+int32_t& TimecycleInt(int column, int hour, int weather) {
+  return At<int32_t>(TimecycleElementAddress(column, hour, weather));
+}
+float& TimecycleFloat(int column, int hour, int weather) {
+  return At<float>(TimecycleElementAddress(column, hour, weather));
+}
 int16_t& TimecycleShort(int column, int hour, int weather) {
-  return At<int16_t>(ElementAddress(column, hour, weather));
+  return At<int16_t>(TimecycleElementAddress(column, hour, weather));
 }
 
 double TimecycleValue(int column, int hour, int weather) {
@@ -241,7 +244,7 @@ void SetTimecycleValue(int column, int hour, int weather, double value) {
 std::vector<uint8_t> TimecycleBytes() {
   std::vector<uint8_t> bytes;
   for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
-    const std::vector<uint8_t> column = ReadBytes(addr::COLUMNS[c].address, ColumnBytes(c));
+    const std::vector<uint8_t> column = ReadBytes(addr::COLUMNS[c].address, TimecycleColumnBytes(c));
     bytes.insert(bytes.end(), column.begin(), column.end());
   }
   return bytes;
@@ -249,14 +252,14 @@ std::vector<uint8_t> TimecycleBytes() {
 
 void SetTimecycleBytes(const std::vector<uint8_t>& bytes) {
   uint32_t offset = 0;
-  for (int c = 0; c < TIMECYCLE_COLUMNS && offset + ColumnBytes(c) <= bytes.size(); ++c) {
-    std::memcpy(&At<uint8_t>(addr::COLUMNS[c].address), bytes.data() + offset, ColumnBytes(c));
-    offset += ColumnBytes(c);
+  for (int c = 0; c < TIMECYCLE_COLUMNS && offset + TimecycleColumnBytes(c) <= bytes.size(); ++c) {
+    std::memcpy(&At<uint8_t>(addr::COLUMNS[c].address), bytes.data() + offset, TimecycleColumnBytes(c));
+    offset += TimecycleColumnBytes(c);
   }
 }
 
 void ClearTimecycle() {
-  for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) LayFill(addr::COLUMNS[c].address, ColumnBytes(c), 0);
+  for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) LayFill(addr::COLUMNS[c].address, TimecycleColumnBytes(c), 0);
 }
 
 void SetDefaultTimecycle() {

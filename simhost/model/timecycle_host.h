@@ -41,6 +41,12 @@ constexpr int TIMECYCLE_HOURS = 24;
 constexpr int TIMECYCLE_WEATHERS = 4;
 constexpr int TIMECYCLE_COLUMNS = 40;
 
+// Where one element stands, its size, and the bytes of one whole column
+// (24 x 4 elements).
+uint32_t TimecycleElementAddress(int column, int hour, int weather);
+uint32_t TimecycleElementSize(int column);
+uint32_t TimecycleColumnBytes(int column);
+
 // One element in host memory, by the column's own element type.
 int32_t& TimecycleInt(int column, int hour, int weather);
 float& TimecycleFloat(int column, int hour, int weather);

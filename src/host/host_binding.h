@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // A plain host call is cdecl: arguments on the stack, the caller pops them.
 #define HOST_CDECL __attribute__((cdecl))
@@ -276,6 +277,15 @@ inline void* HostTweakConstruct(void* object, uint32_t a, float b, float c, floa
 }
 inline void HostTweakUpdate(void* object, uint32_t a, float b, float c) {
   HostRoutineAt<void(HOST_THISCALL*)(void*, uint32_t, float, float)>(host_address::TWEAK_UPDATE)(object, a, b, c);
+}
+
+// A field of a host record, read in place at a byte offset: the module has
+// no declaration of most host records, and the field need not be aligned.
+template <typename T>
+inline T HostField(const void* record, uint32_t offset) {
+  T value;
+  std::memcpy(&value, static_cast<const uint8_t*>(record) + offset, sizeof value);
+  return value;
 }
 
 // Host variables, reached through pointer constants.

@@ -8,7 +8,6 @@
 
 #include <cassert>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "host/build.h"
@@ -17,16 +16,6 @@
 #include "screenshot/image_writers.h"
 
 uint8_t printScreenLatch = 0;
-
-namespace {
-
-int32_t ReadInt32(const uint8_t* record, uint32_t offset) {
-  int32_t value;
-  std::memcpy(&value, record + offset, sizeof value);
-  return value;
-}
-
-}  // namespace
 
 void InstallScreenshotHooks() {
   // Only these two builds have the routines the hook calls.
@@ -60,11 +49,10 @@ void TakeScreenshot(uint8_t* camera) {
 }
 
 HostImage* CaptureFrameBuffer(uint8_t* camera) {
-  uint8_t* ras;
-  std::memcpy(&ras, camera + host_address::CAMERA_RASTER_OFFSET, sizeof ras);
+  uint8_t* ras = HostField<uint8_t*>(camera, host_address::CAMERA_RASTER_OFFSET);
   assert(ras);
-  HostImage* image = HostMakeImage(ReadInt32(ras, host_address::RASTER_WIDTH_OFFSET),
-                                   ReadInt32(ras, host_address::RASTER_HEIGHT_OFFSET), 32);
+  HostImage* image = HostMakeImage(HostField<int32_t>(ras, host_address::RASTER_WIDTH_OFFSET),
+                                   HostField<int32_t>(ras, host_address::RASTER_HEIGHT_OFFSET), 32);
   assert(image);
   HostPrepareImagePixels(image);
   HostCopyRasterToImage(image, ras);

@@ -1,7 +1,6 @@
 #include "timecycle/overlay.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "host/host_binding.h"
 #include "host/records.h"
@@ -37,11 +36,7 @@ constexpr float PREVIEW_BOTTOM = 428.0f;
 constexpr int TEXT_BUFFER_SIZE = 200;
 
 // Read in place at every call: the host may change its screen size at any frame.
-int32_t ScreenField(uint32_t offset) {
-  int32_t value;
-  std::memcpy(&value, hostScreenRecord + offset, sizeof value);
-  return value;
-}
+int32_t ScreenField(uint32_t offset) { return HostField<int32_t>(hostScreenRecord, offset); }
 
 // The shadow first, two units down and right, then the text over it.
 void PrintWithShadow(int x, int y, const Rgba& colour, const uint16_t* text, float xScale, float yScale) {

@@ -61,7 +61,7 @@ constexpr uint32_t FLAG_OBJECT = 0x95cd7c;
 constexpr uint32_t SCREEN_RECORD = 0x8f4360;
 
 // Code sites of the editor hook set.
-constexpr uint32_t SITE_FRAME_CALL = 0x48e49b;      // E8 call of HOOKED_ROUTINE
+constexpr uint32_t SITE_FRAME_CALL = 0x48e49b;      // E8 call of HOOKED_ROUTINE, or of a plug-in loaded earlier
 constexpr uint32_t SITE_DRAW_BRANCH = 0x48e417;     // displacement byte of EB rel8 at 0x48e416
 constexpr uint32_t SITE_DRAW_JUMP = 0x48e464;       // five bytes that become E9 to the overlay
 constexpr uint32_t DRAW_PATH_SKIPPED = 0x48e420;    // where the draw branch led originally
@@ -180,8 +180,16 @@ inline Fn HostRoutineAt(uint32_t address) {
   return reinterpret_cast<Fn>(address);
 }
 
-inline void HostHookedRoutine(void* receiver) {
-  HostRoutineAt<void(HOST_THISCALL*)(void*)>(host_address::HOOKED_ROUTINE)(receiver);
+// The routine the host's per-frame call led to when the editor took it
+// over: HOOKED_ROUTINE itself, unless another plug-in had re-aimed the call
+// first, in which case that plug-in's routine goes on to the host's. Read
+// from the call site by the editor hook set's install routine.
+inline uint32_t frameCallTarget = host_address::HOOKED_ROUTINE;
+
+// Calls a routine the way the host's per-frame call does: a member call of
+// the receiver, no arguments.
+inline void HostFrameCall(uint32_t routine, void* receiver) {
+  HostRoutineAt<void(HOST_THISCALL*)(void*)>(routine)(receiver);
 }
 // The pad record: 21 slots of this frame, then the same 21 of the previous one.
 inline const int16_t* HostGetPad(int pad) {

@@ -1,21 +1,83 @@
 #include "patch/editor_hooks.h"
 
+#include <windows.h>
+
+#include <cstring>
+
 #include "host/host_binding.h"
 #include "patch/patch.h"
+#include "patch/unprotect.h"
 #include "timecycle/frame_update.h"
 #include "timecycle/overlay.h"
 
 namespace {
+
+constexpr uint8_t OPCODE_CALL_REL32 = 0xE8;  // E8 rel32: call site+5+rel32
+constexpr uint8_t OPCODE_JMP_REL32 = 0xE9;   // E9 rel32: jmp site+5+rel32
+constexpr uint32_t BRANCH_SIZE = 5;
 
 // EB rel8 at 0x48e416: the displacement counts from the byte after it, and
 // now leads to the jump site instead of the host's drawing step.
 constexpr uint32_t DRAW_BRANCH_TO_JUMP = host_address::SITE_DRAW_JUMP - (host_address::SITE_DRAW_BRANCH + 1);
 static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
 
+// Whether every byte of the range lies in committed memory that can be read,
+// so that it can be looked at before the write and its protection lifted.
+bool Readable(uint32_t address, uint32_t size) {
+  for (uint32_t at = address; at < address + size;) {
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(HostPointer(at), &info, sizeof info) != sizeof info) return false;
+    if (info.State != MEM_COMMIT || (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0) return false;
+    at = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize);
+  }
+  return true;
+}
+
+uint8_t HostByte(uint32_t address) { return *static_cast<const uint8_t*>(HostPointer(address)); }
+
+// Where the rel32 call or jump at the site leads.
+uint32_t BranchTarget(uint32_t site) {
+  int32_t displacement;
+  std::memcpy(&displacement, HostPointer(site + 1), sizeof displacement);
+  return site + BRANCH_SIZE + static_cast<uint32_t>(displacement);
+}
+
+bool JumpsTo(uint32_t site, uint32_t target) {
+  return HostByte(site) == OPCODE_JMP_REL32 && BranchTarget(site) == target;
+}
+
 }  // namespace
 
 void InstallEditorHooks() {
-  InjectHook(host_address::SITE_FRAME_CALL, RoutineAddress(&EditorFrameUpdate), HOOK_RETARGET);
-  PatchByte(host_address::SITE_DRAW_BRANCH, DRAW_BRANCH_TO_JUMP);
-  InjectHook(host_address::SITE_DRAW_JUMP, RoutineAddress(&OverlayTrampoline), HOOK_JUMP);
+  using namespace host_address;
+  const uint32_t frameUpdate = RoutineAddress(&EditorFrameUpdate);
+  const uint32_t trampoline = RoutineAddress(&OverlayTrampoline);
+
+  if (!Readable(SITE_FRAME_CALL, BRANCH_SIZE) || !Readable(SITE_DRAW_BRANCH, 1) ||
+      !Readable(SITE_DRAW_JUMP, BRANCH_SIZE))
+    return;
+  // Only a call can be followed on to what it reached before.
+  if (HostByte(SITE_FRAME_CALL) != OPCODE_CALL_REL32) return;
+  // Another copy of the module, loaded under another name, runs the editor
+  // already; a second one would react to every press twice.
+  if (HostByte(SITE_DRAW_BRANCH) == DRAW_BRANCH_TO_JUMP && HostByte(SITE_DRAW_JUMP) == OPCODE_JMP_REL32) return;
+  const uint32_t chained = BranchTarget(SITE_FRAME_CALL);
+  if (chained == frameUpdate) return;  // would call itself forever
+
+  // Set before the call is re-aimed: the frame update may run at once.
+  frameCallTarget = chained;
+  const uint8_t branch = HostByte(SITE_DRAW_BRANCH);
+
+  // A patch whose protection could not be lifted is left unwritten; the
+  // ones before it are put back, so that the host never has half an editor
+  // (one reacting to input every frame but never drawing).
+  InjectHook(SITE_FRAME_CALL, frameUpdate, HOOK_RETARGET);
+  if (BranchTarget(SITE_FRAME_CALL) != frameUpdate) return;
+  PatchByte(SITE_DRAW_BRANCH, DRAW_BRANCH_TO_JUMP);
+  if (HostByte(SITE_DRAW_BRANCH) == DRAW_BRANCH_TO_JUMP) {
+    InjectHook(SITE_DRAW_JUMP, trampoline, HOOK_JUMP);
+    if (JumpsTo(SITE_DRAW_JUMP, trampoline)) return;
+    PatchByte(SITE_DRAW_BRANCH, branch);
+  }
+  InjectHook(SITE_FRAME_CALL, chained, HOOK_RETARGET);
 }

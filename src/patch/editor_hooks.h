@@ -8,5 +8,10 @@
 // other build's code they would overwrite unrelated instructions.
 constexpr int32_t EDITOR_HOOKS_BUILD = 1;
 
-// Writes the three patches, in order. Checks nothing at the sites.
+// Writes the three patches, in order, whole or not at all. Nothing is
+// written when a site cannot be read, when the per-frame call is no longer
+// a call, or when another copy of the module has the set in place already;
+// when a patch cannot be written, the ones before it are put back. The
+// routine the per-frame call led to is kept in frameCallTarget, so that
+// the editor's frame update goes on to it.
 void InstallEditorHooks();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../../src/testaccess/test_access.h"
@@ -13,6 +14,10 @@ namespace {
 
 HMODULE loaded = nullptr;
 SundialInternalFn internalLookup = nullptr;
+
+// Modules loaded by AddModule, in load order, and the copies made for them.
+std::vector<HMODULE> added;
+std::vector<std::string> copies;
 
 std::vector<ImportOverride>& Overrides() {
   static std::vector<ImportOverride> overrides;
@@ -61,22 +66,66 @@ const char* ModuleFolder() {
   return folder;
 }
 
-HMODULE LoadModule(const char* file) {
-  UnloadModule();
-  // A bare file name is looked for beside the simulated host; a path is
-  // taken from the current folder.
+namespace {
+
+// A bare file name is looked for beside the simulated host; a path is
+// taken from the current folder.
+std::string ModulePath(const char* file) {
   char path[MAX_PATH];
   if (std::strpbrk(file, "/\\:"))
     GetFullPathNameA(file, MAX_PATH, path, nullptr);
   else
     std::snprintf(path, sizeof path, "%s%s", ModuleFolder(), file);
-  loaded = LoadLibraryA(path);
+  return path;
+}
+
+// Copies live under the temporary folder, one folder per process.
+std::string CopyFolder() {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "sundial-module-copies-" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryA(folder.c_str(), nullptr);
+  return folder + "\\";
+}
+
+HMODULE LoadWithOverrides(const std::string& path) {
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) return nullptr;
+  for (const ImportOverride& o : Overrides()) PatchImport(module, o.dll, o.function, o.replacement);
+  return module;
+}
+
+}  // namespace
+
+HMODULE LoadModule(const char* file) {
+  UnloadModule();
+  loaded = LoadWithOverrides(ModulePath(file));
   if (!loaded) return nullptr;
   internalLookup = reinterpret_cast<SundialInternalFn>(
       reinterpret_cast<void*>(GetProcAddress(loaded, SUNDIAL_INTERNAL_EXPORT)));
-  for (const ImportOverride& o : Overrides()) PatchImport(loaded, o.dll, o.function, o.replacement);
   allocations = AllocationCounts{};
   return loaded;
+}
+
+HMODULE AddModule(const char* file, const char* copyName) {
+  std::string path = ModulePath(file);
+  if (copyName) {
+    const std::string copy = CopyFolder() + copyName;
+    if (!CopyFileA(path.c_str(), copy.c_str(), FALSE)) return nullptr;
+    copies.push_back(copy);
+    path = copy;
+  }
+  HMODULE module = LoadWithOverrides(path);
+  if (module) added.push_back(module);
+  return module;
+}
+
+void UnloadAddedModules() {
+  for (auto m = added.rbegin(); m != added.rend(); ++m) FreeLibrary(*m);
+  added.clear();
+  for (const std::string& copy : copies) DeleteFileA(copy.c_str());
+  if (!copies.empty()) RemoveDirectoryA(CopyFolder().c_str());
+  copies.clear();
 }
 
 void UnloadModule() {

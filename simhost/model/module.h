@@ -19,6 +19,18 @@ void UnloadModule();
 HMODULE LoadedModule();
 const char* ModuleFolder();
 
+// Further modules beside the one above, as a plug-in loader loads every
+// plug-in it finds: each load runs that module's static initialisation and
+// DllMain against host memory as it stands, then applies the import
+// overrides. With a copy name, the file is first copied under that name
+// into a folder of copies, so the same file loads as a module of its own
+// (a copy left in a second plug-in folder). Returns null if it cannot load.
+HMODULE AddModule(const char* file, const char* copyName = nullptr);
+// Unloads them, the last loaded first, and removes the copies. A module
+// that re-aimed host code must not be unloaded while that code can run, so
+// the host's code is laid afresh before any further frame.
+void UnloadAddedModules();
+
 // Internals of the test-access build, by name. Null when absent.
 void* InternalAddress(const char* name);
 

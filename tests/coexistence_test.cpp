@@ -1,0 +1,333 @@
+// Living beside other plug-ins: a neighbour that took over the host's
+// per-frame call before or after the module, a stack of them around it, the
+// module loaded twice under two names, and host code that is not as build 1
+// has it. The module goes on to whatever the call led to, installs its hooks
+// whole or not at all, and gives one editor however often it is loaded.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+#include "input.h"
+#include "routines.h"
+
+namespace {
+
+namespace addr = sim::addr;
+
+constexpr const char* NEIGHBOUR_MODULE = "neighbour.dll";
+
+// Pad slots of the editor's controls.
+constexpr int PAD_RIGHT = 11;
+constexpr int PAD_SWITCH_A = 15;
+constexpr int PAD_SWITCH_B = 16;
+
+uint32_t Rel32Target(uint32_t site) { return site + 5 + sim::At<uint32_t>(site + 1); }
+
+// The host's routine as the per-frame call reaches it, checking its
+// receiver as well: the frame code's own routine counts the calls only.
+int hostCalls = 0;
+int hostStrangeReceivers = 0;
+void SIM_THISCALL RecordingHookedRoutine(uint8_t* receiver) {
+  ++hostCalls;
+  if (sim::AddressOf(receiver) != addr::FLAG_OBJECT) ++hostStrangeReceivers;
+  sim::LogCall("HostHookedRoutine", (receiver[0] & 0x02) != 0 ? "editor bit" : "");
+}
+
+// Each neighbour tells the call log when its routine runs, and whether the
+// editor bit was set then (it is, for the neighbours the editor calls).
+void LogNeighbourCall(void* tag) {
+  const bool bit = (sim::At<uint8_t>(addr::FLAG_OBJECT) & 0x02) != 0;
+  sim::LogCall("Neighbour", std::to_string(reinterpret_cast<uintptr_t>(tag)) + (bit ? " editor bit" : ""));
+}
+
+struct Neighbour {
+  int number = 0;
+  long (*calls)() = nullptr;
+  long (*strangeReceivers)() = nullptr;
+  void* (*previous)() = nullptr;
+  void* (*routine)() = nullptr;
+};
+
+template <typename Fn>
+void Resolve(HMODULE module, const char* name, Fn& fn) {
+  fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  ASSERT_NE(fn, nullptr) << name;
+}
+
+class Coexistence : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    sim::PresentBuild(1);
+    sim::Route(addr::HOOKED_ROUTINE, &RecordingHookedRoutine);
+    hostCalls = hostStrangeReceivers = 0;
+  }
+  void TearDown() override {
+    // The host's code leads into these modules: laid afresh before they go.
+    sim::ResetHost();
+    sim::UnloadAddedModules();
+    HostTest::TearDown();
+  }
+
+  // Another plug-in, as its own copy of the neighbour file.
+  void AddNeighbour() {
+    Neighbour n;
+    n.number = int(neighbours.size()) + 1;
+    const std::string name = "neighbour-" + std::to_string(n.number) + ".dll";
+    HMODULE module = sim::AddModule(NEIGHBOUR_MODULE, name.c_str());
+    ASSERT_NE(module, nullptr) << "cannot load " << name;
+    Resolve(module, "NeighbourCalls", n.calls);
+    Resolve(module, "NeighbourStrangeReceivers", n.strangeReceivers);
+    Resolve(module, "NeighbourPrevious", n.previous);
+    Resolve(module, "NeighbourRoutine", n.routine);
+    void (*watch)(void (*)(void*), void*) = nullptr;
+    Resolve(module, "NeighbourWatch", watch);
+    watch(&LogNeighbourCall, reinterpret_cast<void*>(uintptr_t(n.number)));
+    ASSERT_NE(n.previous(), nullptr) << name << " did not take over the frame call";
+    neighbours.push_back(n);
+  }
+
+  // Loads the module and checks that its attach changed exactly the editor's
+  // ten bytes, whatever the frame call led to before.
+  void LoadModuleChangingTenBytes(const char* file = sim::TEST_ACCESS_MODULE) {
+    const sim::HostSnapshot before = sim::Snapshot();
+    ASSERT_NE(sim::LoadModule(file), nullptr);
+    std::map<uint32_t, uint8_t> expected;
+    auto branch = [&](uint32_t site, uint32_t target) {
+      const std::vector<uint8_t> rel = sim::Rel32Bytes(site, target);
+      for (int i = 0; i < 4; ++i) expected[site + 1 + i] = rel[i];
+    };
+    branch(addr::FRAME_CALL_SITE, sim::AddressOf(sim::InternalAddress("EditorFrameUpdate")));
+    expected[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
+    expected[addr::DRAW_JUMP_SITE] = 0xE9;
+    branch(addr::DRAW_JUMP_SITE, sim::AddressOf(sim::InternalAddress("OverlayTrampoline")));
+    std::map<uint32_t, uint8_t> changed;
+    for (const sim::ByteChange& c : sim::Diff(before)) changed[c.address] = c.after;
+    for (const auto& [address, value] : expected) {
+      EXPECT_EQ(sim::At<uint8_t>(address), value) << std::hex << address;
+      if (before[address - addr::RANGE_BEGIN] == value) changed[address] = value;  // a byte that kept its value
+    }
+    EXPECT_EQ(changed, expected) << sim::Describe(sim::Diff(before));
+    EXPECT_EQ(sim::At<uint8_t>(addr::FRAME_CALL_SITE), 0xE8);
+  }
+
+  // One frame with these pad slots pressed. Every neighbour and the host
+  // routine run exactly once, with the host's receiver; the overlay is
+  // drawn once while the editor is on.
+  void Frame(std::vector<int> pads, bool editorOnAfter) {
+    SCOPED_TRACE("frame " + std::to_string(sim::FrameNumber()));
+    std::vector<long> before;
+    for (const Neighbour& n : neighbours) before.push_back(n.calls());
+    const int hostBefore = hostCalls;
+    sim::ReleaseAllInput();
+    for (int slot : pads) sim::PressPad(slot);
+    sim::ClearCallLog();
+    sim::RunFrame();
+
+    for (size_t i = 0; i < neighbours.size(); ++i) {
+      EXPECT_EQ(neighbours[i].calls() - before[i], 1) << "neighbour " << neighbours[i].number;
+      EXPECT_EQ(neighbours[i].strangeReceivers(), 0) << "neighbour " << neighbours[i].number;
+    }
+    EXPECT_EQ(hostCalls - hostBefore, 1);
+    EXPECT_EQ(hostStrangeReceivers, 0);
+    EXPECT_EQ(sim::CallsOf("HostTextPrint").size(), editorOnAfter ? 20u : 0u) << "one overlay while on";
+    EXPECT_EQ(sim::LastDrawPath().hostDrawStepRan, !editorOnAfter);
+    EXPECT_TRUE(sim::LastDrawPath().stateKept) << sim::LastDrawPath().difference;
+  }
+
+  // The editor as a user meets it: off, one switch on, one hour step per
+  // press of right, one switch off.
+  void ExpectOneEditor() {
+    const int8_t hour = sim::At<int8_t>(addr::HOUR);
+    Frame({}, false);
+    Frame({PAD_SWITCH_A, PAD_SWITCH_B}, true);
+    Frame({}, true);
+    EXPECT_EQ(sim::CallsOf("HostHookedRoutine").at(0).args, "editor bit");
+    Frame({PAD_RIGHT}, true);
+    EXPECT_EQ(sim::At<int8_t>(addr::HOUR), (hour + 1) % 24) << "one step per press";
+    Frame({}, true);
+    Frame({PAD_RIGHT}, true);
+    EXPECT_EQ(sim::At<int8_t>(addr::HOUR), (hour + 2) % 24) << "one step per press";
+    Frame({PAD_SWITCH_A, PAD_SWITCH_B}, false);
+    Frame({}, false);
+    EXPECT_EQ(sim::CallsOf("HostHookedRoutine").at(0).args, "");
+    EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 1u) << "one editor reads the pad";
+  }
+
+  std::vector<Neighbour> neighbours;
+};
+
+TEST_F(Coexistence, NeighbourLoadedFirstRunsOnceAFrameAndTheEditorWorks) {
+  AddNeighbour();
+  EXPECT_EQ(sim::AddressOf(neighbours[0].previous()), addr::HOOKED_ROUTINE);
+  LoadModuleChangingTenBytes();
+  ExpectOneEditor();
+  // The neighbour runs first, outside the editor's bit; the host after it.
+  Frame({}, false);
+  EXPECT_EQ(sim::CallLines().at(0), "Neighbour(1)");
+  EXPECT_EQ(sim::CallLines().at(1), "HostHookedRoutine()");
+}
+
+TEST_F(Coexistence, NeighbourLoadedAfterTheModuleRunsOnceAFrameAndTheEditorWorks) {
+  LoadModuleChangingTenBytes();
+  AddNeighbour();
+  EXPECT_EQ(neighbours[0].previous(), sim::InternalAddress("EditorFrameUpdate"));
+  ExpectOneEditor();
+  Frame({}, false);
+  EXPECT_EQ(sim::CallLines().at(0), "Neighbour(1)");
+  EXPECT_EQ(sim::CallLines().at(1), "HostHookedRoutine()");
+}
+
+TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
+  for (int i = 0; i < 25; ++i) AddNeighbour();
+  LoadModuleChangingTenBytes();
+  for (int i = 0; i < 25; ++i) AddNeighbour();
+  ASSERT_EQ(neighbours.size(), 50u);
+  EXPECT_EQ(neighbours[25].previous(), sim::InternalAddress("EditorFrameUpdate"));
+  EXPECT_EQ(Rel32Target(addr::FRAME_CALL_SITE), sim::AddressOf(neighbours[49].routine()));
+  ExpectOneEditor();
+
+  // The last loaded runs first; those loaded before the module run inside
+  // the editor's frame update, so they see the editor bit while it is on.
+  Frame({PAD_SWITCH_A, PAD_SWITCH_B}, true);
+  Frame({}, true);
+  std::vector<std::string> expected;
+  for (int n = 50; n >= 1; --n) expected.push_back("Neighbour(" + std::to_string(n) + (n <= 25 ? " editor bit)" : ")"));
+  expected.push_back("HostHookedRoutine(editor bit)");
+  expected.push_back("HostGetPad(1)");
+  std::vector<std::string> lines = sim::CallLines();
+  lines.resize(expected.size());
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Coexistence, ModuleLoadedTwiceGivesOneEditor) {
+  for (const char* file : {sim::TEST_ACCESS_MODULE, sim::PRODUCT_MODULE}) {
+    SCOPED_TRACE(file);
+    sim::ResetHost();
+    sim::PresentBuild(1);
+    sim::Route(addr::HOOKED_ROUTINE, &RecordingHookedRoutine);
+    ASSERT_NE(sim::LoadModule(file), nullptr);
+    // The second copy finds the editor in place and writes nothing.
+    const sim::HostSnapshot once = sim::Snapshot();
+    ASSERT_NE(sim::AddModule(file, "second-folder-sundial.asi"), nullptr);
+    EXPECT_EQ(sim::Describe(sim::Diff(once)), "");
+    ExpectOneEditor();
+    sim::ResetHost();
+    sim::UnloadAddedModules();
+  }
+}
+
+TEST_F(Coexistence, FrameCallThatIsNoCallIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"a jump", {}},  // E9 to the host routine: laid below
+      {"no-ops", {0x90, 0x90, 0x90, 0x90, 0x90}},
+      {"a move of the routine's address", {0xB8, 0x50, 0xC8, 0x48, 0x00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ResetHost();
+    sim::PresentBuild(1);
+    if (c.bytes.empty())
+      sim::LayJump(addr::FRAME_CALL_SITE, addr::HOOKED_ROUTINE);
+    else
+      sim::LayBytes(addr::FRAME_CALL_SITE, c.bytes);
+    const sim::HostSnapshot before = sim::Snapshot();
+    ASSERT_NE(sim::LoadModule(), nullptr) << "the entry answers TRUE";
+    EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
+    // The host's code runs as it was laid, without the editor.
+    sim::ClearCallLog();
+    sim::RunFrame();
+    EXPECT_TRUE(sim::LastDrawPath().hostDrawStepRan);
+    EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 0u);
+    sim::UnloadModule();
+  }
+}
+
+// The module's VirtualProtect and VirtualQuery as Windows answers them for a
+// page that is reserved but not committed, for the bytes of one site.
+uint32_t refusedFrom = 0, refusedTo = 0;  // [from, to)
+std::vector<std::string> lifts;            // every range the module asked to make writable
+bool Refused(LPVOID address, SIZE_T size) {
+  const uint32_t at = sim::AddressOf(address);
+  return at < refusedTo && at + size > refusedFrom;
+}
+BOOL WINAPI RefusingVirtualProtect(LPVOID address, SIZE_T size, DWORD protect, PDWORD old) {
+  const ULONG_PTR uncommitted = sim::ReservedUncommittedPage();
+  if (protect == PAGE_EXECUTE_READWRITE) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%x+%u", sim::AddressOf(address), unsigned(size));
+    lifts.push_back(line);
+  }
+  if (Refused(address, size)) return VirtualProtect(reinterpret_cast<LPVOID>(uncommitted), size, protect, old);
+  return VirtualProtect(address, size, protect, old);
+}
+SIZE_T WINAPI RefusingVirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T size) {
+  const ULONG_PTR uncommitted = sim::ReservedUncommittedPage();
+  if (Refused(const_cast<LPVOID>(address), 1)) return VirtualQuery(reinterpret_cast<LPCVOID>(uncommitted), info, size);
+  return VirtualQuery(address, info, size);
+}
+
+TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
+  using DllMainFn = BOOL WINAPI(HINSTANCE, DWORD, LPVOID);
+  struct Case {
+    const char* what;
+    uint32_t from, to;
+    bool pageMissing;  // reserved only, as VirtualQuery tells; else only the lift fails
+    std::vector<std::string> lifts;
+  };
+  // A patch written before the refused one is put back with a second write.
+  const Case cases[] = {
+      {"the jump site's protection cannot be lifted", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, false,
+       {"48e49c+4", "48e417+1", "48e464+5", "48e417+1", "48e49c+4"}},
+      {"the branch's protection cannot be lifted", addr::DRAW_BRANCH_DISPLACEMENT,
+       addr::DRAW_BRANCH_DISPLACEMENT + 1, false, {"48e49c+4", "48e417+1", "48e49c+4"}},
+      {"the call's protection cannot be lifted", addr::FRAME_CALL_SITE + 1, addr::FRAME_CALL_SITE + 5, false,
+       {"48e49c+4"}},
+      {"the jump site's page is not there", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Attached once; then the host's code laid afresh, and the entry told of
+    // the attach again with Windows refusing the one site.
+    ASSERT_NE(sim::LoadModule(), nullptr);
+    sim::ResetHost();
+    sim::PresentBuild(1);
+    refusedFrom = c.from;
+    refusedTo = c.to;
+    ASSERT_TRUE(sim::PatchImport(sim::LoadedModule(), "kernel32.dll", "VirtualProtect",
+                                 reinterpret_cast<const void*>(&RefusingVirtualProtect)));
+    if (c.pageMissing) {
+      ASSERT_TRUE(sim::PatchImport(sim::LoadedModule(), "kernel32.dll", "VirtualQuery",
+                                   reinterpret_cast<const void*>(&RefusingVirtualQuery)));
+    }
+    const sim::HostSnapshot before = sim::Snapshot();
+    const std::vector<uint8_t> call = sim::ReadBytes(addr::FRAME_CALL_SITE, 5);
+    const uint8_t branch = sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT);
+
+    lifts.clear();
+    auto* dllMain = sim::InternalRoutine<DllMainFn>("DllMain");
+    EXPECT_EQ(dllMain(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
+    EXPECT_EQ(lifts, c.lifts);
+    EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
+    EXPECT_EQ(sim::ReadBytes(addr::FRAME_CALL_SITE, 5), call);
+    EXPECT_EQ(sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT), branch);
+
+    // Inert: the host's own code runs, the editor never.
+    sim::ClearCallLog();
+    sim::RunFrame();
+    EXPECT_TRUE(sim::LastDrawPath().hostDrawStepRan);
+    EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 0u);
+    sim::UnloadModule();
+  }
+}
+
+}  // namespace

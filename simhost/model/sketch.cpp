@@ -409,6 +409,8 @@ void PaintSolids(const Light& l, const View& v, uint8_t* rgb, uint32_t* drives) 
 }
 
 // The blur colour over everything, as strong as its fourth value says.
+// Each channel's 256 outcomes are worked out once, by the same blend as
+// every other layer.
 void PaintBlur(const Scene& s, const View& v, uint8_t* rgb, uint32_t* drives) {
   const size_t pixels = size_t(v.width) * v.height;
   if (drives) {
@@ -416,8 +418,16 @@ void PaintBlur(const Scene& s, const View& v, uint8_t* rgb, uint32_t* drives) {
   }
   const float a = Bounded(s.blur[3], 0, 255) / 255.0f;
   if (a <= 0) return;
-  const Rgb tint{Bounded(s.blur[0], 0, 255), Bounded(s.blur[1], 0, 255), Bounded(s.blur[2], 0, 255)};
-  for (size_t i = 0; i < pixels; ++i) BlendOver(rgb + i * 3, tint, a);
+  uint8_t tinted[3][256];
+  for (int c = 0; c < 3; ++c) {
+    const float tint = Bounded(s.blur[c], 0, 255);
+    for (int x = 0; x < 256; ++x) tinted[c][x] = Byte(x + (tint - x) * a);
+  }
+  for (size_t i = 0; i < pixels * 3; i += 3) {
+    rgb[i] = tinted[0][rgb[i]];
+    rgb[i + 1] = tinted[1][rgb[i + 1]];
+    rgb[i + 2] = tinted[2][rgb[i + 2]];
+  }
 }
 
 DrawColour TableColour(int firstColumn, int hour, int weather) {

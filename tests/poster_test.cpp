@@ -106,7 +106,8 @@ TEST_F(Poster, AnEditedHourChangesOnlyItsOwnCell) {
   for (int y = 0; y < before.height; ++y) {
     for (int x = 0; x < before.width; ++x) {
       const size_t i = (size_t(y) * before.width + x) * 3;
-      if (before.rgb[i] == after.rgb[i] && before.rgb[i + 1] == after.rgb[i + 1] && before.rgb[i + 2] == after.rgb[i + 2])
+      if (before.rgb[i] == after.rgb[i] && before.rgb[i + 1] == after.rgb[i + 1] &&
+          before.rgb[i + 2] == after.rgb[i + 2])
         continue;
       const bool in = x >= at.x && x < at.x + POSTER_CELL_WIDTH && y >= at.y && y < at.y + POSTER_CELL_HEIGHT;
       ++(in ? inside : outside);
@@ -149,7 +150,8 @@ TEST_F(Poster, FileThatCannotBeWrittenGivesTwoAndAReason) {
 // Run by tests/scripts/disk_full.sh under a file size limit: the poster does
 // not fit, and no part of it is left.
 TEST_F(Poster, DiskFullLeavesNoPartialFile) {
-  if (!std::getenv("SUNDIAL_FILE_SIZE_LIMIT")) GTEST_SKIP() << "needs a file size limit: run by tests/scripts/disk_full.sh";
+  if (!std::getenv("SUNDIAL_FILE_SIZE_LIMIT"))
+    GTEST_SKIP() << "needs a file size limit: run by tests/scripts/disk_full.sh";
   ScratchFolder folder("sundial-poster");
   std::string error;
   EXPECT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), 2);

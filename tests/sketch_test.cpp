@@ -61,10 +61,10 @@ struct Case {
   const char* name;
   int column;
   double delta;
-  uint32_t drive;          // the group's bit
-  uint32_t has, lacks;     // the part where the change must show
+  uint32_t drive;       // the group's bit
+  uint32_t has, lacks;  // the part where the change must show
   Direction direction;
-  int channelOrTarget;     // the channel 0..2, or the first column of the target colour
+  int channelOrTarget;  // the channel 0..2, or the first column of the target colour
 };
 
 constexpr uint32_t CLOUDS = sim::DRIVE_TOP_CLOUD | sim::DRIVE_BOTTOM_CLOUD | sim::DRIVE_LOW_CLOUDS;
@@ -94,8 +94,8 @@ const Case CASES[] = {
      Direction::DARKER, 0},
     {"light shadow: the lamp post's shadow darker", sim::col::LIGHT_SHD, 60, sim::DRIVE_LIGHT_SHADOW,
      sim::DRIVE_LIGHT_SHADOW, ALL, Direction::DARKER, 0},
-    {"tree shadow: the tree's shadow darker", sim::col::TREE_SHD, 60, sim::DRIVE_TREE_SHADOW,
-     sim::DRIVE_TREE_SHADOW, ALL, Direction::DARKER, 0},
+    {"tree shadow: the tree's shadow darker", sim::col::TREE_SHD, 60, sim::DRIVE_TREE_SHADOW, sim::DRIVE_TREE_SHADOW,
+     ALL, Direction::DARKER, 0},
     {"far clip nearer: the far ground and solids toward the sky's bottom colour", sim::col::FAR_CLP, -50,
      sim::DRIVE_FAR_CLIP, sim::DRIVE_FAR_CLIP, ALL, Direction::TOWARD, sim::col::SKY_BOT_R},
     {"fog start nearer: the solids toward the sky's bottom colour", sim::col::FOG_ST, -140, sim::DRIVE_FOG_START,
@@ -104,12 +104,12 @@ const Case CASES[] = {
      sim::DRIVE_LIGHT_ON_GROUND, ALL, Direction::BRIGHTER, 0},
     {"low clouds blue: the band over the horizon bluer", sim::col::LOW_CLOUDS_B, 40, sim::DRIVE_LOW_CLOUDS,
      sim::DRIVE_LOW_CLOUDS, ALL, Direction::CHANNEL_UP, 2},
-    {"top cloud red: the highest band redder", sim::col::TOP_CLOUD_R, 25, sim::DRIVE_TOP_CLOUD,
-     sim::DRIVE_TOP_CLOUD, ALL, Direction::CHANNEL_UP, 0},
+    {"top cloud red: the highest band redder", sim::col::TOP_CLOUD_R, 25, sim::DRIVE_TOP_CLOUD, sim::DRIVE_TOP_CLOUD,
+     ALL, Direction::CHANNEL_UP, 0},
     {"bottom cloud green: the middle band greener", sim::col::BOTTOM_CLOUD_G, 60, sim::DRIVE_BOTTOM_CLOUD,
      sim::DRIVE_BOTTOM_CLOUD, ALL, Direction::CHANNEL_UP, 1},
-    {"blur strength: the whole picture toward the blur colour", sim::col::BLUR_A, 100, sim::DRIVE_BLUR,
-     sim::DRIVE_BLUR, ALL, Direction::TOWARD, sim::col::BLUR_R},
+    {"blur strength: the whole picture toward the blur colour", sim::col::BLUR_A, 100, sim::DRIVE_BLUR, sim::DRIVE_BLUR,
+     ALL, Direction::TOWARD, sim::col::BLUR_R},
     {"blur red: the whole picture redder", sim::col::BLUR_R, 150, sim::DRIVE_BLUR, sim::DRIVE_BLUR, ALL,
      Direction::CHANNEL_UP, 0},
 };
@@ -168,8 +168,8 @@ TEST_F(Sketch, EachGroupChangesItsOwnPartInItsDirectionAndLeavesTheRestAlone) {
 TEST_F(Sketch, SkyCloudsAndSunStandAboveTheHorizonGroundAndShadowsBelowIt) {
   const Painted p = PaintCurrent();
   const uint32_t sky = sim::DRIVE_SKY_TOP | sim::DRIVE_SUN_CORE | sim::DRIVE_SUN_CORONA | CLOUDS;
-  const uint32_t ground = sim::DRIVE_LIGHT_ON_GROUND | sim::DRIVE_SHADOW | sim::DRIVE_LIGHT_SHADOW |
-                          sim::DRIVE_TREE_SHADOW;
+  const uint32_t ground =
+      sim::DRIVE_LIGHT_ON_GROUND | sim::DRIVE_SHADOW | sim::DRIVE_LIGHT_SHADOW | sim::DRIVE_TREE_SHADOW;
   uint32_t above = 0, below = 0;
   for (int y = 0; y < HEIGHT; ++y) {
     if (y == HORIZON_ROW) continue;  // the row the horizon crosses
@@ -256,8 +256,12 @@ TEST_F(Sketch, SameTableAndFrameGiveTheSameBytes) {
 
 TEST_F(Sketch, ValuesFromAnywhereInTheirTypesRangePaintAWholePicture) {
   const int h = sim::HostHour(), w = sim::HostWeather();
-  const float floats[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity(), -1e30f, 1e30f, 0.0f};
+  const float floats[] = {std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          -1e30f,
+                          1e30f,
+                          0.0f};
   for (float f : floats) {
     SCOPED_TRACE(f);
     using namespace sim::col;

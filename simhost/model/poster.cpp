@@ -78,7 +78,8 @@ bool RenderPoster(Picture& poster, std::string& error) {
     }
   }
   const std::string note =
-      "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's picture.";
+      "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's "
+      "picture.";
   if (!Caption(poster.width - 2 * MARGIN, 0, note, caption, error)) return false;
   Blit(caption, poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT);
   return true;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 
-
 namespace sim {
 
 namespace {
@@ -179,9 +178,9 @@ bool WritePng(const Picture& picture, const std::string& path) {
   // Encoded whole first, so that a failed write is seen and its file removed.
   std::vector<unsigned char> png;
   auto append = [](void* to, void* data, int size) {
-    auto* bytes = static_cast<unsigned char*>(data);
-    static_cast<std::vector<unsigned char>*>(to)->insert(static_cast<std::vector<unsigned char>*>(to)->end(), bytes,
-                                                          bytes + size);
+    auto& bytes = *static_cast<std::vector<unsigned char>*>(to);
+    const auto* from = static_cast<unsigned char*>(data);
+    bytes.insert(bytes.end(), from, from + size);
   };
   if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3))
     return false;

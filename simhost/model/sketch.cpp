@@ -38,7 +38,9 @@ struct Rgb {
   float r = 0, g = 0, b = 0;
 };
 Rgb Of(const DrawColour& c) { return Rgb{float(c.r), float(c.g), float(c.b)}; }
-Rgb Mix(const Rgb& a, const Rgb& b, float f) { return Rgb{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f}; }
+Rgb Mix(const Rgb& a, const Rgb& b, float f) {
+  return Rgb{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f};
+}
 
 void Put(uint8_t* px, const Rgb& c) {
   px[0] = Byte(c.r);
@@ -55,8 +57,8 @@ enum class Shape { BOX, SPHERE };
 
 struct Solid {
   Shape shape;
-  Vec lo, hi;  // a box's corners; a sphere's centre in lo and radius in hi.x
-  Rgb tint;    // the share of the light that each channel gives back
+  Vec lo, hi;            // a box's corners; a sphere's centre in lo and radius in hi.x
+  Rgb tint;              // the share of the light that each channel gives back
   uint32_t shadowDrive;  // which shadow value darkens its shadow
 };
 
@@ -65,11 +67,11 @@ constexpr Solid SOLIDS[] = {
     {Shape::BOX, {118, 0, 330}, {160, 40, 350}, {0.80f, 0.85f, 0.90f}, DRIVE_SHADOW},  // a block in the distance
     {Shape::BOX, {-40, 0, 150}, {-28, 45, 160}, {0.90f, 0.90f, 0.92f}, DRIVE_SHADOW},  // a tower
     {Shape::BOX, {8, 0, 70}, {22, 16, 88}, {0.85f, 0.90f, 1.00f}, DRIVE_SHADOW},       // a block
-    {Shape::BOX, {-4.0f, 0, 60}, {-3.4f, 3, 60.6f}, {0.55f, 0.40f, 0.28f}, DRIVE_TREE_SHADOW},  // a tree's trunk
-    {Shape::SPHERE, {-3.7f, 4.6f, 60.3f}, {2.2f, 0, 0}, {0.45f, 0.75f, 0.40f}, DRIVE_TREE_SHADOW},  // its crown
-    {Shape::BOX, {-16, 0, 36}, {-6, 5, 46}, {1.00f, 0.90f, 0.80f}, DRIVE_SHADOW},       // a house
-    {Shape::SPHERE, {9, 1.5f, 40}, {1.5f, 0, 0}, {1.00f, 0.60f, 0.50f}, DRIVE_SHADOW},  // a ball
-    {Shape::BOX, {1.8f, 0, 28}, {2.2f, 7, 28.4f}, {0.50f, 0.50f, 0.55f}, DRIVE_LIGHT_SHADOW},      // a lamp post
+    {Shape::BOX, {-4.0f, 0, 60}, {-3.4f, 3, 60.6f}, {0.55f, 0.40f, 0.28f}, DRIVE_TREE_SHADOW},       // a tree's trunk
+    {Shape::SPHERE, {-3.7f, 4.6f, 60.3f}, {2.2f, 0, 0}, {0.45f, 0.75f, 0.40f}, DRIVE_TREE_SHADOW},   // its crown
+    {Shape::BOX, {-16, 0, 36}, {-6, 5, 46}, {1.00f, 0.90f, 0.80f}, DRIVE_SHADOW},                    // a house
+    {Shape::SPHERE, {9, 1.5f, 40}, {1.5f, 0, 0}, {1.00f, 0.60f, 0.50f}, DRIVE_SHADOW},               // a ball
+    {Shape::BOX, {1.8f, 0, 28}, {2.2f, 7, 28.4f}, {0.50f, 0.50f, 0.55f}, DRIVE_LIGHT_SHADOW},        // a lamp post
     {Shape::BOX, {1.4f, 7, 27.8f}, {2.6f, 7.5f, 28.6f}, {0.60f, 0.60f, 0.50f}, DRIVE_LIGHT_SHADOW},  // its lamp
 };
 constexpr int SOLID_COUNT = sizeof SOLIDS / sizeof SOLIDS[0];
@@ -238,7 +240,8 @@ void PaintSky(const Scene& s, const View& v, int rows, uint8_t* rgb, uint32_t* d
     Put(row, Mix(top, bottom, f));
     uint8_t* px = rgb + size_t(y) * v.width * 3;
     for (int x = 0; x < v.width; ++x, px += 3) std::copy(row, row + 3, px);
-    if (drives) std::fill(drives + size_t(y) * v.width, drives + size_t(y + 1) * v.width, DRIVE_SKY_TOP | DRIVE_SKY_BOTTOM);
+    if (drives)
+      std::fill(drives + size_t(y) * v.width, drives + size_t(y + 1) * v.width, DRIVE_SKY_TOP | DRIVE_SKY_BOTTOM);
   }
 }
 
@@ -431,7 +434,9 @@ void PaintBlur(const Scene& s, const View& v, uint8_t* rgb, uint32_t* drives) {
 }
 
 DrawColour TableColour(int firstColumn, int hour, int weather) {
-  auto c = [&](int i) { return static_cast<uint8_t>(std::clamp(TimecycleInt(firstColumn + i, hour, weather), 0, 255)); };
+  auto c = [&](int i) {
+    return static_cast<uint8_t>(std::clamp(TimecycleInt(firstColumn + i, hour, weather), 0, 255));
+  };
   return DrawColour{c(0), c(1), c(2), 255};
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 void Usage() {
   std::printf(
-      "usage: simhost [--build N] [--module FILE] [--script FILE [--out FOLDER]]\n"
+      "usage: simhost [--build N] [--module FILE] [--script FILE [--out FOLDER]] [--poster FILE]\n"
       "\n"
       "  --build N       present host build N (1..6, or 0 for none; default 1)\n"
       "  --module FILE   the plug-in to load: a path, or a file name beside the\n"

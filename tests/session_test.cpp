@@ -61,19 +61,25 @@ class Render : public HostTest {
   }
 };
 
-TEST_F(Render, BackdropRunsFromTheCurrentSkyTopToItsBottom) {
+TEST_F(Render, SkyRunsFromTheCurrentSkyTopToItsBottomAtTheHorizon) {
   SetSky(7, 0, {1, 2, 3, 255}, {4, 5, 6, 255});  // another hour's sky, not shown
   SetSky(5, 2, {10, 20, 30, 255}, {210, 160, 110, 255});
-  const sim::SkyColours sky = sim::CurrentSky();
-  EXPECT_EQ(Rgb(sky.top), "10,20,30");
-  EXPECT_EQ(Rgb(sky.bottom), "210,160,110");
+  sim::TimecycleFloat(sim::col::BLUR_A, 5, 2) = 0;  // no tint over the sketch
+  const sim::Scene sky = sim::CurrentSky();
+  EXPECT_EQ(Rgb(sky.skyTop), "10,20,30");
+  EXPECT_EQ(Rgb(sky.skyBottom), "210,160,110");
 
+  // Rows clear of the clouds, with the sun below the horizon at 5AM.
   const sim::Picture p = Paint({});
   ASSERT_EQ(p.width, 640);
   ASSERT_EQ(p.height, 448);
+  const int horizon = static_cast<int>(sim::HORIZON * 448);
   EXPECT_EQ(Rgb(p.At(0, 0)), "10,20,30");
-  EXPECT_EQ(Rgb(p.At(639, 447)), "210,160,110");
-  const sim::DrawColour middle = p.At(320, 224);
+  const sim::DrawColour low = p.At(639, horizon - 1);
+  EXPECT_NEAR(low.r, 210, 1);
+  EXPECT_NEAR(low.g, 160, 1);
+  EXPECT_NEAR(low.b, 110, 1);
+  const sim::DrawColour middle = p.At(320, horizon / 2);
   EXPECT_NEAR(middle.r, 110, 1);
   EXPECT_NEAR(middle.b, 70, 1);
 }
@@ -82,7 +88,7 @@ TEST_F(Render, SkyComponentsOutsideTheByteRangeAreClamped) {
   SetSky(0, 0, {0, 0, 0, 255}, {0, 0, 0, 255});
   sim::TimecycleInt(sim::col::SKY_TOP_R, 0, 0) = 300;
   sim::TimecycleInt(sim::col::SKY_TOP_G, 0, 0) = -5;
-  EXPECT_EQ(Rgb(sim::CurrentSky().top), "255,0,0");
+  EXPECT_EQ(Rgb(sim::CurrentSky().skyTop), "255,0,0");
 }
 
 TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
@@ -92,14 +98,18 @@ TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
   d.rects.push_back({10, 10, 20, 20, {200, 100, 0, 128}});  // half over black
   d.rects.push_back({30, 10, 40, 20, {255, 255, 255, 0}});  // invisible
   const sim::Picture p = Paint(d);
+  const sim::Picture under = Paint({});
   const Ink box = InkIn(p, {12, 200, 34, 255}, 0, 0, 640, 448);
   EXPECT_EQ(box.count, 40 * 40);
   EXPECT_EQ(box.left, 580);
   EXPECT_EQ(box.right, 619);
   EXPECT_EQ(box.top, 388);
   EXPECT_EQ(box.bottom, 427);
-  EXPECT_EQ(Rgb(p.At(15, 15)), "100,50,0");
-  EXPECT_EQ(Rgb(p.At(35, 15)), "0,0,0");
+  // Half of the colour over the sketch under it; the invisible one leaves it.
+  auto half = [](int over, int was) { return std::to_string((over * 128 + was * 127 + 127) / 255); };
+  const sim::DrawColour was = under.At(15, 15);
+  EXPECT_EQ(Rgb(p.At(15, 15)), half(200, was.r) + "," + half(100, was.g) + "," + half(0, was.b));
+  EXPECT_EQ(Rgb(p.At(35, 15)), Rgb(under.At(35, 15)));
 }
 
 TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointByWhereItStands) {
@@ -241,15 +251,15 @@ TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsTh
   }
 }
 
-TEST_F(OverlayPicture, EditorOffLeavesTheSkyAlone) {
+TEST_F(OverlayPicture, EditorOffLeavesTheSketchAlone) {
   ShowSkyTopPage();
   sim::Internal<uint8_t>("editorActive") = 0;
   sim::RunFrame();
-  sim::Picture p;
+  sim::Picture p, sketch;
   std::string error;
   ASSERT_TRUE(sim::RenderFrame(sim::LastFrameDrawing(), sim::CurrentSky(), 640, 448, p, error)) << error;
-  EXPECT_EQ(Rgb(p.At(600, 408)), Rgb(p.At(10, 408)));
-  EXPECT_EQ(Rgb(p.At(0, 0)), Rgb(SKY_TOP));
+  ASSERT_TRUE(sim::RenderFrame({}, sim::CurrentSky(), 640, 448, sketch, error)) << error;
+  EXPECT_TRUE(p.rgb == sketch.rgb);
   EXPECT_FALSE(sim::SummariseDrawing(sim::LastFrameDrawing()).overlayDrawn);
 }
 
@@ -421,10 +431,14 @@ TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
     EXPECT_TRUE(Exists(options.outFolder + "\\" + expected[i].file));
   }
 
-  // The raised blue shows at the top of the sky and in the preview box.
-  sim::Picture raised;
+  // The raised blue shows at the top of the sky (under the noon's faint
+  // blur tint) and in the preview box.
+  sim::Picture before, raised;
+  ASSERT_TRUE(sim::ReadPng(options.outFolder + "\\02-sky-top.png", before));
   ASSERT_TRUE(sim::ReadPng(options.outFolder + "\\03-sky-top-raised.png", raised));
-  EXPECT_EQ(Rgb(raised.At(0, 0)), "40,110,240");
+  EXPECT_EQ(raised.At(0, 0).r, before.At(0, 0).r);
+  EXPECT_EQ(raised.At(0, 0).g, before.At(0, 0).g);
+  EXPECT_GE(raised.At(0, 0).b, before.At(0, 0).b + 30);
   EXPECT_EQ(Rgb(raised.At(600, 408)), "40,110,240");
 
   // The saved file holds it: noon's sunny row, its sky top the seventh to

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "timecycle_host.h"
-
 namespace sim {
 
 namespace {
@@ -44,13 +42,6 @@ bool LoadFont(Font*& font, std::string& error) {
   stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &lineGap);
   f.loaded = true;
   return true;
-}
-
-uint8_t Clamp255(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
-
-DrawColour SkyColour(int firstColumn, int hour, int weather) {
-  auto component = [&](int c) { return Clamp255(TimecycleInt(firstColumn + c, hour, weather)); };
-  return DrawColour{component(0), component(1), component(2), 255};
 }
 
 void Blend(Picture& p, int x, int y, const DrawColour& c, int coverage) {
@@ -144,25 +135,7 @@ void PaintRect(Picture& p, const DrawnRect& r) {
   }
 }
 
-void PaintSky(Picture& p, const SkyColours& sky) {
-  for (int y = 0; y < p.height; ++y) {
-    const float f = p.height > 1 ? static_cast<float>(y) / static_cast<float>(p.height - 1) : 0.0f;
-    auto mix = [f](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * f)); };
-    const uint8_t row[3] = {mix(sky.top.r, sky.bottom.r), mix(sky.top.g, sky.bottom.g), mix(sky.top.b, sky.bottom.b)};
-    uint8_t* px = &p.rgb[static_cast<size_t>(y) * p.width * 3];
-    for (int x = 0; x < p.width; ++x, px += 3) std::copy(row, row + 3, px);
-  }
-}
-
 }  // namespace
-
-SkyColours CurrentSky() {
-  // The host keeps its hour and weather in range; a picture must not read
-  // past the table if a session set them otherwise.
-  const int hour = std::clamp<int>(HostHour(), 0, TIMECYCLE_HOURS - 1);
-  const int weather = std::clamp<int>(HostWeather(), 0, TIMECYCLE_WEATHERS - 1);
-  return SkyColours{SkyColour(col::SKY_TOP_R, hour, weather), SkyColour(col::SKY_BOT_R, hour, weather)};
-}
 
 DrawColour Picture::At(int x, int y) const {
   const uint8_t* px = &rgb[(static_cast<size_t>(y) * width + x) * 3];
@@ -175,14 +148,19 @@ TextAlign AlignmentOf(const DrawnText& text, int screenWidth) {
   return TextAlign::LEFT;
 }
 
-bool RenderFrame(const FrameDrawing& drawing, const SkyColours& sky, int width, int height, Picture& picture,
+bool RenderFrame(const FrameDrawing& drawing, const Scene& scene, int width, int height, Picture& picture,
                  std::string& error) {
   Font* font = nullptr;
   if (!LoadFont(font, error)) return false;
   picture.width = width;
   picture.height = height;
-  picture.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
-  PaintSky(picture, sky);
+  PaintSketch(scene, picture);
+  return PaintDrawing(drawing, picture, error);
+}
+
+bool PaintDrawing(const FrameDrawing& drawing, Picture& picture, std::string& error) {
+  Font* font = nullptr;
+  if (!LoadFont(font, error)) return false;
   for (const DrawnText& t : drawing.texts) PaintText(picture, *font, t);
   for (const DrawnRect& r : drawing.rects) PaintRect(picture, r);
   return true;
@@ -197,7 +175,21 @@ bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::stri
 }
 
 bool WritePng(const Picture& picture, const std::string& path) {
-  return stbi_write_png(path.c_str(), picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3) != 0;
+  // Encoded whole first, so that a failed write is seen and its file removed.
+  std::vector<unsigned char> png;
+  auto append = [](void* to, void* data, int size) {
+    auto& bytes = *static_cast<std::vector<unsigned char>*>(to);
+    const auto* from = static_cast<unsigned char*>(data);
+    bytes.insert(bytes.end(), from, from + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3))
+    return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  written = std::fclose(file) == 0 && written;
+  if (!written) std::remove(path.c_str());
+  return written;
 }
 
 bool ReadPng(const std::string& path, Picture& picture) {

@@ -1,22 +1,21 @@
 // Pictures of a host frame: what the host's text and rectangle routines
-// were asked to draw, painted over a backdrop of the current sky, so that a
-// person can look at a frame.
+// were asked to draw, painted over a sketch of the current hour's and
+// weather's time-cycle values (sketch.h), so that a person can look at a
+// frame and see an edit at once.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "sketch.h"
 #include "text_routines.h"
 
 namespace sim {
 
-// The sky of the host's current hour and weather, as the live time-cycle
-// table holds it (SkyTop and SkyBot), each component clamped to 0..255.
-struct SkyColours {
-  DrawColour top, bottom;
-};
-SkyColours CurrentSky();
+// The names the session driver knows the scene of a frame by.
+using SkyColours = Scene;
+inline Scene CurrentSky() { return CurrentScene(); }
 
 struct Picture {
   int width = 0, height = 0;
@@ -36,12 +35,16 @@ constexpr float TEXT_LINE_HEIGHT = 20.0f;
 enum class TextAlign { LEFT, CENTRE, RIGHT };
 TextAlign AlignmentOf(const DrawnText& text, int screenWidth);
 
-// Paints the frame: a vertical gradient from the sky's top colour to its
-// bottom colour, then every text in print order (a shadow is the black
-// print before its text), then the rectangles, all alpha-blended. False,
-// with a reason, when the font cannot be read.
-bool RenderFrame(const FrameDrawing& drawing, const SkyColours& sky, int width, int height, Picture& picture,
+// Paints the frame: the sketch of the scene, then every text in print
+// order (a shadow is the black print before its text), then the
+// rectangles, all alpha-blended. False, with a reason, when the font cannot
+// be read.
+bool RenderFrame(const FrameDrawing& drawing, const Scene& scene, int width, int height, Picture& picture,
                  std::string& error);
+
+// Paints the texts and then the rectangles of a drawing over the picture as
+// it stands, laid out against the picture's width.
+bool PaintDrawing(const FrameDrawing& drawing, Picture& picture, std::string& error);
 
 // The pixels a text covers once laid out, for tests and summaries.
 struct TextBox {
@@ -49,7 +52,8 @@ struct TextBox {
 };
 bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::string& error);
 
-// Writes the picture as a PNG file. False when the file cannot be written.
+// Writes the picture as a PNG file. False when the file cannot be written
+// whole; a file left half written is removed.
 bool WritePng(const Picture& picture, const std::string& path);
 // Reads a PNG file back. False when it cannot be read as one.
 bool ReadPng(const std::string& path, Picture& picture);

@@ -10,13 +10,14 @@
 #include "components.h"
 #include "host_memory.h"
 #include "module.h"
+#include "poster.h"
 #include "session.h"
 
 namespace {
 
 void Usage() {
   std::printf(
-      "usage: simhost [--build N] [--module FILE] [--script FILE [--out FOLDER]]\n"
+      "usage: simhost [--build N] [--module FILE] [--script FILE [--out FOLDER]] [--poster FILE]\n"
       "\n"
       "  --build N       present host build N (1..6, or 0 for none; default 1)\n"
       "  --module FILE   the plug-in to load: a path, or a file name beside the\n"
@@ -25,6 +26,8 @@ void Usage() {
       "                  bytes that loading the plug-in changed\n"
       "  --out FOLDER    where the session's pictures go (default session-out); the\n"
       "                  host's current folder, so DATA\\timecyc.dat is saved there\n"
+      "  --poster FILE   write a PNG poster of the time-cycle table (24 hours x 4\n"
+      "                  weathers, a sketch of each) and nothing else\n"
       "\n"
       "A session script is plain text, one command a line; \"#\" starts a comment.\n"
       "The whole script is checked first: a bad line stops the run, naming the\n"
@@ -86,6 +89,7 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
   sim::SessionOptions session;
   session.module = sim::PRODUCT_MODULE;
   session.outFolder = "session-out";
+  std::string poster;
   for (int i = 1; i < argc; ++i) {
     const bool value = i + 1 < argc;
     if (!std::strcmp(argv[i], "--build") && value) {
@@ -96,10 +100,19 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       session.script = argv[++i];
     } else if (!std::strcmp(argv[i], "--out") && value) {
       session.outFolder = argv[++i];
+    } else if (!std::strcmp(argv[i], "--poster") && value) {
+      poster = argv[++i];
     } else {
       Usage();
       return !std::strcmp(argv[i], "--help") ? 0 : 2;
     }
+  }
+  if (!poster.empty()) {
+    sim::ResetHost();
+    std::string error;
+    const int rc = sim::WritePoster(poster, error);
+    if (rc != 0) std::fprintf(stderr, "simhost: %s\n", error.c_str());
+    return rc;
   }
   if (session.script.empty()) return ListLoadChanges(session.build, session.module.c_str());
 

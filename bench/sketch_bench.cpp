@@ -1,0 +1,79 @@
+// The cost of one sketched frame: the renderer's picture of a host frame
+// (the sketch of the current hour and weather, with the editor's overlay
+// over it) at 640x448 and 1920x1080, at noon and at midnight on a foggy
+// day. A live window shows such a frame 30 times a second. No target here:
+// the figures are for reading.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench.h"
+#include "components.h"
+#include "render.h"
+#include "timecycle_host.h"
+
+namespace {
+
+constexpr int RUNS = 41;
+
+// What the overlay draws on "SKY TOP": nine page titles, the value line
+// with its shadow, the preview box.
+sim::FrameDrawing EditorDrawing(int width, int height) {
+  const float k = width / 640.0f, ky = height / 448.0f;
+  sim::FrameDrawing d;
+  for (int row = 0; row < 9; ++row)
+    d.texts.push_back({620 * k, (20 + 16 * row) * ky, 0.7f * k, 0.7f * ky, {193, 164, 120, 255}, "SKY BOTTOM"});
+  d.texts.push_back({322 * k, 402 * ky, 0.7f * k, 0.7f * ky, {0, 0, 0, 255}, "  >40  110  200"});
+  d.texts.push_back({320 * k, 400 * ky, 0.7f * k, 0.7f * ky, {255, 255, 255, 255}, "  >40  110  200"});
+  d.rects.push_back({580 * k, 388 * ky, 620 * k, 428 * ky, {40, 110, 200, 255}});
+  return d;
+}
+
+double MedianMs(const sim::FrameDrawing& drawing, const sim::Scene& scene, int width, int height) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  std::vector<double> ms;
+  sim::Picture picture;
+  std::string error;
+  for (int i = 0; i < RUNS; ++i) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    if (!sim::RenderFrame(drawing, scene, width, height, picture, error)) {
+      std::printf("    cannot render: %s\n", error.c_str());
+      return 0;
+    }
+    QueryPerformanceCounter(&end);
+    ms.push_back(1000.0 * double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart));
+  }
+  std::nth_element(ms.begin(), ms.begin() + RUNS / 2, ms.end());
+  return ms[RUNS / 2];
+}
+
+bool SketchBench() {
+  sim::ResetHost();
+  std::printf("sketched frame (RenderFrame), median of %d:\n", RUNS);
+  struct Size {
+    int width, height;
+  };
+  struct Moment {
+    const char* name;
+    int hour, weather;
+  };
+  for (const Size s : {Size{640, 448}, Size{1920, 1080}}) {
+    for (const Moment m : {Moment{"noon, sunny", 12, 0}, Moment{"midnight, foggy", 0, 3}}) {
+      const sim::Scene scene = sim::SceneAt(m.hour, m.weather);
+      const double sketch = MedianMs({}, scene, s.width, s.height);
+      const double overlaid = MedianMs(EditorDrawing(s.width, s.height), scene, s.width, s.height);
+      std::printf("  %4dx%-4d %-16s sketch alone %6.2f ms   with the editor's overlay %6.2f ms\n", s.width, s.height,
+                  m.name, sketch, overlaid);
+    }
+  }
+  return true;
+}
+
+const bench::Registrar registrar(3, &SketchBench);
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "poster.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "sketch.h"
+#include "timecycle_host.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int MARGIN = 8;
+constexpr int GAP = 4;
+constexpr int CAPTION_HEIGHT = 16;
+constexpr int FOOTER_HEIGHT = 22;
+constexpr float CAPTION_SCALE = 0.55f;
+constexpr DrawColour BACKGROUND{28, 30, 34, 255};
+constexpr DrawColour CAPTION_COLOUR{215, 215, 205, 255};
+
+// The names the time-cycle file gives them.
+constexpr const char* HOUR_NAMES[TIMECYCLE_HOURS] = {
+    "Midnight", "1AM", "2AM", "3AM", "4AM", "5AM", "6AM", "7AM", "8AM", "9AM", "10AM", "11AM",
+    "Midday",   "1PM", "2PM", "3PM", "4PM", "5PM", "6PM", "7PM", "8PM", "9PM", "10PM", "11PM"};
+constexpr const char* WEATHER_NAMES[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
+
+void Fill(Picture& p, const DrawColour& c) {
+  for (size_t i = 0; i < p.rgb.size(); i += 3) {
+    p.rgb[i] = c.r;
+    p.rgb[i + 1] = c.g;
+    p.rgb[i + 2] = c.b;
+  }
+}
+
+void Blit(const Picture& from, Picture& to, int x, int y) {
+  for (int row = 0; row < from.height; ++row) {
+    const uint8_t* src = &from.rgb[size_t(row) * from.width * 3];
+    std::copy(src, src + from.width * 3, &to.rgb[(size_t(y + row) * to.width + x) * 3]);
+  }
+}
+
+// A strip of the poster's background with one line of text: centred when x
+// stands in the strip's middle half, starting at x when it stands left of it.
+bool Caption(int width, float x, const std::string& text, Picture& strip, std::string& error) {
+  strip.width = width;
+  strip.height = CAPTION_HEIGHT;
+  strip.rgb.assign(size_t(width) * CAPTION_HEIGHT * 3, 0);
+  Fill(strip, BACKGROUND);
+  FrameDrawing d;
+  d.texts.push_back({x, 2, CAPTION_SCALE, CAPTION_SCALE, CAPTION_COLOUR, text});
+  return PaintDrawing(d, strip, error);
+}
+
+}  // namespace
+
+PosterCell PosterCellAt(int hour, int weather) {
+  return PosterCell{MARGIN + hour * (POSTER_CELL_WIDTH + GAP),
+                    MARGIN + weather * (POSTER_CELL_HEIGHT + CAPTION_HEIGHT + GAP)};
+}
+
+bool RenderPoster(Picture& poster, std::string& error) {
+  poster.width = 2 * MARGIN + TIMECYCLE_HOURS * POSTER_CELL_WIDTH + (TIMECYCLE_HOURS - 1) * GAP;
+  poster.height = PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN;
+  poster.rgb.assign(size_t(poster.width) * poster.height * 3, 0);
+  Fill(poster, BACKGROUND);
+  Picture cell, caption;
+  cell.width = POSTER_CELL_WIDTH;
+  cell.height = POSTER_CELL_HEIGHT;
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+      const PosterCell at = PosterCellAt(h, w);
+      PaintSketch(SceneAt(h, w), cell);
+      Blit(cell, poster, at.x, at.y);
+      const std::string name = std::string(HOUR_NAMES[h]) + " " + WEATHER_NAMES[w];
+      if (!Caption(POSTER_CELL_WIDTH, POSTER_CELL_WIDTH / 2.0f, name, caption, error)) return false;
+      Blit(caption, poster, at.x, at.y + POSTER_CELL_HEIGHT);
+    }
+  }
+  const std::string note =
+      "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's "
+      "picture.";
+  if (!Caption(poster.width - 2 * MARGIN, 0, note, caption, error)) return false;
+  Blit(caption, poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT);
+  return true;
+}
+
+int WritePoster(const std::string& path, std::string& error) {
+  Picture poster;
+  if (!RenderPoster(poster, error)) return 1;
+  errno = 0;
+  if (!WritePng(poster, path)) {
+    error = "cannot write the poster " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace sim

@@ -1,0 +1,31 @@
+// A poster of the whole time-cycle table: one small sketch per hour and
+// weather, 24 hours across and the 4 weathers down, each with its hour and
+// weather written under it, drawn from the table as it stands in host
+// memory.
+#pragma once
+
+#include <string>
+
+#include "render.h"
+
+namespace sim {
+
+constexpr int POSTER_CELL_WIDTH = 128;
+constexpr int POSTER_CELL_HEIGHT = 90;
+
+// Where the sketch of an hour and weather stands on the poster (its top
+// left pixel; it is POSTER_CELL_WIDTH x POSTER_CELL_HEIGHT).
+struct PosterCell {
+  int x = 0, y = 0;
+};
+PosterCell PosterCellAt(int hour, int weather);
+
+// False, with a reason, when the font cannot be read.
+bool RenderPoster(Picture& poster, std::string& error);
+
+// Renders the poster and writes it as a PNG file, and nothing else: 0 when
+// written, 1 when it cannot be made (no font), 2 when the file cannot be
+// written (nothing is left of it then). The reason goes to error.
+int WritePoster(const std::string& path, std::string& error);
+
+}  // namespace sim

@@ -1,0 +1,161 @@
+// The poster of the whole table: 96 cells, each the sketch of its own hour
+// and weather with a caption under it; an edit shows in its own cell alone;
+// a file that cannot be written leaves nothing behind.
+#include "poster.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "host_fixture.h"
+#include "scratch_folder.h"
+#include "sketch.h"
+#include "timecycle_host.h"
+
+namespace {
+
+using sim::POSTER_CELL_HEIGHT;
+using sim::POSTER_CELL_WIDTH;
+using sim::TIMECYCLE_HOURS;
+using sim::TIMECYCLE_WEATHERS;
+
+sim::Picture RenderedPoster() {
+  sim::Picture p;
+  std::string error;
+  EXPECT_TRUE(sim::RenderPoster(p, error)) << error;
+  return p;
+}
+
+// The poster's pixels over one cell's sketch, as a picture of their own.
+sim::Picture CellOf(const sim::Picture& poster, int hour, int weather) {
+  const sim::PosterCell at = sim::PosterCellAt(hour, weather);
+  sim::Picture cell;
+  cell.width = POSTER_CELL_WIDTH;
+  cell.height = POSTER_CELL_HEIGHT;
+  for (int y = 0; y < POSTER_CELL_HEIGHT; ++y) {
+    const auto row = poster.rgb.begin() + ((at.y + y) * poster.width + at.x) * 3;
+    cell.rgb.insert(cell.rgb.end(), row, row + POSTER_CELL_WIDTH * 3);
+  }
+  return cell;
+}
+
+class Poster : public HostTest {};
+
+TEST_F(Poster, HasACellForEachHourAndWeatherShowingItsOwnSketchAndSky) {
+  // A sky of its own in every cell, top and bottom alike, no tint over it.
+  for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+      for (int first : {sim::col::SKY_TOP_R, sim::col::SKY_BOT_R}) {
+        sim::TimecycleInt(first, h, w) = 10 * h;
+        sim::TimecycleInt(first + 1, h, w) = 60 * w;
+        sim::TimecycleInt(first + 2, h, w) = 255 - 10 * h;
+      }
+      sim::TimecycleFloat(sim::col::BLUR_A, h, w) = 0;
+    }
+  }
+  const sim::Picture p = RenderedPoster();
+  const sim::PosterCell last = sim::PosterCellAt(TIMECYCLE_HOURS - 1, TIMECYCLE_WEATHERS - 1);
+  ASSERT_GE(p.width, last.x + POSTER_CELL_WIDTH);
+  ASSERT_GE(p.height, last.y + POSTER_CELL_HEIGHT);
+
+  int cells = 0;
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+      SCOPED_TRACE(std::to_string(h) + " " + std::to_string(w));
+      const sim::PosterCell at = sim::PosterCellAt(h, w);
+      if (h > 0) {
+        EXPECT_GE(at.x, sim::PosterCellAt(h - 1, w).x + POSTER_CELL_WIDTH);
+      }
+      if (w > 0) {
+        EXPECT_GT(at.y, sim::PosterCellAt(h, w - 1).y + POSTER_CELL_HEIGHT);
+      }
+
+      sim::Picture expected;
+      expected.width = POSTER_CELL_WIDTH;
+      expected.height = POSTER_CELL_HEIGHT;
+      sim::PaintSketch(sim::SceneAt(h, w), expected);
+      EXPECT_TRUE(CellOf(p, h, w).rgb == expected.rgb);
+      const sim::DrawColour top = p.At(at.x, at.y);
+      EXPECT_EQ(top.r, 10 * h);
+      EXPECT_EQ(top.g, 60 * w);
+      EXPECT_EQ(top.b, 255 - 10 * h);
+
+      // Its caption: ink in the strip under it.
+      int ink = 0;
+      const sim::DrawColour background = p.At(at.x, at.y + POSTER_CELL_HEIGHT + 1);
+      for (int y = at.y + POSTER_CELL_HEIGHT; y < at.y + POSTER_CELL_HEIGHT + 14; ++y) {
+        for (int x = at.x; x < at.x + POSTER_CELL_WIDTH; ++x) ink += p.At(x, y).r != background.r;
+      }
+      EXPECT_GT(ink, 30);
+      ++cells;
+    }
+  }
+  EXPECT_EQ(cells, 96);
+}
+
+TEST_F(Poster, AnEditedHourChangesOnlyItsOwnCell) {
+  const sim::Picture before = RenderedPoster();
+  sim::TimecycleInt(sim::col::AMB_R, 7, 2) += 80;
+  sim::TimecycleInt(sim::col::SKY_TOP_G, 7, 2) += 50;
+  const sim::Picture after = RenderedPoster();
+  ASSERT_EQ(after.rgb.size(), before.rgb.size());
+  const sim::PosterCell at = sim::PosterCellAt(7, 2);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < before.height; ++y) {
+    for (int x = 0; x < before.width; ++x) {
+      const size_t i = (size_t(y) * before.width + x) * 3;
+      if (before.rgb[i] == after.rgb[i] && before.rgb[i + 1] == after.rgb[i + 1] &&
+          before.rgb[i + 2] == after.rgb[i + 2])
+        continue;
+      const bool in = x >= at.x && x < at.x + POSTER_CELL_WIDTH && y >= at.y && y < at.y + POSTER_CELL_HEIGHT;
+      ++(in ? inside : outside);
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, POSTER_CELL_WIDTH * POSTER_CELL_HEIGHT / 2);
+}
+
+TEST_F(Poster, IsWrittenAsThePngOfWhatItRendered) {
+  ScratchFolder folder("sundial-poster");
+  std::string error;
+  ASSERT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), 0) << error;
+  sim::Picture back;
+  ASSERT_TRUE(sim::ReadPng(folder.prefix() + "poster.png", back));
+  const sim::Picture p = RenderedPoster();
+  EXPECT_EQ(back.width, p.width);
+  EXPECT_EQ(back.height, p.height);
+  EXPECT_TRUE(back.rgb == p.rgb);
+  // Nothing else in the folder.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.exists();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(Poster, FileThatCannotBeWrittenGivesTwoAndAReason) {
+  ScratchFolder folder("sundial-poster");
+  std::filesystem::create_directories(folder.path() / "a-folder.png");
+  const std::string cases[] = {folder.prefix() + "no-such-folder\\poster.png", folder.prefix() + "a-folder.png"};
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_EQ(sim::WritePoster(path, error), 2);
+    EXPECT_NE(error.find("cannot write the poster " + path), std::string::npos) << error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "no-such-folder"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "a-folder.png"));
+}
+
+// Run by tests/scripts/disk_full.sh under a file size limit: the poster does
+// not fit, and no part of it is left.
+TEST_F(Poster, DiskFullLeavesNoPartialFile) {
+  if (!std::getenv("SUNDIAL_FILE_SIZE_LIMIT"))
+    GTEST_SKIP() << "needs a file size limit: run by tests/scripts/disk_full.sh";
+  ScratchFolder folder("sundial-poster");
+  std::string error;
+  EXPECT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), 2);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "poster.png"));
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# simhost --poster FILE as a user runs it: a PNG of the synthetic table and
+# nothing else beside it or in the current folder; a FILE that cannot be
+# written stops with a message naming it and exit code 2, writing nothing.
+set -euo pipefail
+bin="${SUNDIAL_BIN:?}"
+run="${SUNDIAL_EMULATOR:?}"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir "$dir/cwd" "$dir/out"
+cd "$dir/cwd"
+rc=0
+"$run" "$bin/simhost.exe" --poster "Z:$dir/out/poster.png" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 0 ] || { cat "$dir/stderr"; fail "a good poster run ended with $rc"; }
+[ "$(ls -A "$dir/cwd")" = "" ] || fail "the run wrote into its current folder: $(ls -A "$dir/cwd")"
+[ "$(ls -A "$dir/out")" = "poster.png" ] || fail "beside the poster: $(ls -A "$dir/out")"
+# The PNG header's size: 24 cells of 128 pixels across, 4 rows down.
+size=$(python3 -c '
+import struct, sys
+b = open(sys.argv[1], "rb").read(24)
+assert b[:8] == b"\x89PNG\r\n\x1a\n" and b[12:16] == b"IHDR", "not a PNG"
+print(*struct.unpack(">II", b[16:24]))' "$dir/out/poster.png") || fail "poster.png is not a PNG"
+read -r width height <<<"$size"
+[ "$width" -ge $((24 * 128)) ] && [ "$height" -ge $((4 * 90)) ] || fail "poster of $width x $height pixels"
+
+for target in "$dir/missing/poster.png" "$dir/out"; do
+  rc=0
+  "$run" "$bin/simhost.exe" --poster "Z:$target" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+  [ "$rc" -eq 2 ] || fail "--poster $target ended with $rc, not 2"
+  grep -q "^simhost: cannot write the poster Z:$target" "$dir/stderr" || fail "no clear message: $(cat "$dir/stderr")"
+  [ ! -s "$dir/stdout" ] || fail "output on a failed run: $(cat "$dir/stdout")"
+done
+[ ! -e "$dir/missing" ] || fail "the failed run made a folder"
+[ "$(ls -A "$dir/cwd")" = "" ] || fail "a failed run wrote into its current folder"
+[ "$(ls -A "$dir/out")" = "poster.png" ] || fail "a failed run left a file beside the poster"
+echo "poster: $width x $height pixels; unwritable targets stop with 2"

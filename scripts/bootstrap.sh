@@ -18,6 +18,7 @@ PACKAGES=(
   imagemagick
   python3
   python3-pil
+  python3-pefile
 )
 
 SUDO=""

@@ -17,8 +17,8 @@ PACKAGES=(
   fonts-dejavu-core
   imagemagick
   python3
-  python3-pil
   python3-pefile
+  python3-pil
 )
 
 SUDO=""

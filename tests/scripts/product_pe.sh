@@ -36,7 +36,8 @@ fi
 # Every function the module may import, by DLL. Nothing else: no thread,
 # semaphore, TLS-allocation, exception-handler or debugger function.
 allowed_KERNEL32=(
-  # the module: code patches, the time-cycle file's atomic save and backup
+  # the module: looking at host memory and patching its code, the
+  # time-cycle file's atomic save and its backup
   VirtualProtect VirtualQuery FlushInstructionCache GetCurrentProcess
   CopyFileA MoveFileExA DeleteFileA GetFileAttributesA SetFileAttributesA GetLastError
   # the C runtime: start-up, its thread-exit list, run-time relocations,

@@ -1,6 +1,6 @@
 # Single entry point. Each target does its own set-up on a fresh machine:
 # installs what is missing, configures, builds, then runs.
-.PHONY: all bootstrap configure build build-clang run test bench clean soak
+.PHONY: all bootstrap configure build build-clang run test bench clean soak package
 
 BUILD_DIR := build/gcc
 EMULATOR := cmake/wine-run.sh
@@ -22,6 +22,7 @@ build-clang: bootstrap
 	cmake --preset clang
 	cmake --build --preset clang
 	@bash tests/scripts/product_pe.sh build/clang/bin/sundial.asi
+	@bash tests/scripts/version_resource.sh build/clang/bin/sundial.asi
 
 # The main job: the plug-in in the simulated host, playing the demo session.
 # Pictures and the saved DATA\timecyc.dat land in a fresh $(RUN_DIR).
@@ -31,6 +32,12 @@ DEMO := sessions/demo.session
 run: build
 	@rm -rf $(RUN_DIR)
 	$(EMULATOR) $(BUILD_DIR)/bin/simhost.exe --module dist/sundial.asi --script $(DEMO) --out $(RUN_DIR) $(ARGS)
+
+# The release archive for players: dist/sundial-<version>.zip, beside the
+# module and its symbols.
+package: configure
+	cmake --build --preset gcc --target sundial_package
+	@bash tests/scripts/package_zip.sh
 
 test: build build-clang
 	ctest --preset gcc

@@ -17,6 +17,7 @@ PACKAGES=(
   fonts-dejavu-core
   imagemagick
   python3
+  python3-pefile
   python3-pil
 )
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The shipped plug-in: a 32-bit PE DLL that exports no name and no ordinal
-# and imports only system DLLs (the C++ runtime, libgcc and winpthread are
-# linked in). Pass the file to check, or let the test's environment name it.
+# The shipped plug-in: a 32-bit PE DLL of at most 64 KiB that exports no name
+# and no ordinal, carries no debug sections but a debug link to its symbols,
+# and imports only functions that its own code or the C runtime calls. Pass
+# the file to check, or let the test's environment name it.
 set -euo pipefail
 asi="${1:-${SUNDIAL_DIST:?}/sundial.asi}"
 headers="$(i686-w64-mingw32-objdump -p "$asi")"
+sections="$(i686-w64-mingw32-objdump -h "$asi")"
 
 fail() { echo "FAIL: $asi: $*"; exit 1; }
 
@@ -12,6 +14,13 @@ grep -q "file format pei-i386" <<<"$headers" || fail "not a PE32 i386 image"
 grep -qE "^Magic\s+010b\s+\(PE32\)" <<<"$headers" || fail "not PE32"
 flags=$(awk '/^Characteristics/ {print $2; exit}' <<<"$headers")
 (( (flags & 0x2000) != 0 )) || fail "characteristics $flags lack the DLL flag"
+
+size=$(stat -c %s "$asi")
+(( size <= 65536 )) || fail "$size bytes, more than 65536"
+if grep -qE "^\s*[0-9]+ \.debug_" <<<"$sections"; then
+  fail "debug sections left in: $(awk '/ \.debug_/ {printf "%s ", $2}' <<<"$sections")"
+fi
+grep -qE "^\s*[0-9]+ \.gnu_debuglink " <<<"$sections" || fail "no debug link to its symbols"
 
 # The linker may still write an empty export directory; it must count no
 # address and no name, and list nothing.
@@ -24,11 +33,50 @@ if grep -q "There is an export table" <<<"$headers"; then
   [ -z "$listed" ] || fail "exports listed: $listed"
 fi
 
+# Every function the module may import, by DLL. Nothing else: no thread,
+# semaphore, TLS-allocation, exception-handler or debugger function.
+allowed_KERNEL32=(
+  # the module: looking at host memory and patching its code, the
+  # time-cycle file's atomic save and its backup
+  VirtualProtect VirtualQuery FlushInstructionCache GetCurrentProcess
+  CopyFileA MoveFileExA DeleteFileA GetFileAttributesA SetFileAttributesA GetLastError
+  # the C runtime: start-up, its thread-exit list, run-time relocations,
+  # the unwind-table hand-over to a libgcc DLL in the process, and the
+  # multibyte conversions and locale of its formatted print
+  InitializeCriticalSection DeleteCriticalSection EnterCriticalSection LeaveCriticalSection
+  TlsGetValue Sleep GetModuleHandleA GetModuleHandleW GetProcAddress LoadLibraryA FreeLibrary
+  IsDBCSLeadByteEx MultiByteToWideChar WideCharToMultiByte
+)
+allowed_USER32=(
+  # Print Screen and the tweak keys
+  GetAsyncKeyState
+)
+allowed_MSVCRT=(
+  # the module: files, texts, the calendar time, its assertion
+  fopen fclose fwrite fputs fputc fflush ferror setvbuf remove
+  memcpy memset strlen strncmp strchr _time64 _assert
+  # the C runtime: start-up and exit lists, stdio locks, formatted print
+  _initterm _amsg_exit abort _lock _unlock _iob _errno __mb_cur_max
+  malloc calloc realloc free vfprintf localeconv setlocale strerror atoi wcslen
+)
+
+# "DLL Name: KERNEL32.dll" heads the list of that DLL's functions, one a line:
+# "\t1303cc\t  172  CopyFileA".
+outside=$(awk '
+  /DLL Name:/ { dll = toupper($3); sub(/\.DLL$/, "", dll); next }
+  /^\t[0-9a-f]+\t/ && dll != "" { print dll, $NF }
+  /^$/ { dll = "" }' <<<"$headers" | while read -r dll function; do
+    case "$dll" in
+      KERNEL32) list=" ${allowed_KERNEL32[*]} " ;;
+      USER32) list=" ${allowed_USER32[*]} " ;;
+      MSVCRT) list=" ${allowed_MSVCRT[*]} " ;;
+      *) echo "$dll.dll (not a system DLL)"; continue ;;
+    esac
+    [[ "$list" == *" $function "* ]] || echo "$dll!$function"
+  done)
+[ -z "$outside" ] || fail "imports outside the allowed list: $(echo $outside)"
+
 imports=$(grep "DLL Name:" <<<"$headers" | awk '{print toupper($3)}' | sort -u)
-for dll in $imports; do
-  case "$dll" in
-    KERNEL32.DLL|USER32.DLL|MSVCRT.DLL) ;;
-    *) fail "imports a non-system DLL: $dll" ;;
-  esac
-done
-echo "$(basename "$asi"): PE32 i386 DLL, no exported name or ordinal, imports $(echo $imports)"
+count=$(awk '/DLL Name:/ {on = 1; next} /^$/ {on = 0} on && /^\t[0-9a-f]+\t/ {n++} END {print n + 0}' <<<"$headers")
+echo "$(basename "$asi"): PE32 i386 DLL, $size bytes, no exported name or ordinal," \
+  "imports $count functions of $(echo $imports), all on the allowed list"

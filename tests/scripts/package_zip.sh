@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The release archive as a player gets it: exactly sundial.asi, README.txt
+# and LICENSE, in that order, each intact; its sundial.asi is the one in
+# dist/, its LICENSE the repository's, and its README.txt a Windows text with
+# the version and all 24 pages of README.md's table.
+set -euo pipefail
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+dist="${SUNDIAL_DIST:-$source_dir/dist}"
+
+version=$(sed -n 's/^project(Sundial VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+zip="$dist/sundial-$version.zip"
+[ -f "$zip" ] || { echo "FAIL: $zip is missing"; exit 1; }
+
+python3 - "$zip" "$dist/sundial.asi" "$source_dir" "$version" <<'EOF'
+import re, sys, zipfile
+from pathlib import Path
+
+zip_path, module, source, version = sys.argv[1], sys.argv[2], Path(sys.argv[3]), sys.argv[4]
+def fail(what):
+    sys.exit(f"FAIL: {zip_path}: {what}")
+
+with zipfile.ZipFile(zip_path) as archive:
+    names = archive.namelist()
+    if names != ["sundial.asi", "README.txt", "LICENSE"]:
+        fail(f"holds {names}")
+    broken = archive.testzip()
+    if broken:
+        fail(f"{broken} is damaged")
+    files = {name: archive.read(name) for name in names}
+    listing = [f"{i.filename} {i.file_size} bytes {i.date_time[:3]}" for i in archive.infolist()]
+
+if files["sundial.asi"] != Path(module).read_bytes():
+    fail("its sundial.asi is not dist/sundial.asi")
+if files["LICENSE"] != (source / "LICENSE").read_bytes():
+    fail("its LICENSE is not the repository's")
+
+readme = files["README.txt"]
+if b"\n" in readme.replace(b"\r\n", b""):
+    fail("README.txt has line ends other than CR LF")
+text = readme.decode("utf-8").replace("\r\n", "\n")
+if f"Sundial {version}" not in text:
+    fail(f"README.txt does not name version {version}")
+if re.search(r"@[A-Z_]+@", text):
+    fail("README.txt holds a placeholder")
+# Each page's row of README.md's table, as a line of README.txt: number and title.
+md = (source / "README.md").read_text(encoding="utf-8")
+rows = re.findall(r"^\| (\d+) \| ([^|]+?) \|", md, re.M)
+if [int(n) for n, _ in rows] != list(range(1, 25)):
+    fail(f"README.md's page table lists pages {[n for n, _ in rows]}")
+for number, title in rows:
+    title = title.strip("*")
+    if not re.search(rf"^  {number} +{re.escape(title)}  ", text, re.M):
+        fail(f"README.txt lacks the row of page {number}, {title}")
+print("\n".join(listing))
+print("sundial.asi is dist/sundial.asi; LICENSE is the repository's; README.txt has all 24 pages")
+EOF

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Two builds of the same sources in two fresh folders of different names and
+# depths give the same sundial.asi, the same symbols and the same release
+# archive, byte for byte, and neither build's folder is named in the module
+# or its symbols. Module-only configures keep it quick.
+set -euo pipefail
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+version=$(sed -n 's/^project(Sundial VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+zip="sundial-$version.zip"
+
+# folder: a copy of the sources there, configured and built for the module alone.
+build_in() {
+  local tree="$1"
+  mkdir -p "$tree"
+  tar -C "$source_dir" --exclude=./build --exclude=./dist --exclude=./.git -cf - . | tar -C "$tree" -xf -
+  cmake -S "$tree" -B "$tree/build" -G Ninja --toolchain "$tree/cmake/i686-mingw-gcc.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUNDIAL_MODULE_ONLY=ON >"$tree.log" 2>&1 &&
+    cmake --build "$tree/build" >>"$tree.log" 2>&1 || { cat "$tree.log"; return 1; }
+}
+first="$dir/first"
+second="$dir/another/build-of-the-same-commit"
+build_in "$first" &
+first_build=$!
+build_in "$second" || fail "the build in $second failed"
+wait "$first_build" || fail "the build in $first failed"
+
+for file in bin/sundial.asi bin/sundial.asi.debug "$zip"; do
+  cmp "$first/build/$file" "$second/build/$file" || fail "$file differs between the two builds"
+  echo "same bytes in both builds: $file ($(stat -c %s "$first/build/$file") bytes)"
+done
+
+# Neither the module nor its symbols name the folder they were built in.
+for tree in "$first" "$second"; do
+  for file in bin/sundial.asi bin/sundial.asi.debug; do
+    if grep -qaF "$dir" "$tree/build/$file"; then fail "$file names its build folder $tree"; fi
+  done
+done
+echo "no build folder named in sundial.asi or sundial.asi.debug"

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The version information a player sees in the shipped file's properties, as
+# Debian's pefile reads it: the fixed file and product version and the texts,
+# all carrying the project version of the top CMakeLists.txt.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+asi="${1:-${SUNDIAL_DIST:?}/sundial.asi}"
+
+fail() { echo "FAIL: $asi: $*"; exit 1; }
+
+version=$(sed -n 's/^project(Sundial VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$here/../../CMakeLists.txt")
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+# Debian's pefile belongs to Debian's Python, which may not be the first on the path.
+python=/usr/bin/python3
+"$python" -c "import pefile" 2>/dev/null || python=python3
+"$python" -c "import pefile" 2>/dev/null || fail "pefile is missing: install python3-pefile (scripts/bootstrap.sh)"
+
+"$python" - "$asi" "$version" <<'EOF'
+import sys
+import pefile
+
+path, version = sys.argv[1], sys.argv[2]
+pe = pefile.PE(path)
+failures = []
+
+fixed = pe.VS_FIXEDFILEINFO[0] if getattr(pe, "VS_FIXEDFILEINFO", None) else None
+if fixed is None:
+    sys.exit(f"FAIL: {path}: no version resource")
+numbers = tuple(int(n) for n in version.split(".")) + (0,)
+def quad(ms, ls):
+    return (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+for name, got in (("file version", quad(fixed.FileVersionMS, fixed.FileVersionLS)),
+                  ("product version", quad(fixed.ProductVersionMS, fixed.ProductVersionLS))):
+    if got != numbers:
+        failures.append(f"fixed {name} {got}, expected {numbers}")
+if fixed.FileType != 2:  # VFT_DLL
+    failures.append(f"file type {fixed.FileType}, expected a DLL (2)")
+
+texts = {}
+for info in pe.FileInfo[0]:
+    if info.Key == b"StringFileInfo":
+        for table in info.StringTable:
+            texts.update({k.decode(): v.decode() for k, v in table.entries.items()})
+expected = {
+    "ProductName": "Sundial",
+    "FileVersion": version,
+    "ProductVersion": version,
+    "OriginalFilename": "sundial.asi",
+}
+for key, want in expected.items():
+    if texts.get(key) != want:
+        failures.append(f"{key} {texts.get(key)!r}, expected {want!r}")
+for key in ("FileDescription", "LegalCopyright"):
+    if not texts.get(key):
+        failures.append(f"{key} missing or empty")
+if "the Sundial authors" not in texts.get("LegalCopyright", ""):
+    failures.append(f"LegalCopyright {texts.get('LegalCopyright')!r} does not name the Sundial authors")
+
+if failures:
+    sys.exit(f"FAIL: {path}: " + "; ".join(failures))
+print(f"{path.split('/')[-1]}: version {'.'.join(map(str, numbers))};",
+      "; ".join(f"{k} {v!r}" for k, v in sorted(texts.items())))
+EOF

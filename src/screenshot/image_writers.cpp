@@ -19,6 +19,9 @@ namespace {
 constexpr size_t STAGING_BYTES = 1024 * 1024;
 alignas(16) uint8_t staging[STAGING_BYTES + 4];
 
+// The largest width or height a TGA header can state.
+constexpr int32_t TGA_SIZE_LIMIT = 0xFFFF;
+
 void PutLittle16(uint8_t* at, uint32_t value) {
   at[0] = static_cast<uint8_t>(value);
   at[1] = static_cast<uint8_t>(value >> 8);
@@ -189,26 +192,45 @@ void WriteBmp24(HostImage* image, const char* path) {
 
 void WriteTga32(HostImage* image, const char* path) {
   if (image->depth != 32) return;
+  // The header holds each size in 16 bits: a larger one would make a file
+  // that no reader can make sense of.
+  const int32_t width = image->width;
+  const int32_t height = image->height;
+  if (width < 0 || width > TGA_SIZE_LIMIT || height < 0 || height > TGA_SIZE_LIMIT) return;
   FILE* file = OpenForWriting(path);
   if (!file) return;
 
   uint8_t buf[18] = {};
   buf[2] = 2;
-  PutLittle16(buf + 12, static_cast<uint32_t>(image->width));
-  PutLittle16(buf + 14, static_cast<uint32_t>(image->height));
+  PutLittle16(buf + 12, static_cast<uint32_t>(width));
+  PutLittle16(buf + 14, static_cast<uint32_t>(height));
   buf[16] = 32;
   // 8 alpha bits, origin at the top left: rows go top-down as in memory.
   buf[17] = 0x28;
   bool written = Put(file, buf, sizeof buf);
 
-  // One block without gaps between rows: the stride is not read.
-  const size_t pixels = image->width > 0 && image->height > 0
-                            ? static_cast<size_t>(image->width) * static_cast<size_t>(image->height)
-                            : 0;
-  for (size_t i = 0; i < pixels; ++i) {
-    uint8_t* at = image->pixels + 4 * i;
-    Store32(at, ExchangeRedBlue(Load32(at)));
+  const size_t rowBytes = 4 * static_cast<size_t>(width);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = image->pixels + static_cast<ptrdiff_t>(y) * image->stride;
+    for (size_t at = 0; at < rowBytes; at += 4) Store32(row + at, ExchangeRedBlue(Load32(row + at)));
   }
-  written = written && Put(file, image->pixels, 4 * pixels);
+  if (static_cast<size_t>(image->stride) == rowBytes || height <= 1) {
+    // Rows without gaps between them go to the stream as one block.
+    written = written && Put(file, image->pixels, rowBytes * static_cast<size_t>(height));
+  } else {
+    // Padded rows are gathered without their gaps; a row of at most 65535
+    // pixels always fits in a piece.
+    static_assert(4u * TGA_SIZE_LIMIT <= STAGING_BYTES);
+    size_t used = 0;
+    for (int32_t y = 0; y < height; ++y) {
+      if (STAGING_BYTES - used < rowBytes) {
+        written = written && Put(file, staging, used);
+        used = 0;
+      }
+      std::memcpy(staging + used, image->pixels + static_cast<ptrdiff_t>(y) * image->stride, rowBytes);
+      used += rowBytes;
+    }
+    written = written && Put(file, staging, used);
+  }
   Finish(file, path, written);
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int RUNS = 11;
+constexpr int RUNS = 21;
 constexpr double FLOOR_TARGET = 1.15;
 
 // Each contender finds its input freshly written, as a screenshot finds the

@@ -1,15 +1,28 @@
-// The cost of one EditorFrameUpdate in the simulated host: the host's own
-// per-frame call, retargeted to the editor, run a few million times with
-// host routines that only return. Also counts the module's calls of the
-// allocation routines over all those frames.
+// The editor's cost per frame in the simulated host, with host routines that
+// only return:
+// - one EditorFrameUpdate: the host's own per-frame call, retargeted to the
+//   editor, run a few million times; the module's calls of the allocation
+//   routines are counted over all those frames;
+// - the overlay: the host's drawing path through the editor's jump, with the
+//   editor on;
+// - one save: the frame in which the action on "SAVE FILE" runs, beside the
+//   floor of writing the same bytes to a new file and renaming it over the
+//   old one.
+// The last two are the stalls a player would feel; they have no target.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "bench.h"
 #include "builds.h"
 #include "components.h"
+#include "frame.h"
 #include "host_addresses.h"
 #include "host_memory.h"
 #include "module.h"
@@ -19,6 +32,8 @@ namespace {
 
 constexpr int FRAMES = 2000000;
 constexpr int WARM_UP = 20000;
+constexpr int DRAWN_FRAMES = 200000;
+constexpr int SAVE_ROUNDS = 51;
 constexpr double OFF_TARGET_NS = 50;
 constexpr double ON_TARGET_NS = 2000;
 constexpr int HOOK_RETARGET = 2;
@@ -33,6 +48,14 @@ void SIM_CDECL Nothing() {}
 void SIM_CDECL FileSetup(const char*) {}
 
 void RouteReturningRoutines() {
+  for (uint32_t routine : {sim::addr::TEXT_STATE_A, sim::addr::TEXT_STATE_B, sim::addr::TEXT_STATE_C,
+                           sim::addr::TEXT_STATE_D, sim::addr::TEXT_STATE_E, sim::addr::TEXT_STATE_F,
+                           sim::addr::TEXT_STATE_G, sim::addr::TEXT_STATE_H, sim::addr::TEXT_STATE_INT,
+                           sim::addr::TEXT_STATE_FLOAT, sim::addr::TEXT_SCALE, sim::addr::TEXT_COLOUR,
+                           sim::addr::TEXT_FROM_ASCII, sim::addr::TEXT_PRINT, sim::addr::DRAW_RECT}) {
+    // cdecl: the caller takes its arguments off the stack again.
+    sim::Route(routine, &Nothing);
+  }
   sim::Route(sim::addr::HOOKED_ROUTINE, &HookedRoutine);
   sim::Route(sim::addr::GET_PAD, &GetPad);
   sim::Route(sim::addr::KEY_JUST_DOWN, &NoKey);
@@ -51,15 +74,103 @@ void PadDown(std::initializer_list<int> slots) {
   for (int slot : slots) padRecord[slot] = 255;
 }
 
-double NanosecondsPerFrame() {
-  const auto hostFrameCall = reinterpret_cast<void(SIM_CDECL*)()>(uintptr_t(sim::addr::UPDATE_PATH));
-  for (int i = 0; i < WARM_UP; ++i) hostFrameCall();
-  LARGE_INTEGER frequency, start, end;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  for (int i = 0; i < FRAMES; ++i) hostFrameCall();
-  QueryPerformanceCounter(&end);
-  return double(end.QuadPart - start.QuadPart) * 1e9 / double(frequency.QuadPart) / FRAMES;
+void HostFrameCall() { reinterpret_cast<void(SIM_CDECL*)()>(uintptr_t(sim::addr::UPDATE_PATH))(); }
+
+template <typename Step>
+double NanosecondsPer(int count, Step step) {
+  for (int i = 0; i < WARM_UP; ++i) step();
+  const double start = bench::Seconds();
+  for (int i = 0; i < count; ++i) step();
+  return (bench::Seconds() - start) * 1e9 / count;
+}
+
+double NanosecondsPerFrame() { return NanosecondsPer(FRAMES, &HostFrameCall); }
+
+// The host's drawing path, editor off and on: the overlay's cost is the difference.
+bool OverlayBench(uint8_t& editorActive, int32_t& currentPage) {
+  editorActive = 0;
+  const double pathAlone = NanosecondsPer(DRAWN_FRAMES, &sim::RunDrawingPath);
+  editorActive = 1;
+  currentPage = 5;
+  PadDown({});
+  HostFrameCall();  // the value line and the preview of "SKY TOP"
+  const double drawn = NanosecondsPer(DRAWN_FRAMES, &sim::RunDrawingPath);
+  editorActive = 0;
+  std::printf("the overlay's drawing, %d frames each, host text and rectangle routines only return\n", DRAWN_FRAMES);
+  std::printf("  %-46s %8.1f ns  (the host's drawing path without the editor)\n", "host drawing path alone", pathAlone);
+  std::printf("  %-46s %8.1f ns  overlay alone %.1f ns\n", "editor on, page 5, overlay drawn", drawn,
+              drawn - pathAlone);
+  return true;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Saves replacing a file whose backup is already made: every save after the
+// first. Files go to a temporary folder on the Linux side, made the current
+// folder for the time, since the save's path is relative to it.
+bool SaveBench(uint8_t& editorActive, int32_t& currentPage) {
+  // Wine shows the Linux file system as drive Z:.
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder =
+      "Z:" + std::string(tmp && *tmp ? tmp : "/tmp") + "/sundial-bench-save-" + std::to_string(GetCurrentProcessId());
+  char previous[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  if (!CreateDirectoryA(folder.c_str(), nullptr) || !CreateDirectoryA((folder + "/DATA").c_str(), nullptr) ||
+      !SetCurrentDirectoryA(folder.c_str())) {
+    std::printf("cannot make %s/DATA the place of the save\n", folder.c_str());
+    bench::Missed("the save's folder could not be made");
+    return false;
+  }
+  const char* file = "DATA\\timecyc.dat";
+  const char* temporary = "DATA\\timecyc.dat.new";
+  const char* backup = "DATA\\timecyc.dat.bak";
+
+  editorActive = 1;
+  currentPage = 23;
+  PadDown({14});  // the action, newly pressed in every frame
+  HostFrameCall();  // the first save: no file stood there
+  HostFrameCall();  // the second makes the backup
+  const auto& statusText = sim::Internal<const char>("statusText");
+  const bool saved = std::string(&statusText) == "TIMECYC.DAT  SAVED";
+  const std::string bytes = FileText(file);
+
+  const std::vector<double> ms = bench::MedianMs(
+      SAVE_ROUNDS, {
+                       {[] {}, &HostFrameCall},
+                       {[] {},
+                        [&] {
+                          HANDLE h = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+                          DWORD written = 0;
+                          WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+                          CloseHandle(h);
+                          MoveFileExA(temporary, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                        }},
+                   });
+  const bool stillSaved = std::string(&statusText) == "TIMECYC.DAT  SAVED";
+  editorActive = 0;
+  PadDown({});
+
+  std::printf("one save: the frame with the action on \"SAVE FILE\", median of %d, %zu bytes, file in %s\n",
+              SAVE_ROUNDS, bytes.size(), folder.c_str() + 2);
+  std::printf("  %-46s %8.1f us\n", "save frame (backup already made)", ms[0] * 1e3);
+  std::printf("  %-46s %8.1f us  save/floor %.2f\n", "floor: same bytes to a new file, renamed over", ms[1] * 1e3,
+              ms[0] / ms[1]);
+  DeleteFileA(file);
+  DeleteFileA(temporary);
+  DeleteFileA(backup);
+  SetCurrentDirectoryA(previous);
+  RemoveDirectoryA((folder + "/DATA").c_str());
+  RemoveDirectoryA(folder.c_str());
+  if (!saved || !stillSaved) {
+    std::printf("  the save failed: \"%s\"\n", &statusText);
+    bench::Missed("the save in the save benchmark failed");
+    return false;
+  }
+  return true;
 }
 
 struct Case {
@@ -123,13 +234,17 @@ bool FrameUpdateBench() {
     const bool ok = ns <= target;
     met = met && ok;
     std::printf("  %-46s %8.1f ns  (target <= %.0f ns) %s\n", c.name, ns, target, ok ? "ok" : "MISSED");
+    if (!ok) bench::Missed(std::string("EditorFrameUpdate, ") + c.name + ": above its target");
   }
   const sim::AllocationCounts& a = sim::ModuleAllocations();
   std::printf("allocation calls by the module in %ld frames: %ld (malloc %ld, calloc %ld, realloc %ld, free %ld)\n",
               frames, a.total(), a.malloc, a.calloc, a.realloc, a.free);
   const bool allocatedNothing = a.total() == 0;
+  if (!allocatedNothing) bench::Missed("EditorFrameUpdate: the module allocated");
+  const bool drawn = OverlayBench(editorActive, currentPage);
+  const bool saved = SaveBench(editorActive, currentPage);
   sim::UnloadModule();
-  return met && allocatedNothing;
+  return met && allocatedNothing && drawn && saved;
 }
 
 namespace {

@@ -1,9 +1,14 @@
 // The cost of a screenshot's file: WriteBmp24 in the loaded module on a
-// 32-bit image of screen size, beside the floor (the same number of bytes
-// handed to one WriteFile from a ready buffer) and stb_image_write's BMP
+// 32-bit image of screen size, beside the floor and stb_image_write's BMP
 // writer on the same pixels. Files go to a temporary folder on the Linux side.
-// Beyond the floor's work the writer reads the whole image and writes it back
-// with red and blue exchanged.
+//
+// The floor is the work the writer cannot avoid: red and blue exchanged in
+// the image's own memory (a read and write-back of the whole image, which
+// the writer owes its caller), in one tight vector pass, and the finished
+// 24-bit bytes handed to one WriteFile. The one WriteFile alone, the floor
+// of earlier versions, is printed for reference.
+#include <emmintrin.h>
+#include <immintrin.h>
 #include <stb_image_write.h>
 #include <windows.h>
 
@@ -11,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,47 +27,46 @@
 
 namespace {
 
-constexpr int RUNS = 11;
-constexpr double FLOOR_TARGET = 1.3;
+constexpr int RUNS = 21;
+constexpr double FLOOR_TARGET = 1.15;
 
-double Seconds() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return double(now.QuadPart) / double(frequency.QuadPart);
+// Each contender finds its input freshly written, as a screenshot finds the
+// image the host has just copied from the frame buffer. The file is removed
+// before each run, so every run creates it anew, and after the last.
+std::vector<double> MedianMs(const std::string& path, std::vector<bench::Contender> contenders) {
+  for (bench::Contender& c : contenders) {
+    c.prepare = [&path, prepare = c.prepare] {
+      DeleteFileA(path.c_str());
+      prepare();
+    };
+  }
+  const std::vector<double> medians = bench::MedianMs(RUNS, contenders);
+  DeleteFileA(path.c_str());
+  return medians;
 }
 
-// One way of writing the file: `prepare` lays its input in place, untimed,
-// and `run` writes the file.
-struct Contender {
-  std::function<void()> prepare, run;
-};
+// Red and blue of every pixel exchanged in place, 32 bytes a step with
+// AVX2's byte shuffle, as the writer does where it has AVX2.
+__attribute__((target("avx2"))) void ExchangeRedBlueAvx2(uint8_t* pixels, size_t bytes) {
+  const __m256i exchanged = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
+                                             2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  for (size_t at = 0; at + 32 <= bytes; at += 32) {
+    __m256i* p = reinterpret_cast<__m256i*>(pixels + at);
+    _mm256_storeu_si256(p, _mm256_shuffle_epi8(_mm256_loadu_si256(p), exchanged));
+  }
+}
 
-// Milliseconds of each contender's median run. The contenders take turns in
-// every round, so that a busy spell of the machine falls on all of them
-// alike. Each finds its input freshly written, as a screenshot finds the
-// image the host has just copied from the frame buffer. The file is removed
-// before each run, so every run creates it anew, and after the last. The
-// first round only warms up.
-std::vector<double> MedianMs(const std::string& path, const std::vector<Contender>& contenders) {
-  std::vector<std::vector<double>> ms(contenders.size());
-  for (int round = 0; round <= RUNS; ++round) {
-    for (size_t c = 0; c < contenders.size(); ++c) {
-      DeleteFileA(path.c_str());
-      contenders[c].prepare();
-      const double start = Seconds();
-      contenders[c].run();
-      const double took = (Seconds() - start) * 1e3;
-      if (round > 0) ms[c].push_back(took);
-    }
+// The same 16 bytes a step with SSE2's shifts and masks, as the writer does without AVX2.
+void ExchangeRedBlueSse2(uint8_t* pixels, size_t bytes) {
+  const __m128i alphaGreen = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+  const __m128i lowByte = _mm_set1_epi32(0xFF);
+  for (size_t at = 0; at + 16 <= bytes; at += 16) {
+    __m128i* p = reinterpret_cast<__m128i*>(pixels + at);
+    const __m128i v = _mm_loadu_si128(p);
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(v, alphaGreen),
+                                     _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), lowByte),
+                                                  _mm_slli_epi32(_mm_and_si128(v, lowByte), 16))));
   }
-  DeleteFileA(path.c_str());
-  std::vector<double> medians;
-  for (std::vector<double>& runs : ms) {
-    std::sort(runs.begin(), runs.end());
-    medians.push_back(runs[RUNS / 2]);
-  }
-  return medians;
 }
 
 void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -95,6 +98,7 @@ bool ImageWritersBench() {
   const std::string path = folder + "/shot.bmp";
 
   std::printf("WriteBmp24 of a 32-bit image, median of %d runs, file in %s\n", RUNS, folder.c_str() + 2);
+  const auto exchangeRedBlue = avx2 ? &ExchangeRedBlueAvx2 : &ExchangeRedBlueSse2;
   bool met = true;
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     // The frame buffer the host copies from, and the copies each contender reads.
@@ -108,6 +112,7 @@ bool ImageWritersBench() {
     std::vector<uint8_t> pixels(frame.size()), rgb(frameRgb.size()), ready(fileBytes);
     HostImage image{0, width, height, 32, width * 4, pixels.data()};
     const auto copyFrame = [&] { std::copy(frame.begin(), frame.end(), pixels.begin()); };
+    const auto copyReady = [&] { std::copy(fileSource.begin(), fileSource.end(), ready.begin()); };
 
     const std::vector<double> ms = MedianMs(
         path, {
@@ -118,26 +123,49 @@ bool ImageWritersBench() {
                      writeBmp24(&image, path.c_str());
                      avx2Present = avx2;
                    }},
-                  {[&] { std::copy(fileSource.begin(), fileSource.end(), ready.begin()); },
-                   [&] { WriteWhole(path, ready); }},
+                  {[&] {
+                     copyReady();
+                     copyFrame();  // last, as the writer finds the image
+                   },
+                   [&] {
+                     exchangeRedBlue(pixels.data(), pixels.size());
+                     WriteWhole(path, ready);
+                   }},
+                  {copyReady, [&] { WriteWhole(path, ready); }},
                   {[&] { std::copy(frameRgb.begin(), frameRgb.end(), rgb.begin()); },
                    [&] { stbi_write_bmp(path.c_str(), width, height, 3, rgb.data()); }},
                   {copyFrame, [&] { stbi_write_bmp(path.c_str(), width, height, 4, pixels.data()); }},
               });
-    const double writer = ms[0], sse2 = ms[1], floor = ms[2], stb24 = ms[3], stb32 = ms[4];
+    const double writer = ms[0], sse2 = ms[1], floor = ms[2], writeOnly = ms[3], stb24 = ms[4], stb32 = ms[5];
 
-    const bool ok = writer <= FLOOR_TARGET * floor && writer < stb24 && writer < stb32;
-    met = met && ok;
+    const bool belowFloorTarget = writer <= FLOOR_TARGET * floor;
+    const bool beatsStb = writer < stb24 && writer < stb32;
     std::printf("  %dx%d, %zu bytes\n", width, height, fileBytes);
-    std::printf("    %-44s %8.2f ms\n", avx2 ? "WriteBmp24 (AVX2)" : "WriteBmp24 (SSE2, no AVX2 here)",
-                writer);
-    std::printf("    %-44s %8.2f ms\n", "WriteBmp24 with SSE2 alone", sse2);
-    std::printf("    %-44s %8.2f ms  writer/floor %.2f (target <= %.1f)\n", "floor: one WriteFile of the same bytes",
-                floor, writer / floor, FLOOR_TARGET);
-    std::printf("    %-44s %8.2f ms  writer/stb %.2f\n", "stb_image_write BMP, 24-bit from RGB", stb24, writer / stb24);
-    std::printf("    %-44s %8.2f ms  writer/stb %.2f\n", "stb_image_write BMP, 32-bit from RGBA", stb32,
+    std::printf("    %-52s %8.2f ms  writer/floor %.2f (target <= %.2f)\n",
+                avx2 ? "WriteBmp24 (AVX2)" : "WriteBmp24 (SSE2, no AVX2 here)", writer, writer / floor, FLOOR_TARGET);
+    std::printf("    %-52s %8.2f ms\n", "WriteBmp24 with SSE2 alone", sse2);
+    std::printf("    %-52s %8.2f ms\n",
+                avx2 ? "floor: exchange in place (AVX2), one WriteFile of 24-bit"
+                     : "floor: exchange in place (SSE2), one WriteFile of 24-bit",
+                floor);
+    std::printf("    %-52s %8.2f ms  writer/it %.2f (for reference)\n", "one WriteFile of the same bytes alone", writeOnly,
+                writer / writeOnly);
+    std::printf("    %-52s %8.2f ms  writer/stb %.2f\n", "stb_image_write BMP, 24-bit from RGB", stb24, writer / stb24);
+    std::printf("    %-52s %8.2f ms  writer/stb %.2f\n", "stb_image_write BMP, 32-bit from RGBA", stb32,
                 writer / stb32);
-    std::printf("    target: writer <= %.1f x floor and faster than stb: %s\n", FLOOR_TARGET, ok ? "ok" : "MISSED");
+    const bool ok = belowFloorTarget && beatsStb;
+    std::printf("    target: writer <= %.2f x floor and faster than stb: %s\n", FLOOR_TARGET, ok ? "ok" : "MISSED");
+    char name[160];
+    if (!belowFloorTarget) {
+      std::snprintf(name, sizeof name, "WriteBmp24 at %dx%d: %.2f x the floor, target <= %.2f", width, height,
+                    writer / floor, FLOOR_TARGET);
+      bench::Missed(name);
+    }
+    if (!beatsStb) {
+      std::snprintf(name, sizeof name, "WriteBmp24 at %dx%d: not faster than stb_image_write", width, height);
+      bench::Missed(name);
+    }
+    met = met && ok;
   }
   RemoveDirectoryA(folder.c_str());
   sim::UnloadModule();

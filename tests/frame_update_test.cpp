@@ -366,7 +366,7 @@ TEST_F(EditorFrameUpdate, EachPageIncreasesItsOwnElementAtTheCurrentHourAndWeath
   } cases[] = {
       {3, AMB_R},          {4, DIR_R},          {5, SKY_TOP_R},    {6, SKY_BOT_R},     {7, SUN_CORE_R},
       {8, SUN_CORONA_R},   {9, SUN_SZ},         {10, SPR_SZ},      {11, SPR_BGHT},     {12, SHDW},
-      {13, LIGHT_SHD},     {14, TREE_SHD},      {15, FOG_ST},      {16, FAR_CLP},      {17, LIGHT_ON_GROUND},
+      {13, LIGHT_SHD},     {14, TREE_SHD},      {15, FAR_CLP},     {16, FOG_ST},       {17, LIGHT_ON_GROUND},
       {18, LOW_CLOUDS_R},  {19, TOP_CLOUD_R},   {20, BOTTOM_CLOUD_R}, {21, BLUR_R},
   };
   for (const auto& c : cases) {
@@ -390,6 +390,28 @@ TEST_F(EditorFrameUpdate, EachPageIncreasesItsOwnElementAtTheCurrentHourAndWeath
   }
 }
 
+// "FAR CLIP" shows and edits the far clip, "FOG START" the fog start, though
+// the file holds the far clip first.
+TEST_F(EditorFrameUpdate, FarClipAndFogStartPagesEditTheColumnsTheirTitlesName) {
+  const struct {
+    int page;
+    int column, other;
+    const char* status;
+  } cases[] = {{15, FAR_CLP, FOG_ST, "1500.0000"}, {16, FOG_ST, FAR_CLP, "150.0000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page);
+    EditorOnAt(c.page);
+    TimecycleFloat(FAR_CLP, 12, 0) = 1500.0f;
+    TimecycleFloat(FOG_ST, 12, 0) = 150.0f;
+    const float before = TimecycleFloat(c.column, 12, 0), otherBefore = TimecycleFloat(c.other, 12, 0);
+    RunFrameWith({});
+    EXPECT_EQ(statusText(), c.status);
+    RunFrameWith({{14}});
+    EXPECT_EQ(TimecycleFloat(c.column, 12, 0), before + 1.0f);
+    EXPECT_EQ(TimecycleFloat(c.other, 12, 0), otherBefore);
+  }
+}
+
 // --- Colour pages ------------------------------------------------------------
 
 // The R, G and B elements of a colour group at noon, sunny (the host's
@@ -398,6 +420,52 @@ void SetComponents(int firstColumn, int r, int g, int b) {
   TimecycleInt(firstColumn, 12, 0) = r;
   TimecycleInt(firstColumn + 1, 12, 0) = g;
   TimecycleInt(firstColumn + 2, 12, 0) = b;
+}
+
+// Every component of every colour page, selected and increased, moves the
+// host column it stands for, at the current hour and weather, and nothing else.
+TEST_F(EditorFrameUpdate, EachColourComponentEditsItsOwnHostColumn) {
+  const struct {
+    int page;
+    std::vector<int> columns;  // components in order: R, G, B (and A)
+  } pages[] = {
+      {3, {AMB_R, AMB_G, AMB_B}},
+      {4, {DIR_R, DIR_G, DIR_B}},
+      {5, {SKY_TOP_R, SKY_TOP_G, SKY_TOP_B}},
+      {6, {SKY_BOT_R, SKY_BOT_G, SKY_BOT_B}},
+      {7, {SUN_CORE_R, SUN_CORE_G, SUN_CORE_B}},
+      {8, {SUN_CORONA_R, SUN_CORONA_G, SUN_CORONA_B}},
+      {18, {LOW_CLOUDS_R, LOW_CLOUDS_G, LOW_CLOUDS_B}},
+      {19, {TOP_CLOUD_R, TOP_CLOUD_G, TOP_CLOUD_B}},
+      {20, {BOTTOM_CLOUD_R, BOTTOM_CLOUD_G, BOTTOM_CLOUD_B}},
+      {21, {BLUR_R, BLUR_G, BLUR_B, BLUR_A}},
+  };
+  constexpr int H = 7, W = 1;
+  for (const auto& p : pages) {
+    for (int selected = 0; selected < int(p.columns.size()); ++selected) {
+      const int column = p.columns[selected];
+      SCOPED_TRACE(testing::Message() << "page " << p.page << " component " << selected << " column "
+                                      << sim::addr::COLUMNS[column].name);
+      EditorOnAt(p.page);
+      HostHour() = H;
+      HostWeather() = W;
+      // A different value in each component, so that whichever column moves shows.
+      for (size_t i = 0; i < p.columns.size(); ++i) sim::SetTimecycleValue(p.columns[i], H, W, 10.0 * double(i + 1));
+      selectedComponent() = selected;
+      RunFrameWith({});  // the blur page settles its working copies first
+      const sim::HostSnapshot before = sim::Snapshot();
+      RunFrameWith({{14}});
+      for (size_t i = 0; i < p.columns.size(); ++i) {
+        EXPECT_EQ(sim::TimecycleValue(p.columns[i], H, W), 10.0 * double(i + 1) + (int(i) == selected ? 1 : 0))
+            << sim::addr::COLUMNS[p.columns[i]].name;
+      }
+      const uint32_t element = sim::TimecycleElementAddress(column, H, W);
+      for (const sim::ByteChange& change : sim::Diff(before)) {
+        if (change.address < sim::addr::HOST_LOWEST) continue;
+        EXPECT_TRUE(change.address >= element && change.address < element + 4) << std::hex << change.address;
+      }
+    }
+  }
 }
 
 struct ComponentCase {
@@ -577,7 +645,7 @@ TEST_F(EditorFrameUpdate, FloatStepsAndBounds) {
       {11, -std::numeric_limits<float>::quiet_NaN(), {{14, 5}}, 1.0f, "1.0000"},
       {17, std::numeric_limits<float>::quiet_NaN(), {{16}}, 0.0f, "0.0000"},
   };
-  const int columnOf[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, SUN_SZ, SPR_SZ, SPR_BGHT, 0, 0, 0, FOG_ST, FAR_CLP,
+  const int columnOf[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, SUN_SZ, SPR_SZ, SPR_BGHT, 0, 0, 0, FAR_CLP, FOG_ST,
                             LIGHT_ON_GROUND};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " from " << c.from << " to " << c.to);

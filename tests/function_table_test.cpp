@@ -84,4 +84,25 @@ TEST_F(FunctionTable, WrappersPassTheArgumentsAndHandBackTheResults) {
   EXPECT_TRUE(sim::ImageFaults().empty()) << testing::PrintToString(sim::ImageFaults());
 }
 
+// A build without the routine leaves its row 0: the wrapper calls nothing
+// (a call would go to address 0) and gives 0.
+TEST_F(FunctionTable, WrapperOfAnEmptyRowReturnsZeroWithoutACall) {
+  for (int build : {0, 2, 3, 5, 6}) {
+    SCOPED_TRACE(build);
+    sim::ResetHost();
+    LoadModuleIn(build);
+    ASSERT_EQ(entry(33), 0u);
+    sim::ClearCallLog();
+    EXPECT_EQ(sim::InternalRoutine<uint32_t(uint8_t*)>("HostPresentFrame")(sim::Camera()), 0u);
+    EXPECT_EQ(sim::InternalRoutine<void*(int32_t, int32_t, int32_t)>("HostMakeImage")(7, 5, 32), nullptr);
+    EXPECT_EQ(sim::InternalRoutine<uint32_t(void*)>("HostPrepareImagePixels")(nullptr), 0u);
+    EXPECT_EQ(sim::InternalRoutine<uint32_t(void*, uint8_t*)>("HostCopyRasterToImage")(nullptr, nullptr), 0u);
+    if (build == 0) {
+      EXPECT_EQ(sim::InternalRoutine<uint32_t(void*)>("HostFreeImage")(nullptr), 0u);
+    }
+    EXPECT_EQ(sim::CallLines(), std::vector<std::string>{});
+    sim::UnloadModule();
+  }
+}
+
 }  // namespace

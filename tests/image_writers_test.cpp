@@ -181,22 +181,31 @@ TEST_F(ImageWriters, LargeImagesComeOutWholeWithoutAllocating) {
     for (const Case c : {Case{300001, 1}, Case{30001, 3}, Case{1921, 60}, Case{7, 9000}, Case{13, 5}}) {
       SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (avx2 ? ", AVX2" : ", SSE2"));
       avx2Present = avx2;
-      Picture bmp(c.width, c.height), tga(c.width, c.height);
+      // A TGA header cannot hold the widest; padded rows take the TGA writer's other way.
+      const bool tga = c.width <= 0xFFFF;
+      Picture bmp(c.width, c.height), tgaPacked(tga ? c.width : 0, c.height),
+          tgaPadded(tga ? c.width : 0, c.height, tga ? 4 * c.width + 8 : 0);
       sim::ModuleAllocations() = sim::AllocationCounts{};
       Write(BMP, bmp, At("big.bmp"));
-      Write(TGA, tga, At("big.tga"));
+      if (tga) {
+        Write(TGA, tgaPacked, At("big.tga"));
+        Write(TGA, tgaPadded, At("padded.tga"));
+      }
       EXPECT_EQ(sim::ModuleAllocations().total(), 0);
       EXPECT_TRUE(FileBytes(At("big.bmp")) == ExpectedBmp(c.width, c.height));
-      EXPECT_TRUE(FileBytes(At("big.tga")) == ExpectedTga(c.width, c.height));
+      if (tga) {
+        EXPECT_TRUE(FileBytes(At("big.tga")) == ExpectedTga(c.width, c.height));
+        EXPECT_TRUE(FileBytes(At("padded.tga")) == ExpectedTga(c.width, c.height));
+      }
     }
 }
 
 // Red and blue change places in the image's memory; the gap bytes past each
-// row (stride larger than the row) stay as they were for the BMP writer.
+// row (stride larger than the row) stay as they were.
 TEST_F(ImageWriters, RedAndBlueAreExchangedInTheImageMemory) {
   for (Writer w : {BMP, TGA}) {
     SCOPED_TRACE(NameOf(w));
-    const int stride = w == BMP ? 24 : 12;
+    const int stride = 24;
     Picture picture(3, 4, stride);
     Bytes expected = picture.memory;
     for (int y = 0; y < 4; ++y)
@@ -227,38 +236,56 @@ TEST_F(ImageWriters, SecondWriteStoresRedAndBlueExchanged) {
   }
 }
 
-// The BMP writer steps from row to row by the stride; the TGA writer takes
-// width × height × 4 bytes from the first pixel, gaps and all.
-TEST_F(ImageWriters, BmpReadsTheStrideTgaDoesNot) {
-  Picture bmp(2, 3, 12), tga(2, 3, 12);
-  Write(BMP, bmp, At("s.bmp"));
-  Write(TGA, tga, At("s.tga"));
-  EXPECT_EQ(FileBytes(At("s.bmp")), ExpectedBmp(2, 3));
-
-  // The block read is the first 24 bytes of memory, red and blue exchanged.
-  Picture original(2, 3, 12);
-  Bytes block(original.memory.begin(), original.memory.begin() + 24);
-  for (size_t at = 0; at < block.size(); at += 4) std::swap(block[at], block[at + 2]);
-  const Bytes file = FileBytes(At("s.tga"));
-  ASSERT_EQ(file.size(), 18u + 24u);
-  EXPECT_EQ(Bytes(file.begin() + 18, file.end()), block);
+// Both writers step from row to row by the stride: rows with gaps after
+// them come out as the packed image's, in pieces and in one block alike.
+TEST_F(ImageWriters, BothWritersReadTheStride) {
+  struct Case {
+    int width, height, stride;
+  };
+  for (const Case c : {Case{2, 3, 12}, Case{5, 4, 24}, Case{1, 2, 64}, Case{700, 500, 2804}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", stride " + std::to_string(c.stride));
+    Picture bmp(c.width, c.height, c.stride), tga(c.width, c.height, c.stride);
+    Write(BMP, bmp, At("s.bmp"));
+    Write(TGA, tga, At("s.tga"));
+    EXPECT_TRUE(FileBytes(At("s.bmp")) == ExpectedBmp(c.width, c.height));
+    EXPECT_TRUE(FileBytes(At("s.tga")) == ExpectedTga(c.width, c.height));
+  }
 }
 
-// Only the low 16 bits of a size above 65535 reach the TGA header.
-TEST_F(ImageWriters, TgaHeaderKeepsTheLowSixteenBitsOfTheSize) {
+// A TGA header holds each size in 16 bits. A larger one is refused before
+// anything is opened or exchanged: no file, and an older one left alone.
+TEST_F(ImageWriters, TgaOfASizeItsHeaderCannotHoldWritesNoFile) {
   struct Case {
     int width, height;
-    uint16_t headerWidth, headerHeight;
+    bool written;
   };
-  const Case cases[] = {{70000, 0, 4464, 0}, {65536, 1, 0, 1}, {1, 65537, 1, 1}, {2, 131071, 2, 65535}};
+  const Case cases[] = {{70000, 1, false}, {65536, 1, false}, {1, 65536, false}, {2, 131071, false},
+                        {70000, 0, false}, {65535, 1, true},  {1, 65535, true}};
+  const std::string previous = "the previous picture";
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     Picture picture(c.width, c.height);
+    const Bytes before = picture.memory;
+    fs::remove(At("w.tga"));
     Write(TGA, picture, At("w.tga"));
-    const Bytes file = FileBytes(At("w.tga"));
-    ASSERT_EQ(file.size(), 18u + 4u * size_t(c.width) * size_t(c.height));
-    EXPECT_EQ(file[12] | file[13] << 8, c.headerWidth);
-    EXPECT_EQ(file[14] | file[15] << 8, c.headerHeight);
+    PutFile(At("keep.tga"), previous);
+    Picture again(c.width, c.height);
+    Write(TGA, again, At("keep.tga"));
+    if (c.written) {
+      EXPECT_TRUE(FileBytes(At("w.tga")) == ExpectedTga(c.width, c.height));
+      continue;
+    }
+    EXPECT_FALSE(fs::exists(At("w.tga")));
+    EXPECT_EQ(FileBytes(At("keep.tga")), Bytes(previous.begin(), previous.end()));
+    EXPECT_TRUE(picture.memory == before);
+  }
+  // A negative size is no size either.
+  Picture picture(1, 1);
+  for (auto size : {std::pair{-1, 1}, std::pair{1, -1}}) {
+    picture.record.width = size.first;
+    picture.record.height = size.second;
+    Write(TGA, picture, At("negative.tga"));
+    EXPECT_FALSE(fs::exists(At("negative.tga")));
   }
 }
 
@@ -330,13 +357,21 @@ TEST_F(ImageWriters, WriteSamplesForDecoders) {
   if (!folder) GTEST_SKIP() << "SUNDIAL_IMAGE_DIR is not set";
   struct Sample {
     int width, height;
+    int stride = 0;  // 0: rows without gaps
   };
   std::ofstream list(fs::path(folder) / "samples.txt");
-  for (const Sample s : {Sample{1, 1}, Sample{3, 2}, Sample{5, 7}, Sample{6, 3}, Sample{17, 11}, Sample{640, 3}}) {
-    const std::string name = "sample_" + std::to_string(s.width) + "x" + std::to_string(s.height);
-    Picture bmp(s.width, s.height), tga(s.width, s.height);
-    std::ofstream(fs::path(folder) / (name + ".rgba"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bmp.memory.data()), std::streamsize(bmp.memory.size()));
+  const Sample samples[] = {{1, 1},       {3, 2},        {5, 7},         {6, 3},         {17, 11},
+                            {640, 3},     {5, 7, 28},    {17, 11, 100},  {640, 3, 2624}};
+  for (const Sample s : samples) {
+    const std::string name = std::string(s.stride ? "padded_" : "sample_") + std::to_string(s.width) + "x" +
+                             std::to_string(s.height);
+    Picture bmp(s.width, s.height, s.stride), tga(s.width, s.height, s.stride);
+    // The pixels alone, row after row, without the gaps.
+    std::ofstream held(fs::path(folder) / (name + ".rgba"), std::ios::binary);
+    for (int y = 0; y < s.height; ++y) {
+      held.write(reinterpret_cast<const char*>(bmp.memory.data()) + size_t(y) * size_t(bmp.record.stride),
+                 std::streamsize(4 * s.width));
+    }
     Write(BMP, bmp, fs::path(folder) / (name + ".bmp"));
     Write(TGA, tga, fs::path(folder) / (name + ".tga"));
     list << name << " " << s.width << " " << s.height << "\n";

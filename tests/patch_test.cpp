@@ -102,13 +102,24 @@ TEST_F(PatchPrimitives, DisplacementsAreByteExact) {
 }
 
 TEST_F(PatchPrimitives, PatchByteWritesTheLowByteOnly) {
-  sim::LayBytes(CODE, {0x11, 0x22, 0x33});
-  const sim::HostSnapshot before = sim::Snapshot();
-  patchByte(CODE + 1, 0x1234C);
-  const auto changes = sim::Diff(before);
-  ASSERT_EQ(changes.size(), 1u);
-  EXPECT_EQ(changes[0].address, CODE + 1);
-  EXPECT_EQ(changes[0].after, 0x4C);
+  const struct {
+    int value;
+    uint8_t written;
+  } cases[] = {
+      {0x1234C, 0x4C},  // the editor's branch byte, with bits above the byte
+      {0xCC, 0xCC},     // bit 7 set: all eight bits are written
+      {0x80, 0x80},     {0x1FF, 0xFF}, {-1, 0xFF}, {-0x7F, 0x81},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "value " << std::hex << c.value);
+    sim::LayBytes(CODE, {0x11, 0x22, 0x33});
+    const sim::HostSnapshot before = sim::Snapshot();
+    patchByte(CODE + 1, c.value);
+    const auto changes = sim::Diff(before);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].address, CODE + 1);
+    EXPECT_EQ(changes[0].after, c.written);
+  }
 }
 
 TEST_F(PatchPrimitives, ProtectionIsPutBackAfterThePatch) {

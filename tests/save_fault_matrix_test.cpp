@@ -170,4 +170,29 @@ TEST_F(SaveFaultMatrix, DiskFullThenEveryOtherFailureEachFollowedByAGoodSave) {
   EXPECT_EQ(Listing(data).size(), 2u) << Names(Listing(data));
 }
 
+// The save that makes the backup and then cannot put its file in place
+// takes its backup away again: the folder ends as it began, and the next
+// save makes the backup anew. Holding the file open without delete sharing
+// makes Windows refuse to replace it, though it can still be read and copied.
+TEST_F(SaveFaultMatrix, RenameRefusedRightAfterTheSaveMadeTheBackupLeavesTheFolderAsItBegan) {
+  const std::string players = "// the player's own table\r\n";
+  ASSERT_TRUE(fs::create_directories(data));
+  std::ofstream(data / "timecyc.dat", std::ios::binary) << players;
+  const std::string file = (data / "timecyc.dat").string();
+  HANDLE held = INVALID_HANDLE_VALUE;
+  good = players;
+  FailedSave(
+      [&] {
+        held = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+      },
+      [&] { CloseHandle(held); });
+  EXPECT_FALSE(fs::exists(data / "timecyc.dat.bak"));
+
+  GoodSave(1);
+  EXPECT_TRUE(FileBytes(data / "timecyc.dat.bak") == players) << "the backup is the player's file";
+  EXPECT_EQ(Listing(data).size(), 2u) << Names(Listing(data));
+}
+
 }  // namespace

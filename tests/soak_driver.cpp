@@ -45,8 +45,8 @@ const PageInfo PAGE_INFO[25] = {
     {Kind::SHORT, {SHDW}, 255},
     {Kind::SHORT, {LIGHT_SHD}, 255},
     {Kind::SHORT, {TREE_SHD}, 255},
-    {Kind::FLOAT, {FOG_ST}, 100000},   // "FAR CLIP"
-    {Kind::FLOAT, {FAR_CLP}, 100000},  // "FOG START"
+    {Kind::FLOAT, {FAR_CLP}, 100000},  // "FAR CLIP"
+    {Kind::FLOAT, {FOG_ST}, 100000},   // "FOG START"
     {Kind::FLOAT, {LIGHT_ON_GROUND}, 100000},
     {Kind::COLOUR, {LOW_CLOUDS_R, LOW_CLOUDS_G, LOW_CLOUDS_B}, 255},
     {Kind::COLOUR, {TOP_CLOUD_R, TOP_CLOUD_G, TOP_CLOUD_B}, 255},

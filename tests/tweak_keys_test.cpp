@@ -1,6 +1,8 @@
 // The value tweak keys: the two stand-ins for the tweaked object's methods,
 // called as the host's code would call them, with the keyboard held as a
 // developer would hold it and the printed lines read from standard output.
+#include <windows.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "standard_output.h"
 #include "tweak_host.h"
 #include "windows_keys.h"
+#include "windows_protect.h"
 
 namespace {
 
@@ -201,6 +204,42 @@ TEST_F(TweakKeys, EveryUpdateWithoutKeysPrintsOneLine) {
             "1.000000 85.000000 1.500000 10.500000\n"
             "3.000000 85.000000 3.500000 30.500000\n");
   EXPECT_EQ(sim::TweakObjectField(), 85.0f);
+}
+
+// The targets lie among the host's code and read-only data. Each step lifts
+// the protection of the four bytes it writes and puts it back; a target
+// whose protection cannot be lifted keeps its value, and the others still move.
+void ProtectPage(uint32_t address, DWORD protect) {
+  DWORD old;
+  ASSERT_TRUE(VirtualProtect(&sim::At<uint8_t>(address & ~0xFFFu), 0x1000, protect, &old));
+}
+
+TEST_F(TweakKeys, TargetsOnPagesThatAreNotWritableMoveAndKeepTheirProtection) {
+  for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE(testing::Message() << "entry " << index);
+    Prepare(float(index + 1), {LEFT_ALT, '4', '6'});
+    ProtectPage(sim::addr::TWEAK_TARGETS_A[index], PAGE_READONLY);
+    ProtectPage(sim::addr::TWEAK_TARGETS_B[index], PAGE_EXECUTE_READ);
+    Update();
+    EXPECT_EQ(sim::TweakTargetA(index), sim::TWEAK_TARGETS_A_START[index] + STEP);
+    EXPECT_EQ(sim::TweakTargetB(index), sim::TWEAK_TARGETS_B_START[index] + STEP);
+    EXPECT_EQ(sim::ProtectionOf(sim::addr::TWEAK_TARGETS_A[index]), uint32_t(PAGE_READONLY));
+    EXPECT_EQ(sim::ProtectionOf(sim::addr::TWEAK_TARGETS_B[index]), uint32_t(PAGE_EXECUTE_READ));
+  }
+}
+
+TEST_F(TweakKeys, TargetWhoseProtectionCannotBeLiftedKeepsItsValue) {
+  Prepare(2.0f, {LEFT_ALT, '2', '4', '6'});
+  ProtectPage(sim::addr::TWEAK_TARGETS_B[1], PAGE_EXECUTE_READ);
+  sim::RefuseProtectionChanges(sim::addr::TWEAK_TARGETS_B[1], 4);
+  const std::string printedBefore = output.Text();
+  Update();
+  EXPECT_EQ(sim::TweakTargetB(1), sim::TWEAK_TARGETS_B_START[1]);
+  EXPECT_EQ(sim::ProtectionOf(sim::addr::TWEAK_TARGETS_B[1]), uint32_t(PAGE_EXECUTE_READ));
+  EXPECT_EQ(sim::TweakTargetA(1), sim::TWEAK_TARGETS_A_START[1] + STEP);
+  EXPECT_EQ(tweakValue(), 85.0f + STEP);
+  EXPECT_EQ(output.Text().substr(printedBefore.size()),
+            Line(2.0f, 85.0f + STEP, sim::TWEAK_TARGETS_A_START[1] + STEP, sim::TWEAK_TARGETS_B_START[1]));
 }
 
 }  // namespace

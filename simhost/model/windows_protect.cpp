@@ -15,11 +15,19 @@ namespace {
 
 bool recording = false;
 std::vector<ProtectionChange> changes;
+struct Range {
+  uint32_t begin, end;
+};
+std::vector<Range> refused;
 
 BOOL WINAPI ModelVirtualProtect(LPVOID address, SIZE_T size, DWORD protect, PDWORD old) {
-  if (recording) {
-    const uint32_t at = AddressOf(address);
-    changes.push_back({at, uint32_t(size), protect, ReadBytes(at, size < 16 ? uint32_t(size) : 16)});
+  const uint32_t at = AddressOf(address);
+  if (recording) changes.push_back({at, uint32_t(size), protect, ReadBytes(at, size < 16 ? uint32_t(size) : 16)});
+  for (const Range& r : refused) {
+    if (at < r.end && r.begin < at + size) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
   }
   return VirtualProtect(address, size, protect, old);
 }
@@ -30,11 +38,13 @@ const ImportOverrideRegistrar protectOverride{
 void Reset() {
   recording = false;
   changes.clear();
+  refused.clear();
 }
 
 }  // namespace
 
 void RecordProtectionChanges(bool on) { recording = on; }
+void RefuseProtectionChanges(uint32_t address, uint32_t size) { refused.push_back({address, address + size}); }
 const std::vector<ProtectionChange>& ProtectionChanges() { return changes; }
 
 std::string ProtectionLine(uint32_t address, const std::vector<uint8_t>& bytes) {

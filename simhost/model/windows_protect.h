@@ -31,4 +31,9 @@ std::vector<std::string> ProtectionLines();
 // One such line for a range and its bytes.
 std::string ProtectionLine(uint32_t address, const std::vector<uint8_t>& bytes);
 
+// Until the next reset, the module's calls whose range meets these bytes
+// fail with ERROR_ACCESS_DENIED and change nothing, as on a system that
+// lets no code page become writable.
+void RefuseProtectionChanges(uint32_t address, uint32_t size);
+
 }  // namespace sim

@@ -18,13 +18,15 @@ constexpr int HOST_FUNCTION_ROWS = 73;
 extern uint32_t HostFunctionTable[HOST_FUNCTION_ROWS];
 
 // A row's host call wrapper: calls the row's routine (cdecl) with the
-// caller's arguments and hands its result back. It tests nothing: a row whose
-// entry is 0 would be a call to address 0, so a caller calls a row only in a
-// build that has it.
+// caller's arguments and hands its result back. A row whose entry is 0 (the
+// build has no such routine) calls nothing and gives 0: a call there would
+// jump to address 0.
 template <int ROW, typename Result, typename... Args>
 inline Result HostCall(Args... args) {
   static_assert(ROW >= 1 && ROW <= HOST_FUNCTION_ROWS);
-  return HostRoutineAt<Result(HOST_CDECL*)(Args...)>(HostFunctionTable[ROW - 1])(args...);
+  const uint32_t entry = HostFunctionTable[ROW - 1];
+  if (entry == 0) return Result();
+  return HostRoutineAt<Result(HOST_CDECL*)(Args...)>(entry)(args...);
 }
 
 // The rows the module calls, all from the screenshot feature (builds 1 and 4).

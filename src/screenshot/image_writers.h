@@ -28,5 +28,8 @@ extern bool avx2Present;
 
 // Do nothing unless the depth is 32; write nothing if the file cannot be
 // created. A file whose writing or closing fails is removed, not left short.
+// Both step from row to row by the stride.
 void WriteBmp24(HostImage* image, const char* path);
+// Also does nothing for a width or height that its header cannot hold
+// (above 65535).
 void WriteTga32(HostImage* image, const char* path);

@@ -62,8 +62,6 @@ constexpr float NO_BOUND = 0.0f;
 constexpr float FLOAT_LIMIT = 100000.0f;
 }  // namespace
 
-// Pages 15 and 16 are crossed on purpose: "FAR CLIP" edits FogSt and
-// "FOG START" edits FarClp, while the file keeps FarClp before FogSt.
 constexpr EditorPage editorPages[PAGES + 1] = {
     {"ignored", PAGE_EMPTY, 0, {}, NO_BOUND},
     {"HOUR", PAGE_HOUR, 0, {}, NO_BOUND},
@@ -80,8 +78,8 @@ constexpr EditorPage editorPages[PAGES + 1] = {
     {"SHADOW", PAGE_SHORT, 1, {SHDW}, NO_BOUND},
     {"LIGHT SHD", PAGE_SHORT, 1, {LIGHT_SHD}, NO_BOUND},
     {"TREE SHD", PAGE_SHORT, 1, {TREE_SHD}, NO_BOUND},
-    {"FAR CLIP", PAGE_FLOAT, 1, {FOG_ST}, FLOAT_LIMIT},
-    {"FOG START", PAGE_FLOAT, 1, {FAR_CLP}, FLOAT_LIMIT},
+    {"FAR CLIP", PAGE_FLOAT, 1, {FAR_CLP}, FLOAT_LIMIT},
+    {"FOG START", PAGE_FLOAT, 1, {FOG_ST}, FLOAT_LIMIT},
     {"LIGHT GROUND", PAGE_FLOAT, 1, {LIGHT_ON_GROUND}, FLOAT_LIMIT},
     {"LOW CLOUDS", PAGE_COLOUR, 3, {LOW_CLOUDS_R, LOW_CLOUDS_G, LOW_CLOUDS_B}, NO_BOUND},
     {"TOP CLOUD", PAGE_COLOUR, 3, {TOP_CLOUD_R, TOP_CLOUD_G, TOP_CLOUD_B}, NO_BOUND},

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "patch/unprotect.h"
+
 float tweakValue = 85.0f;
 const float* const selectorValue = reinterpret_cast<const float*>(host_address::TWEAK_SELECTOR);
 float* const tweakTargetsA[3] = {
@@ -36,7 +38,15 @@ float HostFloat(const float* p) {
   return value;
 }
 void SetHostFloat(float* p, float value) { std::memcpy(p, &value, sizeof value); }
-void StepHostFloat(float* p, float step) { SetHostFloat(p, HostFloat(p) + step); }
+
+// The targets lie among the host's code, whose pages are not writable: the
+// four bytes are made writable for the write and given their protection
+// back. A target whose protection cannot be lifted keeps its value.
+void StepHostFloat(float* p, float step) {
+  ScopedUnprotect unprotect(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)), sizeof *p);
+  if (!unprotect.lifted()) return;
+  SetHostFloat(p, HostFloat(p) + step);
+}
 
 float* ObjectField(void* object) {
   return reinterpret_cast<float*>(static_cast<uint8_t*>(object) + host_address::TWEAK_OBJECT_FIELD);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The image writers' files as real decoders read them: the test program has
 # the module write BMP and TGA samples (odd widths with fill bytes, alpha
-# varying) beside the pixels each image held; ImageMagick and Pillow must
-# decode every file to those pixels (the BMP without alpha, read as opaque).
+# varying, and images whose rows have gaps after them) beside the pixels each
+# image held; ImageMagick and Pillow must decode every file to those pixels
+# (the BMP without alpha, read as opaque).
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 run="${SUNDIAL_EMULATOR:?}"

@@ -18,6 +18,8 @@ PACKAGES=(
   imagemagick
   python3
   python3-pil
+  xvfb
+  xdotool
 )
 
 SUDO=""

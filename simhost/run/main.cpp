@@ -12,6 +12,7 @@
 #include "module.h"
 #include "options.h"
 #include "session.h"
+#include "window.h"
 
 namespace {
 
@@ -50,7 +51,15 @@ void Usage() {
   std::printf(
       "The editor switches on and off with pad slot 15 pressed while 16 is held\n"
       "(\"pad hold decrease\", \"pad press switch\"), or key 1049 pressed while\n"
-      "1043 is held (\"key hold switch\", \"key press fine\").\n");
+      "1043 is held (\"key hold switch\", \"key press fine\").\n"
+      "\n"
+      "The window's keys are the simulated host's, not the game's:\n");
+  for (int i = 0; i < sim::WINDOW_KEY_COUNT; ++i) {
+    const sim::WindowKey& k = sim::WINDOW_KEYS[i];
+    if (i == 0 || std::string(k.keyName) != sim::WINDOW_KEYS[i - 1].keyName)
+      std::printf("  %-10s host key %d\n", k.keyName, k.hostKey);
+  }
+  std::printf("  Esc        ends the run\n");
 }
 
 int ListLoadChanges(int build, const char* file) {
@@ -105,8 +114,7 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       break;
     }
     case sim::DriverMode::WINDOW:
-      error = "--window is not built yet";
-      rc = sim::RUN_FAILED;
+      rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;
   }
   std::fputs(report.c_str(), stdout);

@@ -99,7 +99,11 @@ keys() { xdotool key --window "$window" --delay 150 "$@" 2>/dev/null; }
 # Ctrl+Space: the editor on, at "HOUR". Four pages forward to "SKY TOP",
 # two components right to the blue, and five raises, one per press of
 # Page Up while Tab is held.
-keys ctrl+space
+# Ctrl is held across frames, as a person holds it, so that Space finds it down.
+xdotool keydown --window "$window" ctrl 2>/dev/null
+sleep 0.2
+keys space
+xdotool keyup --window "$window" ctrl 2>/dev/null
 keys Down Down Down Down Right Right
 xdotool keydown --window "$window" Tab 2>/dev/null
 keys Prior Prior Prior Prior Prior

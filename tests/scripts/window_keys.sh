@@ -145,4 +145,29 @@ host_pid=""
 tr -d "\r" <"$work/host.out" | grep -q "^window: build 1, editor installed; " || fail "no summary"
 grep -q "DATA/timecyc.dat: 212 lines" "$work/host.out" || fail "the summary does not list the saved file"
 sed 's/^/  simhost: /' "$work/host.out"
+
+# A table the loader cannot read: refused before a window opens, nothing written.
+rc=0
+"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --table "$work/missing.dat" --out "$work/refused" \
+  >"$work/host.out" 2>"$work/host.err" || rc=$?
+[ "$rc" -eq 2 ] || fail "a missing table gave exit code $rc, not 2"
+tr -d '\r' <"$work/host.err" | grep -q "missing.dat: cannot open the file" || fail "no message for the missing table"
+[ ! -e "$work/refused" ] || fail "a refused run wrote its folder"
+
+# Closing the window (Alt+F4 closes it without a window manager too) ends the run as cleanly.
+"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --out "$work/closed" >"$work/host.out" 2>"$work/host.err" &
+host_pid=$!
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no second window appeared"
+sleep 0.5
+keys alt+F4
+rc=0
+wait "$host_pid" || rc=$?
+host_pid=""
+[ "$rc" -eq 0 ] || fail "closing the window gave exit code $rc"
 echo "window test: passed"

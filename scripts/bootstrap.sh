@@ -19,6 +19,8 @@ PACKAGES=(
   python3
   python3-pefile
   python3-pil
+  xvfb
+  xdotool
 )
 
 SUDO=""

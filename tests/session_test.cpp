@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -56,7 +57,7 @@ class Render : public HostTest {
   sim::Picture Paint(const sim::FrameDrawing& drawing, int width = 640, int height = 448) {
     sim::Picture picture;
     std::string error;
-    EXPECT_TRUE(sim::RenderFrame(drawing, sim::CurrentSky(), width, height, picture, error)) << error;
+    EXPECT_TRUE(sim::RenderFrame(drawing, sim::CurrentScene(), width, height, picture, error)) << error;
     return picture;
   }
 };
@@ -65,7 +66,7 @@ TEST_F(Render, SkyRunsFromTheCurrentSkyTopToItsBottomAtTheHorizon) {
   SetSky(7, 0, {1, 2, 3, 255}, {4, 5, 6, 255});  // another hour's sky, not shown
   SetSky(5, 2, {10, 20, 30, 255}, {210, 160, 110, 255});
   sim::TimecycleFloat(sim::col::BLUR_A, 5, 2) = 0;  // no tint over the sketch
-  const sim::Scene sky = sim::CurrentSky();
+  const sim::Scene sky = sim::CurrentScene();
   EXPECT_EQ(Rgb(sky.skyTop), "10,20,30");
   EXPECT_EQ(Rgb(sky.skyBottom), "210,160,110");
 
@@ -88,7 +89,7 @@ TEST_F(Render, SkyComponentsOutsideTheByteRangeAreClamped) {
   SetSky(0, 0, {0, 0, 0, 255}, {0, 0, 0, 255});
   sim::TimecycleInt(sim::col::SKY_TOP_R, 0, 0) = 300;
   sim::TimecycleInt(sim::col::SKY_TOP_G, 0, 0) = -5;
-  EXPECT_EQ(Rgb(sim::CurrentSky().skyTop), "255,0,0");
+  EXPECT_EQ(Rgb(sim::CurrentScene().skyTop), "255,0,0");
 }
 
 TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
@@ -206,7 +207,7 @@ TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsTh
     const sim::FrameDrawing& drawing = sim::LastFrameDrawing();
     sim::Picture p;
     std::string error;
-    ASSERT_TRUE(sim::RenderFrame(drawing, sim::CurrentSky(), c.width, c.height, p, error)) << error;
+    ASSERT_TRUE(sim::RenderFrame(drawing, sim::CurrentScene(), c.width, c.height, p, error)) << error;
     const int k = c.width / 640;
 
     // The preview box: 40 x 40 units at 580, 388, in the preview colour.
@@ -257,8 +258,8 @@ TEST_F(OverlayPicture, EditorOffLeavesTheSketchAlone) {
   sim::RunFrame();
   sim::Picture p, sketch;
   std::string error;
-  ASSERT_TRUE(sim::RenderFrame(sim::LastFrameDrawing(), sim::CurrentSky(), 640, 448, p, error)) << error;
-  ASSERT_TRUE(sim::RenderFrame({}, sim::CurrentSky(), 640, 448, sketch, error)) << error;
+  ASSERT_TRUE(sim::RenderFrame(sim::LastFrameDrawing(), sim::CurrentScene(), 640, 448, p, error)) << error;
+  ASSERT_TRUE(sim::RenderFrame({}, sim::CurrentScene(), 640, 448, sketch, error)) << error;
   EXPECT_TRUE(p.rgb == sketch.rgb);
   EXPECT_FALSE(sim::SummariseDrawing(sim::LastFrameDrawing()).overlayDrawn);
 }
@@ -318,7 +319,8 @@ TEST(SessionScript, BadLineIsNamedWithWhatIsWrong) {
       {"frobnicate 3", "s:1: unknown command \"frobnicate\""},
       {"# header\n\nframes 2\nframes x2", "s:4: bad number \"x2\" for frame count"},
       {"frames", "s:1: missing frame count"},
-      {"frames 0", "s:1: frame count 0 is out of range 1..1000000"},
+      {"frames 0", "s:1: frame count 0 is out of range 1..100000"},
+      {"frames 100001", "s:1: frame count 100001 is out of range 1..100000"},
       {"frames 2 3", "s:1: unexpected \"3\" after the command"},
       {"pad hold", "s:1: missing pad slot after \"hold\""},
       {"pad", "s:1: missing hold, release or press after \"pad\""},
@@ -459,6 +461,77 @@ TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
   EXPECT_EQ(v[7], 110);
   EXPECT_EQ(v[8], 240);
   EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The editor on, three pages back to "LOAD FILE" and the action: the host's
+// loader runs in frame 8.
+constexpr const char* LOAD_PAGE_SCRIPT =
+    "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
+    "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press page-back\nframes 2\n"
+    "key press action\nframes 1\n";
+
+TEST_F(SessionRun, SummaryNamesTheBuildAndWhetherTheEditorWasInstalled) {
+  struct Case {
+    int build;
+    const char* script;
+    const char* head;  // after "session PATH: "
+  };
+  const Case cases[] = {
+      {1, "frames 1\n", "build 1, editor installed; 1 frame, 0 pictures\n"},
+      {4, "frames 2\nsnapshot a.png\n", "build 4, editor not installed; 2 frames, 1 picture\n"},
+      {0, "frames 3\n", "no known build, editor not installed; 3 frames, 0 pictures\n"},
+  };
+  options.module = sim::PRODUCT_MODULE;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.build);
+    options.build = c.build;
+    WriteScript(c.script);
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1), "session " + options.script + ": " + c.head);
+  }
+}
+
+TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
+  struct Case {
+    const char* file;  // DATA\timecyc.dat in the output folder; null for none
+    const char* line;
+  };
+  const Case cases[] = {
+      {nullptr,
+       "  host loader, frame 8: DATA\\timecyc.dat: cannot open the file (No such file or directory); the table "
+       "stays as it was\n"},
+      {"// a header\n1 2 3\n",
+       "  host loader, frame 8: DATA\\timecyc.dat:2: 3 values, 40 expected; the table stays as it was\n"},
+  };
+  options.module = sim::PRODUCT_MODULE;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::filesystem::remove_all(options.outFolder);
+    if (c.file) {
+      std::filesystem::create_directories(options.outFolder + "\\DATA");
+      std::ofstream(options.outFolder + "\\DATA\\timecyc.dat", std::ios::binary) << c.file;
+    }
+    WriteScript(LOAD_PAGE_SCRIPT);
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
+    EXPECT_NE(report.find(c.line), std::string::npos) << report;
+  }
+
+  // A good load says so.
+  std::filesystem::remove_all(options.outFolder);
+  WriteScript(std::string(LOAD_PAGE_SCRIPT) + "key press action\nframes 1\nkey press page-forward\nframes 2\n" +
+              "key press action\nframes 1\nkey press page-back\nframes 2\nkey press action\nframes 1\n");
+  sim::SessionOutcome outcome;
+  std::string report, error;
+  ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
+  EXPECT_NE(report.find("  host loader, frame 15: read DATA\\timecyc.dat\n"), std::string::npos) << report;
 }
 
 }  // namespace

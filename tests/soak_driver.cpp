@@ -14,6 +14,7 @@
 #include "host_memory.h"
 #include "input.h"
 #include "module.h"
+#include "test_environment.h"
 #include "timecycle_host.h"
 
 namespace {
@@ -146,14 +147,11 @@ int32_t BlurShadow(int component, int h, int w) {
 }  // namespace
 
 uint32_t SoakSeed() {
-  if (const char* seed = std::getenv("SUNDIAL_SOAK_SEED")) return uint32_t(std::strtoul(seed, nullptr, 0));
-  return std::random_device{}();
+  const long long seed = TestVariableValue("SUNDIAL_SOAK_SEED", -1);
+  return seed >= 0 ? uint32_t(seed) : std::random_device{}();
 }
 
-long SoakFrames(long frames) {
-  if (const char* count = std::getenv("SUNDIAL_SOAK_FRAMES")) return std::strtol(count, nullptr, 0);
-  return frames;
-}
+long SoakFrames(long frames) { return long(TestVariableValue("SUNDIAL_SOAK_FRAMES", frames)); }
 
 SoakDriver::SoakDriver(uint32_t seed, ModuleView view, bool editorHooked)
     : random_(seed), view_(view), editorHooked_(editorHooked) {

@@ -4,7 +4,8 @@
 // within its page's range, and no host routine called but the editor's own.
 //
 // The seed comes from SUNDIAL_SOAK_SEED when it is set, so that a failing run
-// can be replayed; the frame count from SUNDIAL_SOAK_FRAMES.
+// can be replayed; the frame count from SUNDIAL_SOAK_FRAMES (both strictly
+// read: test_environment.h).
 #pragma once
 
 #include <cstdint>

@@ -13,10 +13,6 @@
 
 namespace sim {
 
-// The names the session driver knows the scene of a frame by.
-using SkyColours = Scene;
-inline Scene CurrentSky() { return CurrentScene(); }
-
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;  // rows top to bottom, three bytes a pixel

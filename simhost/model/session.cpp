@@ -3,19 +3,17 @@
 #include <windows.h>
 
 #include <cctype>
-#include <charconv>
+#include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "builds.h"
 #include "components.h"
-#include "frame.h"
 #include "input.h"
-#include "module.h"
+#include "host_core.h"
 #include "render.h"
+#include "strict_number.h"
 #include "timecycle_host.h"
 
 namespace sim {
@@ -35,8 +33,6 @@ namespace {
 
 const char* const WEATHER_NAMES[4] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
 
-constexpr int MAX_FRAMES = 1000000;
-constexpr int MAX_SCREEN = 4096;
 constexpr int MAX_KEY_CODE = 0xFFFF;
 
 // What the overlay draws, as a viewer tells its parts apart: the value
@@ -72,8 +68,7 @@ class LineReader {
 
   bool ToNumber(const std::string& w, const char* what, int low, int high, int& out) {
     long long v = 0;
-    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (ec != std::errc() || end != w.data() + w.size()) return Fail("bad number \"" + w + "\" for " + what);
+    if (!IsWholeNumber(w, LLONG_MIN, LLONG_MAX, v)) return Fail("bad number \"" + w + "\" for " + what);
     if (v < low || v > high)
       return Fail(std::string(what) + " " + w + " is out of range " + std::to_string(low) + ".." +
                   std::to_string(high));
@@ -157,7 +152,7 @@ bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures,
   if (command == "frames") {
     c.op = SessionOp::FRAMES;
     int n = 0;
-    if (!in.Number("frame count", 1, MAX_FRAMES, n)) return false;
+    if (!in.Number("frame count", 1, MAX_SESSION_FRAMES, n)) return false;
     c.values = {n};
     framesRun = true;
   } else if (command == "pad" || command == "key") {
@@ -200,21 +195,24 @@ bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures,
   return in.End();
 }
 
+// Control bytes a script line may hold (a stray CR, a NUL) shown as \xHH,
+// so that a message stays one printable line.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const char ch : text) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if (b >= 0x20 && b != 0x7f) {
+      out += ch;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
+    out += escaped;
+  }
+  return out;
+}
+
 std::string LinePrefix(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
-
-bool FileLines(const std::string& path, int& lines) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  lines = 0;
-  std::string line;
-  while (std::getline(file, line)) ++lines;
-  return true;
-}
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  return folder;
-}
 
 std::string Describe(const SnapshotSummary& s) {
   char line[512];
@@ -250,7 +248,7 @@ bool ParseSession(const std::string& name, const std::string& text, Session& ses
     SessionCommand c;
     c.line = number;
     if (!ParseLine(in, framesRun, pictures, c)) {
-      error = LinePrefix(name, number) + problem;
+      error = LinePrefix(name, number) + Printable(problem);
       return false;
     }
     session.commands.push_back(std::move(c));
@@ -277,19 +275,13 @@ SnapshotSummary SummariseDrawing(const FrameDrawing& drawing) {
   return s;
 }
 
-bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error) {
+bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error, bool paint) {
   outcome = SessionOutcome{};
-  // A picture shows the last frame as it was: its screen size and its sky.
-  int frameWidth = ScreenWidth(), frameHeight = ScreenHeight();
-  SkyColours frameSky = CurrentSky();
   for (const SessionCommand& c : session.commands) {
     switch (c.op) {
       case SessionOp::FRAMES:
-        RunFrames(c.values[0]);
+        RunShownFrames(c.values[0]);
         outcome.frames += c.values[0];
-        frameWidth = ScreenWidth();
-        frameHeight = ScreenHeight();
-        frameSky = CurrentSky();
         break;
       case SessionOp::PAD_HOLD:
         for (int v : c.values) HoldPad(v);
@@ -322,18 +314,17 @@ bool RunSession(const Session& session, SessionOutcome& outcome, std::string& er
         HostWeather() = static_cast<int16_t>(c.values[0]);
         break;
       case SessionOp::SNAPSHOT: {
-        const FrameDrawing& drawing = LastFrameDrawing();
         Picture picture;
         std::string why;
-        if (!RenderFrame(drawing, frameSky, frameWidth, frameHeight, picture, why)) {
+        if (paint && !PictureOfShownFrame(picture, why)) {
           error = LinePrefix(session.name, c.line) + why;
           return false;
         }
-        if (!WritePng(picture, c.file)) {
+        if (paint && !WritePng(picture, c.file)) {
           error = LinePrefix(session.name, c.line) + "cannot write " + c.file;
           return false;
         }
-        SnapshotSummary s = SummariseDrawing(drawing);
+        SnapshotSummary s = SummariseDrawing(LastFrameDrawing());
         s.file = c.file;
         s.frame = outcome.frames;
         s.hour = HostHour();
@@ -346,68 +337,42 @@ bool RunSession(const Session& session, SessionOutcome& outcome, std::string& er
   return true;
 }
 
-int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::string& report, std::string& error) {
-  report.clear();
-  outcome = SessionOutcome{};
-  std::ifstream file(options.script, std::ios::binary);
+bool ReadSession(const std::string& path, Session& session, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
-    error = "cannot read the session script " + options.script;
-    return 2;
+    error = "cannot read the session script " + path;
+    return false;
   }
   std::stringstream text;
   text << file.rdbuf();
+  return ParseSession(path, text.str(), session, error);
+}
+
+int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::string& report, std::string& error) {
+  report.clear();
+  outcome = SessionOutcome{};
   Session session;
-  if (!ParseSession(options.script, text.str(), session, error)) return 2;
+  if (!ReadSession(options.script, session, error)) return RUN_REFUSED;
 
   // Everything that can fail for want of the machine's files fails here,
   // before a frame runs or a file is written.
   bool pictures = false;
   for (const SessionCommand& c : session.commands) pictures |= c.op == SessionOp::SNAPSHOT;
-  if (pictures) {
-    Picture probe;
-    if (!RenderFrame(FrameDrawing{}, SkyColours{}, 1, 1, probe, error)) return 1;
-  }
-  ResetHost();
-  PresentBuild(options.build);
-  if (!LoadModule(options.module.c_str())) {
-    error = "cannot load the module " + options.module;
-    return 1;
-  }
-
-  const std::string out = WithSlash(options.outFolder);
-  std::error_code made;
-  std::filesystem::create_directories(out + "DATA", made);
-  if (made) {
-    error = "cannot make the folder " + out + "DATA";
-    UnloadModule();
-    return 1;
-  }
-  char previous[MAX_PATH];
-  GetCurrentDirectoryA(MAX_PATH, previous);
-  // The host opens its data files relative to its current folder.
-  SetCurrentDirectoryA(out.c_str());
+  if (pictures && !CanPaint(error)) return RUN_FAILED;
+  const int started = StartHostRun(options, error);
+  if (started != RUN_DONE) return started;
   const bool ran = RunSession(session, outcome, error);
-  SetCurrentDirectoryA(previous);
-  UnloadModule();
-  if (!ran) return 1;
+  StopHostRun();
+  if (!ran) return RUN_FAILED;
 
   std::ostringstream r;
-  r << "session " << options.script << ": " << outcome.frames << " frames, " << outcome.snapshots.size() << " picture"
-    << (outcome.snapshots.size() == 1 ? "" : "s") << "\n";
-  r << "outputs in " << out << "\n";
+  r << "session " << options.script << ": " << BuildAndEditor() << "; " << Counted(outcome.frames, "frame") << ", "
+    << Counted(int(outcome.snapshots.size()), "picture") << "\n";
+  r << "outputs in " << OutFolder() << "\n";
   for (const SnapshotSummary& s : outcome.snapshots) r << Describe(s);
-  int lines = 0;
-  const bool saved = FileLines(out + "DATA/timecyc.dat", lines);
-  if (saved)
-    r << "  " << out << "DATA/timecyc.dat: " << lines << " lines\n";
-  else
-    r << "  no DATA/timecyc.dat saved\n";
-  if (FileLines(out + "DATA/timecyc.dat.bak", lines))
-    r << "  " << out << "DATA/timecyc.dat.bak: " << lines << " lines, the file as it was before the first save\n";
-  else if (saved)
-    r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
+  r << RunOutputs();
   report = r.str();
-  return 0;
+  return RUN_DONE;
 }
 
 }  // namespace sim

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "host_core.h"
 #include "text_routines.h"
 
 namespace sim {
@@ -50,6 +51,10 @@ enum class SessionOp {
   SET_WEATHER,
   SNAPSHOT,
 };
+
+// The most frames one "frames" command runs: 100,000 host frames is nearly
+// an hour of the host at 30 a second, and a few seconds here.
+constexpr int MAX_SESSION_FRAMES = 100000;
 
 struct SessionCommand {
   int line = 0;
@@ -86,24 +91,28 @@ struct SessionOutcome {
 
 // Runs a checked session in the host as it stands (the module loaded),
 // writing its pictures into the current folder. False with
-// "NAME:LINE: reason" when a picture cannot be made or written.
-bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error);
+// "NAME:LINE: reason" when a picture cannot be made or written. Without
+// `paint` a snapshot is summarised only, and nothing is painted or written.
+bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error, bool paint = true);
 
 // The summary of a frame's drawing (what the overlay showed).
 SnapshotSummary SummariseDrawing(const FrameDrawing& drawing);
 
-struct SessionOptions {
-  std::string script;     // the script file
-  std::string outFolder;  // pictures and DATA\timecyc.dat go here
-  std::string module;     // a path, or a file name beside the simulated host
-  int build = 1;
+// The run's options (module, build, output folder for the pictures and
+// DATA\timecyc.dat, a table to start from, the screen) and the script.
+struct SessionOptions : HostRunOptions {
+  std::string script;
 };
 
-// The whole of a scripted run: reads and checks the script, presents the
-// build, loads the module, makes the output folder (with DATA inside, the
-// host's data folder), runs the session there and lists what it wrote.
-// Returns 0 when it ran, 2 for a bad script (nothing run, nothing written),
-// 1 for any other failure; `report` holds the listing, `error` the reason.
+// Reads and checks a script file: false with "cannot read the session
+// script PATH" or "PATH:LINE: reason".
+bool ReadSession(const std::string& path, Session& session, std::string& error);
+
+// The whole of a scripted run: reads and checks the script, starts the host
+// run (host_core.h), runs the session there and lists what it wrote.
+// Returns RUN_DONE when it ran, RUN_REFUSED for a bad script or table
+// (nothing run, nothing written), RUN_FAILED for any other failure;
+// `report` holds the listing, `error` the reason.
 int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::string& report, std::string& error);
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 #include "timecycle_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "call_log.h"
 #include "components.h"
+#include "frame.h"
 #include "host_addresses.h"
 #include "host_memory.h"
 #include "routines.h"
@@ -21,6 +23,7 @@ constexpr int ROWS = TIMECYCLE_HOURS * TIMECYCLE_WEATHERS;
 
 int loads = 0;
 std::string loadError;
+std::vector<TimecycleLoad> history;
 
 // --- The simulated host's own day cycle --------------------------------------
 
@@ -81,17 +84,24 @@ bool CommentOrBlank(const char* line) {
   return *line == '\0' || (line[0] == '/' && line[1] == '/');
 }
 
-// One row: 40 values separated by blanks, each of its column's type.
+// One row: 40 values separated by blanks, each of its column's type. False
+// with what is wrong with it.
 bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std::vector<uint32_t>& offsets,
               std::string& error) {
   const int h = row % TIMECYCLE_HOURS;
   const int w = row / TIMECYCLE_HOURS;
   const char* p = line;
   for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '\0') {
+      error = std::to_string(c) + " values, 40 expected";
+      return false;
+    }
     char* end = nullptr;
     errno = 0;
     const addr::ColumnType type = addr::COLUMNS[c].type;
     const uint32_t at = offsets[c] + uint32_t(h * TIMECYCLE_WEATHERS + w) * TimecycleElementSize(c);
+    bool inRange = true;
     if (type == addr::ColumnType::FLOAT) {
       const float value = std::strtof(p, &end);
       std::memcpy(&table[at], &value, sizeof value);
@@ -99,7 +109,7 @@ bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std:
       const long value = std::strtol(p, &end, 10);
       const long low = type == addr::ColumnType::INT16 ? -32768 : -2147483647L - 1;
       const long high = type == addr::ColumnType::INT16 ? 32767 : 2147483647L;
-      if (end != p && (errno == ERANGE || value < low || value > high)) end = nullptr;
+      inRange = errno != ERANGE && value >= low && value <= high;
       if (type == addr::ColumnType::INT16) {
         const int16_t narrow = int16_t(value);
         std::memcpy(&table[at], &narrow, sizeof narrow);
@@ -108,25 +118,34 @@ bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std:
         std::memcpy(&table[at], &wide, sizeof wide);
       }
     }
-    if (!end || end == p || (*end != ' ' && *end != '\t' && *end != '\0')) {
-      error = "row " + std::to_string(row + 1) + ": value " + std::to_string(c + 1) + " (" + addr::COLUMNS[c].name +
-              ") unreadable";
+    const char* word = p;
+    size_t length = std::strcspn(word, " \t");
+    const std::string text(word, std::min<size_t>(length, 40));
+    const std::string value = "value " + std::to_string(c + 1) + " (" + addr::COLUMNS[c].name + ") ";
+    if (end == p || (*end != ' ' && *end != '\t' && *end != '\0')) {
+      error = value + "\"" + text + "\" is not " + (type == addr::ColumnType::FLOAT ? "a number" : "a whole number");
+      return false;
+    }
+    if (!inRange) {
+      error = value + text + " is out of range for " + (type == addr::ColumnType::INT16 ? "16" : "32") + " bits";
       return false;
     }
     p = end;
   }
   while (*p == ' ' || *p == '\t') ++p;
   if (*p != '\0') {
-    error = "row " + std::to_string(row + 1) + ": more than 40 values";
+    error = "more than 40 values";
     return false;
   }
   return true;
 }
 
+}  // namespace
+
 // Reads the whole file first: a bad file leaves the table as it was.
-std::string LoadFile() {
-  FILE* file = std::fopen(TIMECYCLE_FILE, "r");
-  if (!file) return std::string("cannot open ") + TIMECYCLE_FILE;
+std::string LoadTimecycleFile(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (!file) return path + ": cannot open the file (" + std::strerror(errno) + ")";
 
   std::vector<uint8_t> table = TimecycleBytes();
   std::vector<uint32_t> offsets;
@@ -137,12 +156,13 @@ std::string LoadFile() {
   }
 
   std::string error;
-  int rows = 0;
+  int rows = 0, number = 0;
   char line[2048];
   while (error.empty() && std::fgets(line, sizeof line, file)) {
+    ++number;
     size_t length = std::strlen(line);
     if (length == sizeof line - 1 && line[length - 1] != '\n') {
-      error = "line too long";
+      error = "line longer than " + std::to_string(sizeof line - 2) + " characters";
       break;
     }
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
@@ -154,17 +174,24 @@ std::string LoadFile() {
     ParseRow(line, rows++, table, offsets, error);
   }
   std::fclose(file);
-  if (error.empty() && rows != ROWS) error = std::to_string(rows) + " rows, not 96";
-  if (error.empty()) SetTimecycleBytes(table);
-  return error;
+  if (error.empty() && rows != ROWS) {
+    error = rows == 0 ? "no rows, 96 expected" : "the file ends after " + std::to_string(rows) + " rows, 96 expected";
+    number = std::max(number, 1);
+  }
+  if (!error.empty()) return path + ":" + std::to_string(number) + ": " + error;
+  SetTimecycleBytes(table);
+  return "";
 }
+
+namespace {
 
 // --- Host routines -----------------------------------------------------------
 
 void SIM_CDECL LoadTimecycle() {
   LogCall("HostLoadTimecycle");
   ++loads;
-  loadError = LoadFile();
+  loadError = LoadTimecycleFile(TIMECYCLE_FILE);
+  history.push_back({FrameNumber() + 1, loadError});
 }
 
 void SIM_CDECL FileSetup(const char* text) { LogCall("HostFileSetup", std::string("\"") + text + "\""); }
@@ -176,6 +203,7 @@ void SIM_CDECL PostEditCallC() { LogCall("HostPostEditCallC"); }
 void Reset() {
   loads = 0;
   loadError.clear();
+  history.clear();
   SetDefaultTimecycle();
   // Noon, sunny; the second weather and the three reset variables hold
   // values of their own, so that what the editor writes there shows.
@@ -278,6 +306,7 @@ uint8_t& HostFlagByte() { return At<uint8_t>(addr::FLAG_OBJECT); }
 
 std::string LastTimecycleLoadError() { return loadError; }
 int TimecycleLoads() { return loads; }
+const std::vector<TimecycleLoad>& TimecycleLoadHistory() { return history; }
 
 SIM_HOST_COMPONENT(timecycle, "time-cycle table", &Reset, nullptr, nullptr);
 

@@ -74,9 +74,19 @@ uint8_t& HostResetByte();
 int16_t& HostResetShort();
 uint8_t& HostFlagByte();  // the flag object's first byte; bit 1 is the editor bit
 
-// The host's loader reads DATA\timecyc.dat from the current directory: it
-// skips comment and blank lines and takes 40 values a row, 24 rows per
-// weather. A file it cannot read whole leaves the table as it was.
+// The host's loader: it skips comment and blank lines and takes 40 values a
+// row, 24 rows per weather. A file it cannot read whole leaves the table as
+// it was. Returns "" when it read the file, else "PATH:LINE: what is wrong"
+// ("PATH: cannot open the file (...)" when there is no file to read).
+std::string LoadTimecycleFile(const std::string& path);
+
+// The host routine runs the loader on DATA\timecyc.dat in the current
+// directory. What it said each time, since the last reset:
+struct TimecycleLoad {
+  int frame = 0;      // the frame it ran in, counting from 1
+  std::string error;  // empty after a good load
+};
+const std::vector<TimecycleLoad>& TimecycleLoadHistory();
 std::string LastTimecycleLoadError();  // empty after a good load
 int TimecycleLoads();
 

@@ -1,39 +1,39 @@
 // The simulated host's run driver: loads the plug-in into a host that
-// presents a given build and either shows what loading changed or plays a
-// session script.
+// presents a given build and either shows what loading changed, plays a
+// session script, or shows the host live in a window.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "builds.h"
 #include "components.h"
+#include "host_core.h"
 #include "host_memory.h"
 #include "module.h"
+#include "options.h"
 #include "poster.h"
 #include "session.h"
+#include "timecycle_host.h"
+#include "window.h"
 
 namespace {
 
 void Usage() {
   std::printf(
-      "usage: simhost [--build N] [--module FILE] [--script FILE [--out FOLDER]] [--poster FILE]\n"
+      "usage: simhost [--build N] [--module FILE] [--script FILE | --window] [--out FOLDER]\n"
+      "               [--table FILE] [--screen W H]\n"
+      "       simhost --poster FILE.png [--table FILE]\n"
       "\n"
-      "  --build N       present host build N (1..6, or 0 for none; default 1)\n"
-      "  --module FILE   the plug-in to load: a path, or a file name beside the\n"
-      "                  simulated host (default sundial.asi)\n"
-      "  --script FILE   play a session script (below) instead of listing the host\n"
-      "                  bytes that loading the plug-in changed\n"
-      "  --out FOLDER    where the session's pictures go (default session-out); the\n"
-      "                  host's current folder, so DATA\\timecyc.dat is saved there\n"
-      "  --poster FILE   write a PNG poster of the time-cycle table (24 hours x 4\n"
-      "                  weathers, a sketch of each) and nothing else\n"
-      "\n"
+      "Without --script or --window, lists the host bytes that loading the plug-in\n"
+      "changed.\n"
+      "\n%s\n",
+      sim::OptionsHelp().c_str());
+  std::printf(
       "A session script is plain text, one command a line; \"#\" starts a comment.\n"
       "The whole script is checked first: a bad line stops the run, naming the\n"
       "line, before any frame runs or any file is written.\n"
       "\n"
-      "  frames N                     run N host frames\n"
+      "  frames N                     run N host frames (1..%d)\n"
       "  pad hold|release|press C...  pad slots 0..20 or control names\n"
       "  key hold|release|press C...  host key codes or control names\n"
       "  release-all                  let go of every slot and key\n"
@@ -43,7 +43,8 @@ void Usage() {
       "  snapshot NAME.png            a picture of the last frame run\n"
       "\n"
       "A held slot or key stays down until released; a pressed one is down for the\n"
-      "next frame only. Control names (pad slot / key code):\n");
+      "next frame only. Control names (pad slot / key code):\n",
+      sim::MAX_SESSION_FRAMES);
   for (int i = 0; i < sim::CONTROL_NAME_COUNT; ++i) {
     const sim::ControlName& c = sim::CONTROL_NAMES[i];
     char pad[8] = "-";
@@ -53,7 +54,15 @@ void Usage() {
   std::printf(
       "The editor switches on and off with pad slot 15 pressed while 16 is held\n"
       "(\"pad hold decrease\", \"pad press switch\"), or key 1049 pressed while\n"
-      "1043 is held (\"key hold switch\", \"key press fine\").\n");
+      "1043 is held (\"key hold switch\", \"key press fine\").\n"
+      "\n"
+      "The window's keys are the simulated host's, not the game's:\n");
+  for (int i = 0; i < sim::WINDOW_KEY_COUNT; ++i) {
+    const sim::WindowKey& k = sim::WINDOW_KEYS[i];
+    if (i == 0 || std::string(k.keyName) != sim::WINDOW_KEYS[i - 1].keyName)
+      std::printf("  %-10s host key %d\n", k.keyName, k.hostKey);
+  }
+  std::printf("  Esc        ends the run\n");
 }
 
 int ListLoadChanges(int build, const char* file) {
@@ -74,52 +83,58 @@ int ListLoadChanges(int build, const char* file) {
   const sim::HostSnapshot before = sim::Snapshot();
   if (!sim::LoadModule(file)) {
     std::printf("cannot load %s\n", file);
-    return 1;
+    return sim::RUN_FAILED;
   }
   const auto changes = sim::Diff(before);
   std::printf("loaded %s: %zu host byte%s changed\n%s", file, changes.size(), changes.size() == 1 ? "" : "s",
               sim::Describe(changes).c_str());
   sim::UnloadModule();
-  return 0;
+  return sim::RUN_DONE;
+}
+
+// The poster front end: the host's table, from the given file when there is
+// one (read by the host's loader), drawn as 24 x 4 sketches into one PNG.
+int WritePosterOfTable(const std::string& table, const std::string& path, std::string& error) {
+  sim::ResetHost();
+  if (!table.empty()) {
+    error = sim::LoadTimecycleFile(table);
+    if (!error.empty()) return sim::RUN_REFUSED;
+  }
+  return sim::WritePoster(path, error);  // RUN_DONE, RUN_FAILED (no font) or RUN_REFUSED (cannot write)
 }
 
 }  // namespace
 
 extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
-  sim::SessionOptions session;
-  session.module = sim::PRODUCT_MODULE;
-  session.outFolder = "session-out";
-  std::string poster;
-  for (int i = 1; i < argc; ++i) {
-    const bool value = i + 1 < argc;
-    if (!std::strcmp(argv[i], "--build") && value) {
-      session.build = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--module") && value) {
-      session.module = argv[++i];
-    } else if (!std::strcmp(argv[i], "--script") && value) {
-      session.script = argv[++i];
-    } else if (!std::strcmp(argv[i], "--out") && value) {
-      session.outFolder = argv[++i];
-    } else if (!std::strcmp(argv[i], "--poster") && value) {
-      poster = argv[++i];
-    } else {
-      Usage();
-      return !std::strcmp(argv[i], "--help") ? 0 : 2;
-    }
-  }
-  if (!poster.empty()) {
-    sim::ResetHost();
-    std::string error;
-    const int rc = sim::WritePoster(poster, error);
-    if (rc != 0) std::fprintf(stderr, "simhost: %s\n", error.c_str());
-    return rc;
-  }
-  if (session.script.empty()) return ListLoadChanges(session.build, session.module.c_str());
-
-  sim::SessionOutcome outcome;
+  sim::DriverOptions options;
   std::string report, error;
-  const int rc = sim::PlaySession(session, outcome, report, error);
+  if (!sim::ParseDriverOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "simhost: %s\n", error.c_str());
+    return sim::RUN_REFUSED;
+  }
+  int rc = sim::RUN_DONE;
+  switch (options.mode) {
+    case sim::DriverMode::HELP:
+      Usage();
+      return sim::RUN_DONE;
+    case sim::DriverMode::VERSION:
+      std::printf("simhost (Sundial) %s\n", SUNDIAL_VERSION);
+      return sim::RUN_DONE;
+    case sim::DriverMode::LIST_CHANGES:
+      return ListLoadChanges(options.run.build, options.run.module.c_str());
+    case sim::DriverMode::SCRIPT: {
+      sim::SessionOutcome outcome;
+      rc = sim::PlaySession(options.run, outcome, report, error);
+      break;
+    }
+    case sim::DriverMode::POSTER:
+      rc = WritePosterOfTable(options.run.table, options.poster, error);
+      break;
+    case sim::DriverMode::WINDOW:
+      rc = sim::RunWindow(options.run, options.testPicture, report, error);
+      break;
+  }
   std::fputs(report.c_str(), stdout);
-  if (rc != 0) std::fprintf(stderr, "simhost: %s\n", error.c_str());
+  if (rc != sim::RUN_DONE) std::fprintf(stderr, "simhost: %s\n", error.c_str());
   return rc;
 }

@@ -35,4 +35,17 @@ done
 [ ! -e "$dir/missing" ] || fail "the failed run made a folder"
 [ "$(ls -A "$dir/cwd")" = "" ] || fail "a failed run wrote into its current folder"
 [ "$(ls -A "$dir/out")" = "poster.png" ] || fail "a failed run left a file beside the poster"
-echo "poster: $width x $height pixels; unwritable targets stop with 2"
+
+# From a table of the user's own, read by the host's loader: another
+# poster. A table the loader cannot read stops before anything is written.
+data="$(cd "$(dirname "$0")/../data" && pwd)"
+"$run" "$bin/simhost.exe" --poster "Z:$dir/out/own.png" --table "Z:$data/timecyc_small.dat" >/dev/null 2>"$dir/stderr" ||
+  { cat "$dir/stderr"; fail "a poster of tests/data/timecyc_small.dat failed"; }
+! cmp -s "$dir/out/own.png" "$dir/out/poster.png" || fail "the poster of another table is the synthetic table's"
+printf '0 0 0 word\n' >"$dir/bad.dat"
+rc=0
+"$run" "$bin/simhost.exe" --poster "Z:$dir/out/bad.png" --table "Z:$dir/bad.dat" >/dev/null 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 2 ] || fail "a damaged table ended with $rc, not 2"
+grep -q "^simhost: Z:$dir/bad.dat:1: " "$dir/stderr" || fail "no FILE:line: reason: $(cat "$dir/stderr")"
+[ ! -e "$dir/out/bad.png" ] || fail "a damaged table still wrote a poster"
+echo "poster: $width x $height pixels; unwritable targets stop with 2; --table draws the given table"

@@ -1,0 +1,30 @@
+// The simulated host driver's command line. Every option is read strictly:
+// a whole number in range, a file name, or a listed word. Anything else is
+// refused before the run starts, with one line naming the option and what
+// it accepts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace sim {
+
+enum class DriverMode { LIST_CHANGES, SCRIPT, WINDOW, POSTER, HELP, VERSION };
+
+struct DriverOptions {
+  DriverMode mode = DriverMode::LIST_CHANGES;
+  SessionOptions run;       // module, build, output folder, table, screen; the script
+  std::string poster;       // --poster: the PNG file to write
+  std::string testPicture;  // --window only: where the window writes the renderer's picture of what it shows
+};
+
+// The options after the program's name. False with the reason when they
+// do not hold; the driver then exits with RUN_REFUSED.
+bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error);
+
+// The option list for --help.
+std::string OptionsHelp();
+
+}  // namespace sim

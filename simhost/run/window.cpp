@@ -1,0 +1,254 @@
+#include "window.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+#include "host_core.h"
+#include "input.h"
+#include "render.h"
+
+namespace sim {
+
+// The simulated host's own mapping, not the game's: the game reads its keys
+// through its own settings. Control and Space together switch the editor
+// (fine and switch, one held while the other goes down).
+const WindowKey WINDOW_KEYS[] = {
+    {VK_LEFT, "Left", 1021},         {VK_RIGHT, "Right", 1022},       {VK_UP, "Up", 1019},
+    {VK_DOWN, "Down", 1020},         {VK_PRIOR, "Page Up", 1017},     {VK_ADD, "+", 1017},
+    {VK_OEM_PLUS, "+", 1017},        {VK_NEXT, "Page Down", 1018},    {VK_SUBTRACT, "-", 1018},
+    {VK_OEM_MINUS, "-", 1018},       {VK_RETURN, "Enter", 1045},      {VK_SHIFT, "Shift", 1046},
+    {VK_CONTROL, "Ctrl", 1049},      {VK_SPACE, "Space", 1043},       {VK_TAB, "Tab", 32},
+};
+const int WINDOW_KEY_COUNT = sizeof WINDOW_KEYS / sizeof WINDOW_KEYS[0];
+
+namespace {
+
+constexpr const char* TITLE = "Sundial in the simulated host (the simulated host's keys, not the game's)";
+constexpr const char* STRIP_LINES[2] = {
+    "Simulated host's keys: Ctrl+Space editor on/off   Up/Down page   Left/Right hour, weather, component",
+    "PgUp/PgDn or +/- change   Shift coarse   Ctrl fine   Tab once per press   Enter load/save   Esc quit",
+};
+constexpr int STRIP_HEIGHT = 36;
+constexpr double FRAME_SECONDS = 1.0 / 30;
+
+struct Shown {
+  HWND window = nullptr;
+  int width = 0, height = 0;
+  std::vector<uint8_t> bgr;  // the frame as a top-down 24-bit DIB, rows padded to four bytes
+  std::set<int> keysDown;    // virtual keys
+  bool quit = false;
+};
+Shown shown;
+
+const WindowKey* KeyFor(int virtualKey) {
+  for (const WindowKey& k : WINDOW_KEYS) {
+    if (k.virtualKey == virtualKey) return &k;
+  }
+  return nullptr;
+}
+
+// A key goes down for at least the next frame, so that a tap shorter than
+// a frame still reaches the host; it stays held until released.
+void KeyChange(int virtualKey, bool down) {
+  const WindowKey* k = KeyFor(virtualKey);
+  if (!k) return;
+  if (down) {
+    if (!shown.keysDown.insert(virtualKey).second) return;  // auto-repeat
+    HoldKey(k->hostKey);
+    PressKey(k->hostKey);
+    return;
+  }
+  shown.keysDown.erase(virtualKey);
+  for (int other : shown.keysDown) {
+    if (KeyFor(other)->hostKey == k->hostKey) return;  // another key still holds it
+  }
+  ReleaseKey(k->hostKey);
+}
+
+void Paint(HDC dc) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = shown.width;
+  info.bmiHeader.biHeight = -shown.height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  if (!shown.bgr.empty())
+    SetDIBitsToDevice(dc, 0, 0, shown.width, shown.height, 0, 0, 0, shown.height, shown.bgr.data(), &info,
+                      DIB_RGB_COLORS);
+  RECT strip{0, shown.height, shown.width, shown.height + STRIP_HEIGHT};
+  FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(200, 200, 200));
+  for (int i = 0; i < 2; ++i) {
+    RECT line{4, shown.height + 2 + 16 * i, shown.width - 4, shown.height + 18 + 16 * i};
+    DrawTextA(dc, STRIP_LINES[i], -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_KEYDOWN:
+      if (w == VK_ESCAPE) {
+        DestroyWindow(window);
+        return 0;
+      }
+      KeyChange(int(w), true);
+      return 0;
+    case WM_KEYUP:
+      KeyChange(int(w), false);
+      return 0;
+    case WM_KILLFOCUS:
+      // Keys let go while another window has the keyboard would stay held.
+      shown.keysDown.clear();
+      ReleaseAllInput();
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      Paint(BeginPaint(window, &ps));
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_DESTROY:
+      shown.quit = true;
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcA(window, message, w, l);
+}
+
+bool OpenWindow(int width, int height, std::string& error) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = "SundialSimulatedHost";
+  RegisterClassA(&wc);
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  RECT frame{0, 0, width, height + STRIP_HEIGHT};
+  AdjustWindowRect(&frame, style, FALSE);
+  shown.window = CreateWindowA(wc.lpszClassName, TITLE, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  if (!shown.window) {
+    error = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  ShowWindow(shown.window, SW_SHOW);
+  SetForegroundWindow(shown.window);
+  SetFocus(shown.window);
+  return true;
+}
+
+// The frame last run, as the window shows it and, for tests, as a file.
+bool ShowFrame(const std::string& testPicture, Picture& last, std::string& error) {
+  Picture p;
+  if (!PictureOfShownFrame(p, error)) return false;
+  const size_t stride = (size_t(p.width) * 3 + 3) & ~size_t{3};
+  shown.width = p.width;
+  shown.height = p.height;
+  shown.bgr.assign(stride * p.height, 0);
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const uint8_t* from = &p.rgb[(size_t(y) * p.width + x) * 3];
+      uint8_t* to = &shown.bgr[y * stride + size_t(x) * 3];
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+    }
+  }
+  HDC dc = GetDC(shown.window);
+  Paint(dc);
+  ReleaseDC(shown.window, dc);
+  if (!testPicture.empty() && (p.rgb != last.rgb || p.width != last.width)) {
+    // Written aside and moved into place, so a reader never sees half a file.
+    const std::string aside = testPicture + ".new";
+    if (!WritePng(p, aside) ||
+        !MoveFileExA(aside.c_str(), testPicture.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      error = "cannot write " + testPicture;
+      return false;
+    }
+    last = std::move(p);
+  }
+  return true;
+}
+
+double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency) {
+  return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+}
+
+}  // namespace
+
+int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
+              std::string& error) {
+  report.clear();
+  if (!CanPaint(error)) return RUN_FAILED;
+  const int started = StartHostRun(options, error);
+  if (started != RUN_DONE) return started;
+  shown = Shown{};
+  if (!OpenWindow(options.screenWidth, options.screenHeight, error)) {
+    StopHostRun();
+    return RUN_FAILED;
+  }
+  if (!testPicture.empty()) {
+    POINT origin{0, 0};
+    ClientToScreen(shown.window, &origin);
+    std::printf("window client area at %ld %ld\n", origin.x, origin.y);
+    std::fflush(stdout);
+  }
+
+  // Frames are paced by the clock: each is due a thirtieth of a second
+  // after the one before, and the loop sleeps in the message wait until
+  // then. A run that falls behind starts counting afresh rather than
+  // racing to catch up.
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  double due = 0, lastFrame = 0;
+  Picture lastWritten;
+  bool ok = true;
+  timeBeginPeriod(1);  // waits to the millisecond, not the system's default tick
+  while (!shown.quit && ok) {
+    QueryPerformanceCounter(&now);
+    double t = Seconds(start, now, frequency);
+    if (t >= due) {
+      lastFrame = t;
+      RunShownFrames(1);
+      ok = ShowFrame(testPicture, lastWritten, error);
+      due += FRAME_SECONDS;
+      if (t > due + 4 * FRAME_SECONDS) due = t + FRAME_SECONDS;
+      QueryPerformanceCounter(&now);
+      t = Seconds(start, now, frequency);
+    }
+    const DWORD wait = t >= due ? 0 : DWORD((due - t) * 1000);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) shown.quit = true;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  timeEndPeriod(1);
+  if (!shown.quit) DestroyWindow(shown.window);
+  StopHostRun();
+  if (!ok) return RUN_FAILED;
+
+  std::ostringstream r;
+  char rate[96];
+  // The rate from the first frame to the last, which ran at time 0 and lastFrame.
+  std::snprintf(rate, sizeof rate, " in %.1f s (%.1f a second)", lastFrame,
+                lastFrame > 0 ? (ShownFrames() - 1) / lastFrame : 0.0);
+  r << "window: " << BuildAndEditor() << "; " << Counted(ShownFrames(), "frame") << rate << "\n";
+  r << "outputs in " << OutFolder() << "\n" << RunOutputs();
+  report = r.str();
+  return RUN_DONE;
+}
+
+}  // namespace sim

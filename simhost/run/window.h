@@ -1,0 +1,31 @@
+// The simulated host as a live window: the host's frames at 30 a second,
+// each shown as the renderer paints it, with the keyboard driving the
+// host's keys. A strip below the host's picture reminds of the keys; it is
+// the window's, not the host's.
+#pragma once
+
+#include <string>
+
+#include "session.h"
+
+namespace sim {
+
+// One physical key and the host key code it holds down.
+struct WindowKey {
+  int virtualKey;       // Windows virtual-key code
+  const char* keyName;  // as the README and the strip name it
+  int hostKey;          // host key code
+};
+extern const WindowKey WINDOW_KEYS[];
+extern const int WINDOW_KEY_COUNT;
+
+// Runs the window until Escape or until it is closed. `testPicture`, when
+// not empty, is where the window writes the renderer's picture of the
+// frame it shows whenever that picture changes (for tests that compare it
+// with the screen). Returns RUN_DONE after a clean end (the module
+// unloaded), RUN_REFUSED for a table the loader cannot read, RUN_FAILED
+// otherwise; `report` holds the summary, `error` the reason.
+int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
+              std::string& error);
+
+}  // namespace sim

@@ -1,0 +1,166 @@
+// The simulated host driver's options and the test program's environment
+// variables: each a whole number in range, a file name or a listed word,
+// and anything else refused with one line naming it and what it accepts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "test_environment.h"
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < line.size()) {
+    const size_t end = std::min(line.find(' ', at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--build", "7"}, "--build takes a build number 0..6, not \"7\""},
+      {{"--build", "-1"}, "--build takes a build number 0..6, not \"-1\""},
+      {{"--build", "x"}, "--build takes a build number 0..6, not \"x\""},
+      {{"--build", "1x"}, "--build takes a build number 0..6, not \"1x\""},
+      {{"--build", " 1"}, "--build takes a build number 0..6, not \" 1\""},
+      {{"--build", "+1"}, "--build takes a build number 0..6, not \"+1\""},
+      {{"--build", "0x1"}, "--build takes a build number 0..6, not \"0x1\""},
+      {{"--build", ""}, "--build takes a build number 0..6, not \"\""},
+      {{"--build", "99999999999999999999"}, "--build takes a build number 0..6, not \"99999999999999999999\""},
+      {{"--build"}, "--build needs a build number 0..6"},
+      {{"--build", "1", "--build", "2"}, "--build is given twice"},
+      {{"--screen", "640"}, "--screen needs a width and a height 1..4096"},
+      {{"--window", "--screen", "640x448", "448"}, "--screen takes a width and a height 1..4096, not \"640x448\""},
+      {{"--window", "--screen", "640", "0"}, "--screen takes a width and a height 1..4096, not \"0\""},
+      {{"--window", "--screen", "4097", "448"}, "--screen takes a width and a height 1..4096, not \"4097\""},
+      {{"--script"}, "--script needs a file name"},
+      {{"--script", ""}, "--script takes a file name, not \"\""},
+      {{"--script", "--window"}, "--script takes a file name, not \"--window\""},
+      {{"--module", "--build", "1"}, "--module takes a file name, not \"--build\""},
+      {{"--out", "x"}, "--out needs --script or --window"},
+      {{"--table", "t.dat"}, "--table needs --script, --window or --poster"},
+      {{"--screen", "640", "448"}, "--screen needs --script or --window"},
+      {{"--script", "s", "--test-picture", "p.png"}, "--test-picture needs --window"},
+      {{"--script", "s", "--window"}, "--script, --window and --poster cannot be used together"},
+      {{"--poster", "p.png", "--window"}, "--script, --window and --poster cannot be used together"},
+      {{"--poster", "p.png", "--out", "x"}, "--out needs --script or --window"},
+      {{"--poster", "p.png", "--build", "2"}, "--build does not go with --poster"},
+      {{"--poster", ""}, "--poster takes a file name, not \"\""},
+      {{"--window", "--window"}, "--window is given twice"},
+      {{"--frobnicate"}, "unknown option \"--frobnicate\" (simhost --help lists the options)"},
+      {{"demo.session"}, "unknown option \"demo.session\" (simhost --help lists the options)"},
+      {{"-h"}, "unknown option \"-h\" (simhost --help lists the options)"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    sim::DriverOptions options;
+    std::string error;
+    EXPECT_FALSE(sim::ParseDriverOptions(c.args, options, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(DriverOptions, GoodOptionsReadAsTheirValues) {
+  struct Case {
+    const char* line;
+    sim::DriverMode mode;
+    int build, width, height;
+    const char* script;
+    const char* out;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"", sim::DriverMode::LIST_CHANGES, 1, 640, 448, "", "session-out", ""},
+      {"--build 0", sim::DriverMode::LIST_CHANGES, 0, 640, 448, "", "session-out", ""},
+      {"--build 6 --module m.asi", sim::DriverMode::LIST_CHANGES, 6, 640, 448, "", "session-out", ""},
+      {"--script s --out o --table t.dat", sim::DriverMode::SCRIPT, 1, 640, 448, "s", "o", "t.dat"},
+      {"--window --screen 1280 896 --build 4", sim::DriverMode::WINDOW, 4, 1280, 896, "", "session-out", ""},
+      {"--window --screen 1 4096", sim::DriverMode::WINDOW, 1, 1, 4096, "", "session-out", ""},
+      {"--poster p.png --table t.dat", sim::DriverMode::POSTER, 1, 640, 448, "", "session-out", "t.dat"},
+      {"--version", sim::DriverMode::VERSION, 1, 640, 448, "", "session-out", ""},
+      {"--help", sim::DriverMode::HELP, 1, 640, 448, "", "session-out", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    sim::DriverOptions options;
+    std::string error;
+    ASSERT_TRUE(sim::ParseDriverOptions(c.line[0] ? Words(c.line) : std::vector<std::string>{}, options, error))
+        << error;
+    EXPECT_EQ(options.mode, c.mode);
+    EXPECT_EQ(options.run.build, c.build);
+    EXPECT_EQ(options.run.screenWidth, c.width);
+    EXPECT_EQ(options.run.screenHeight, c.height);
+    EXPECT_EQ(options.run.script, c.script);
+    EXPECT_EQ(options.run.outFolder, c.out);
+    EXPECT_EQ(options.run.table, c.table);
+  }
+}
+
+// Sets a variable for one case and puts the old value back. (The C
+// runtime cannot set an empty value: "" removes the variable.)
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    _putenv_s(name, value);
+  }
+  ~ScopedVariable() { _putenv_s(name_, had_ ? old_.c_str() : ""); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(TestVariables, EachIsAWholeNumberInItsRange) {
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* error;  // "" when accepted
+    long long read;
+  };
+  const Case cases[] = {
+      {"SUNDIAL_SOAK_SEED", "1234", "", 1234},
+      {"SUNDIAL_SOAK_SEED", "0", "", 0},
+      {"SUNDIAL_SOAK_SEED", "4294967295", "", 4294967295LL},
+      {"SUNDIAL_SOAK_SEED", "abc", "SUNDIAL_SOAK_SEED takes a whole number 0..4294967295, not \"abc\"", 0},
+      {"SUNDIAL_SOAK_SEED", "4294967296",
+       "SUNDIAL_SOAK_SEED takes a whole number 0..4294967295, not \"4294967296\"", 0},
+      {"SUNDIAL_SOAK_SEED", "-1", "SUNDIAL_SOAK_SEED takes a whole number 0..4294967295, not \"-1\"", 0},
+      {"SUNDIAL_SOAK_SEED", "0x10", "SUNDIAL_SOAK_SEED takes a whole number 0..4294967295, not \"0x10\"", 0},
+      {"SUNDIAL_SOAK_SEED", "12 ", "SUNDIAL_SOAK_SEED takes a whole number 0..4294967295, not \"12 \"", 0},
+      {"SUNDIAL_SOAK_FRAMES", "5000", "", 5000},
+      {"SUNDIAL_SOAK_FRAMES", "-5", "SUNDIAL_SOAK_FRAMES takes a whole number 1..100000000, not \"-5\"", 0},
+      {"SUNDIAL_SOAK_FRAMES", "0", "SUNDIAL_SOAK_FRAMES takes a whole number 1..100000000, not \"0\"", 0},
+      {"SUNDIAL_SOAK_FRAMES", "1e6", "SUNDIAL_SOAK_FRAMES takes a whole number 1..100000000, not \"1e6\"", 0},
+      {"SUNDIAL_FUZZ_SEED", "77", "", 77},
+      {"SUNDIAL_FUZZ_SEED", "seven", "SUNDIAL_FUZZ_SEED takes a whole number 0..4294967295, not \"seven\"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    ScopedVariable set(c.name, c.value);
+    std::string error;
+    EXPECT_EQ(CheckTestVariables(error), c.error[0] == '\0');
+    EXPECT_EQ(error, c.error);
+    if (!c.error[0]) {
+      EXPECT_EQ(TestVariableValue(c.name, -1), c.read);
+    }
+  }
+  std::string error;
+  EXPECT_TRUE(CheckTestVariables(error)) << "the variables as the run was started: " << error;
+}
+
+}  // namespace

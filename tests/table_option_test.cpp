@@ -1,0 +1,178 @@
+// Starting from a time-cycle file of one's own (--table): the host's loader
+// reads it before the first frame, a file it cannot read stops the run
+// before then with FILE:line: reason, and a save of what it read gives the
+// same file back.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame.h"
+#include "host_addresses.h"
+#include "host_core.h"
+#include "module.h"
+#include "scratch_folder.h"
+#include "session.h"
+#include "timecycle_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The editor on, two pages back to "SAVE FILE" and the action.
+constexpr const char* SAVE_SCRIPT =
+    "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
+    "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press action\nframes 1\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Values from one end of each column's range to the other over the 96
+// rows: the whole range of its type for the integers, -100000.0..100000.0
+// in tenths for the floats, whole numbers for the blur floats (the file
+// holds them as whole numbers).
+double GeneratedValue(int column, int row) {
+  const double k = row / 95.0;
+  switch (sim::addr::COLUMNS[column].type) {
+    case sim::addr::ColumnType::INT32:
+      return std::floor(INT32_MIN + (double(INT32_MAX) - INT32_MIN) * k);
+    case sim::addr::ColumnType::INT16:
+      return std::floor(INT16_MIN + (double(INT16_MAX) - INT16_MIN) * k);
+    case sim::addr::ColumnType::FLOAT:
+      if (column >= sim::col::BLUR_R) return std::round(-100000 + 200000 * k);
+      return std::round((-100000 + 200000 * k) * 10) / 10 + (column % 7) * 0.1;
+  }
+  return 0;
+}
+
+class TableOption : public ::testing::Test {
+ protected:
+  void TearDown() override { sim::UnloadModule(); }
+
+  std::string WriteText(const std::string& name, const std::string& text) {
+    std::ofstream(folder + name, std::ios::binary) << text;
+    return folder + name;
+  }
+  sim::SessionOptions Options(const std::string& out, const std::string& table) {
+    sim::SessionOptions o;
+    o.module = sim::PRODUCT_MODULE;
+    o.script = WriteText("save.session", SAVE_SCRIPT);
+    o.outFolder = folder + out;
+    o.table = table;
+    return o;
+  }
+
+  ScratchFolder scratch{"sundial-table"};
+  const std::string folder = scratch.prefix();
+};
+
+TEST_F(TableOption, SavedTableStartedFromAndSavedAgainIsTheSameFile) {
+  // The generated table, saved by the module.
+  sim::SessionOptions first = Options("first", "");
+  std::string error;
+  ASSERT_EQ(sim::StartHostRun(first, error), sim::RUN_DONE) << error;
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+    for (int row = 0; row < 96; ++row) sim::SetTimecycleValue(c, row % 24, row / 24, GeneratedValue(c, row));
+  }
+  sim::Session save;
+  ASSERT_TRUE(sim::ParseSession("save", SAVE_SCRIPT, save, error)) << error;
+  sim::SessionOutcome outcome;
+  const bool ran = sim::RunSession(save, outcome, error);
+  sim::StopHostRun();
+  ASSERT_TRUE(ran) << error;
+  const std::string firstFile = first.outFolder + "\\DATA\\timecyc.dat";
+  const std::string saved = ReadFile(firstFile);
+  ASSERT_NE(saved, "");
+
+  // Started from it, saved again without an edit.
+  sim::SessionOptions second = Options("second", firstFile);
+  std::string report;
+  ASSERT_EQ(sim::PlaySession(second, outcome, report, error), sim::RUN_DONE) << error;
+  EXPECT_NE(report.find("started from the table " + firstFile), std::string::npos) << report;
+  EXPECT_TRUE(ReadFile(second.outFolder + "\\DATA\\timecyc.dat") == saved) << "the second save differs";
+  EXPECT_TRUE(ReadFile(firstFile) == saved) << "the table started from was written over";
+
+  // What the loader read is the generated table, the blur floats and the
+  // ends of the integer ranges included.
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+    for (int row = 0; row < 96; ++row) {
+      SCOPED_TRACE(testing::Message() << sim::addr::COLUMNS[c].name << " row " << row);
+      EXPECT_FLOAT_EQ(float(sim::TimecycleValue(c, row % 24, row / 24)), float(GeneratedValue(c, row)));
+    }
+  }
+}
+
+TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
+  // A good file to damage: the host's own table as the module saves it.
+  sim::SessionOptions good = Options("good", "");
+  sim::SessionOutcome outcome;
+  std::string report, error;
+  ASSERT_EQ(sim::PlaySession(good, outcome, report, error), sim::RUN_DONE) << error;
+  const std::string text = ReadFile(good.outFolder + "\\DATA\\timecyc.dat");
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 212u);
+  ASSERT_EQ(lines[4], "// Midnight");  // the first row stands on line 6
+  auto withLine = [&](int number, const std::string& replacement) {
+    std::vector<std::string> copy = lines;
+    copy[number - 1] = replacement;
+    std::string joined;
+    for (const std::string& l : copy) joined += l + "\n";
+    return joined;
+  };
+  // Line `number` with its values changed: value `index` (from 1) replaced
+  // by `word`, or the row cut to `keep` values.
+  auto changed = [&](int number, int index, const std::string& word, int keep = 40) {
+    std::istringstream w(lines[number - 1]);
+    std::vector<std::string> values;
+    for (std::string v; w >> v;) values.push_back(v);
+    if (index > 0) values[index - 1] = word;
+    if (index == 0 && !word.empty()) values.push_back(word);
+    values.resize(keep);
+    std::string row;
+    for (const std::string& v : values) row += (row.empty() ? "" : " ") + v;
+    return withLine(number, row);
+  };
+
+  struct Case {
+    const char* name;
+    std::string text;
+    bool missing;        // no file at all
+    std::string reason;  // after "PATH"
+  };
+  const Case cases[] = {
+      {"cut.dat", changed(6, 0, "", 25), false, ":6: 25 values, 40 expected"},
+      {"word.dat", changed(6, 3, "seventy-two"), false, ":6: value 3 (AMB_B) \"seventy-two\" is not a whole number"},
+      {"float.dat", changed(8, 19, "big"), false, ":8: value 19 (SUN_SZ) \"big\" is not a number"},
+      {"short.dat", changed(6, 22, "40000"), false, ":6: value 22 (SHDW) 40000 is out of range for 16 bits"},
+      {"long.dat", changed(6, 0, "7", 41), false, ":6: more than 40 values"},
+      {"rows.dat", withLine(212, "// no last row"), false, ":212: the file ends after 95 rows, 96 expected"},
+      {"empty.dat", "", false, ":1: no rows, 96 expected"},
+      {"missing.dat", "", true, ": cannot open the file (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + c.name;
+    if (!c.missing) WriteText(c.name, c.text);
+    sim::SessionOptions options = Options("out", path);
+    EXPECT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_REFUSED);
+    EXPECT_EQ(error, path + c.reason);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(sim::FrameNumber(), 0);
+    EXPECT_EQ(sim::LoadedModule(), nullptr);
+    EXPECT_FALSE(fs::exists(options.outFolder)) << "something was written";
+  }
+}
+
+}  // namespace

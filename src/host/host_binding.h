@@ -186,10 +186,10 @@ inline Fn HostRoutineAt(uint32_t address) {
 // from the call site by the editor hook set's install routine.
 inline uint32_t frameCallTarget = host_address::HOOKED_ROUTINE;
 
-// Calls a routine the way the host's per-frame call does: a member call of
-// the receiver, no arguments.
-inline void HostFrameCall(uint32_t routine, void* receiver) {
-  HostRoutineAt<void(HOST_THISCALL*)(void*)>(routine)(receiver);
+// The host's routine of the per-frame call, reached through whatever the
+// call led to: a member call of the receiver, no arguments.
+inline void HostHookedRoutine(void* receiver) {
+  HostRoutineAt<void(HOST_THISCALL*)(void*)>(frameCallTarget)(receiver);
 }
 // The pad record: 21 slots of this frame, then the same 21 of the previous one.
 inline const int16_t* HostGetPad(int pad) {

@@ -202,7 +202,7 @@ void EditorFrameUpdate() {
   const bool wasActive = editorActive != 0;
   const uint8_t flags = *hostFlagObject;
   if (wasActive) *hostFlagObject = static_cast<uint8_t>(flags | EDITOR_BIT);
-  HostFrameCall(frameCallTarget, hostFlagObject);  // the host routine, or a plug-in that goes on to it
+  HostHookedRoutine(hostFlagObject);  // directly, or through a plug-in that goes on to it
   if (wasActive && (*hostFlagObject & EDITOR_BIT) != 0) *hostFlagObject = flags;
 
   const int16_t* pad = HostGetPad(PAD_NUMBER);

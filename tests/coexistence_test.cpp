@@ -14,6 +14,7 @@
 #include "host_fixture.h"
 #include "input.h"
 #include "routines.h"
+#include "windows_protect.h"
 
 namespace {
 
@@ -252,28 +253,16 @@ TEST_F(Coexistence, FrameCallThatIsNoCallIsLeftAlone) {
   }
 }
 
-// The module's VirtualProtect and VirtualQuery as Windows answers them for a
-// page that is reserved but not committed, for the bytes of one site.
-uint32_t refusedFrom = 0, refusedTo = 0;  // [from, to)
-std::vector<std::string> lifts;            // every range the module asked to make writable
-bool Refused(LPVOID address, SIZE_T size) {
-  const uint32_t at = sim::AddressOf(address);
-  return at < refusedTo && at + size > refusedFrom;
-}
-BOOL WINAPI RefusingVirtualProtect(LPVOID address, SIZE_T size, DWORD protect, PDWORD old) {
-  const ULONG_PTR uncommitted = sim::ReservedUncommittedPage();
-  if (protect == PAGE_EXECUTE_READWRITE) {
+// Every range the module asked to make writable, in order.
+std::vector<std::string> Lifts() {
+  std::vector<std::string> lifts;
+  for (const sim::ProtectionChange& c : sim::ProtectionChanges()) {
+    if (c.protect != PAGE_EXECUTE_READWRITE) continue;
     char line[32];
-    std::snprintf(line, sizeof line, "%x+%u", sim::AddressOf(address), unsigned(size));
+    std::snprintf(line, sizeof line, "%x+%u", c.address, unsigned(c.size));
     lifts.push_back(line);
   }
-  if (Refused(address, size)) return VirtualProtect(reinterpret_cast<LPVOID>(uncommitted), size, protect, old);
-  return VirtualProtect(address, size, protect, old);
-}
-SIZE_T WINAPI RefusingVirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION info, SIZE_T size) {
-  const ULONG_PTR uncommitted = sim::ReservedUncommittedPage();
-  if (Refused(const_cast<LPVOID>(address), 1)) return VirtualQuery(reinterpret_cast<LPCVOID>(uncommitted), info, size);
-  return VirtualQuery(address, info, size);
+  return lifts;
 }
 
 TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
@@ -281,18 +270,20 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
   struct Case {
     const char* what;
     uint32_t from, to;
-    bool pageMissing;  // reserved only, as VirtualQuery tells; else only the lift fails
+    uint32_t missingAs;  // the state VirtualQuery tells for a site that is not there; 0: only the lift fails
     std::vector<std::string> lifts;
   };
   // A patch written before the refused one is put back with a second write.
   const Case cases[] = {
-      {"the jump site's protection cannot be lifted", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, false,
+      {"the jump site's protection cannot be lifted", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, 0,
        {"48e49c+4", "48e417+1", "48e464+5", "48e417+1", "48e49c+4"}},
       {"the branch's protection cannot be lifted", addr::DRAW_BRANCH_DISPLACEMENT,
-       addr::DRAW_BRANCH_DISPLACEMENT + 1, false, {"48e49c+4", "48e417+1", "48e49c+4"}},
-      {"the call's protection cannot be lifted", addr::FRAME_CALL_SITE + 1, addr::FRAME_CALL_SITE + 5, false,
+       addr::DRAW_BRANCH_DISPLACEMENT + 1, 0, {"48e49c+4", "48e417+1", "48e49c+4"}},
+      {"the call's protection cannot be lifted", addr::FRAME_CALL_SITE + 1, addr::FRAME_CALL_SITE + 5, 0,
        {"48e49c+4"}},
-      {"the jump site's page is not there", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, true, {}},
+      {"the jump site's page is reserved only", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_RESERVE, {}},
+      {"the jump site's page is free", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_FREE, {}},
+      {"the call's page is reserved only", addr::FRAME_CALL_SITE, addr::FRAME_CALL_SITE + 5, MEM_RESERVE, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -301,22 +292,18 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     ASSERT_NE(sim::LoadModule(), nullptr);
     sim::ResetHost();
     sim::PresentBuild(1);
-    refusedFrom = c.from;
-    refusedTo = c.to;
-    ASSERT_TRUE(sim::PatchImport(sim::LoadedModule(), "kernel32.dll", "VirtualProtect",
-                                 reinterpret_cast<const void*>(&RefusingVirtualProtect)));
-    if (c.pageMissing) {
-      ASSERT_TRUE(sim::PatchImport(sim::LoadedModule(), "kernel32.dll", "VirtualQuery",
-                                   reinterpret_cast<const void*>(&RefusingVirtualQuery)));
-    }
+    if (c.missingAs)
+      sim::ReportNotThere(c.from, c.to - c.from, c.missingAs);
+    else
+      sim::RefuseProtectionChanges(c.from, c.to - c.from);
+    sim::RecordProtectionChanges(true);
     const sim::HostSnapshot before = sim::Snapshot();
     const std::vector<uint8_t> call = sim::ReadBytes(addr::FRAME_CALL_SITE, 5);
     const uint8_t branch = sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT);
 
-    lifts.clear();
     auto* dllMain = sim::InternalRoutine<DllMainFn>("DllMain");
     EXPECT_EQ(dllMain(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
-    EXPECT_EQ(lifts, c.lifts);
+    EXPECT_EQ(Lifts(), c.lifts);
     EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
     EXPECT_EQ(sim::ReadBytes(addr::FRAME_CALL_SITE, 5), call);
     EXPECT_EQ(sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT), branch);
@@ -327,6 +314,9 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     EXPECT_TRUE(sim::LastDrawPath().hostDrawStepRan);
     EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 0u);
     sim::UnloadModule();
+    // The refusal ends with the host it was made for.
+    sim::ResetHost();
+    sim::PresentBuild(1);
   }
 }
 

@@ -1,8 +1,11 @@
 // The scene sketch under the overlay: each column group drives its own part
 // of the picture in the direction its value names and leaves the rest
-// alone; the same table and frame give the same bytes.
+// alone, both as the sketch labels its pixels and as the test places the
+// sky, the ground, the solids and the sun itself; the same table and frame
+// give the same bytes.
 #include "sketch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +22,10 @@ using sim::col::AMB_R;
 
 constexpr int WIDTH = 640, HEIGHT = 448;
 const int HORIZON_ROW = static_cast<int>(sim::HORIZON * HEIGHT);
+constexpr double PI = 3.14159265358979;
+
+// A row belongs to the sky when its centre lies above the horizon line.
+bool AboveHorizon(int y) { return y + 0.5 < sim::HORIZON * HEIGHT; }
 
 struct Painted {
   sim::Picture picture;
@@ -57,6 +64,16 @@ Px Tinted(int firstColumn) {
 
 enum class Direction { CHANNEL_UP, DARKER, BRIGHTER, TOWARD };
 
+// Where a change may show, as the test sees the picture and not as the
+// sketch labels its pixels.
+enum class Reach {
+  SKY,     // only rows above the horizon
+  SUN,     // only rows above the horizon, inside a box around the sun
+  GROUND,  // only rows below the horizon
+  SCENE,   // the ground, and above the horizon only where a solid stands
+  ALL,
+};
+
 struct Case {
   const char* name;
   int column;
@@ -65,53 +82,57 @@ struct Case {
   uint32_t has, lacks;  // the part where the change must show
   Direction direction;
   int channelOrTarget;  // the channel 0..2, or the first column of the target colour
+  Reach reach;
+  int hour = 12;
 };
 
 constexpr uint32_t CLOUDS = sim::DRIVE_TOP_CLOUD | sim::DRIVE_BOTTOM_CLOUD | sim::DRIVE_LOW_CLOUDS;
 constexpr uint32_t ALL = 0;
 
-// Noon, sunny, in the simulated host's own day.
+// Sunny, at noon unless the case names another hour, in the simulated
+// host's own day with no blur tint (but in the blur's own cases).
 const Case CASES[] = {
     {"ambient red: the unlit faces redder", AMB_R, 60, sim::DRIVE_AMBIENT, sim::DRIVE_AMBIENT,
-     sim::DRIVE_DIRECTIONAL | sim::DRIVE_LIGHT_ON_GROUND, Direction::CHANNEL_UP, 0},
+     sim::DRIVE_DIRECTIONAL | sim::DRIVE_LIGHT_ON_GROUND, Direction::CHANNEL_UP, 0, Reach::SCENE},
     {"directional blue: the faces turned to the sun bluer", sim::col::DIR_B, 40, sim::DRIVE_DIRECTIONAL,
-     sim::DRIVE_DIRECTIONAL, sim::DRIVE_LIGHT_ON_GROUND, Direction::CHANNEL_UP, 2},
+     sim::DRIVE_DIRECTIONAL, sim::DRIVE_LIGHT_ON_GROUND, Direction::CHANNEL_UP, 2, Reach::SCENE},
     {"sky top green: the upper sky greener", sim::col::SKY_TOP_G, 60, sim::DRIVE_SKY_TOP, sim::DRIVE_SKY_TOP, ALL,
-     Direction::CHANNEL_UP, 1},
+     Direction::CHANNEL_UP, 1, Reach::SKY},
     {"sky bottom red: the lower sky and the fog redder", sim::col::SKY_BOT_R, 50, sim::DRIVE_SKY_BOTTOM,
-     sim::DRIVE_SKY_BOTTOM, ALL, Direction::CHANNEL_UP, 0},
+     sim::DRIVE_SKY_BOTTOM, ALL, Direction::CHANNEL_UP, 0, Reach::ALL},
     {"sun core blue: the disc bluer", sim::col::SUN_CORE_B, 30, sim::DRIVE_SUN_CORE, sim::DRIVE_SUN_CORE, ALL,
-     Direction::CHANNEL_UP, 2},
+     Direction::CHANNEL_UP, 2, Reach::SUN, 9},
     {"corona blue: the halo bluer", sim::col::SUN_CORONA_B, 80, sim::DRIVE_SUN_CORONA, sim::DRIVE_SUN_CORONA,
-     sim::DRIVE_SUN_CORE, Direction::CHANNEL_UP, 2},
+     sim::DRIVE_SUN_CORE, Direction::CHANNEL_UP, 2, Reach::SUN, 15},
     {"sun size: a wider disc", sim::col::SUN_SZ, 0.5, sim::DRIVE_SUN_SIZE, sim::DRIVE_SUN_SIZE, CLOUDS,
-     Direction::TOWARD, sim::col::SUN_CORE_R},
+     Direction::TOWARD, sim::col::SUN_CORE_R, Reach::SUN},
     {"sprite size: a wider halo", sim::col::SPR_SZ, 0.5, sim::DRIVE_SPRITE_SIZE, sim::DRIVE_SPRITE_SIZE,
-     CLOUDS | sim::DRIVE_SUN_CORE, Direction::TOWARD, sim::col::SUN_CORONA_R},
+     CLOUDS | sim::DRIVE_SUN_CORE, Direction::TOWARD, sim::col::SUN_CORONA_R, Reach::SUN, 9},
     {"sprite brightness: a stronger halo", sim::col::SPR_BGHT, 0.15, sim::DRIVE_SPRITE_BRIGHTNESS,
-     sim::DRIVE_SPRITE_BRIGHTNESS, CLOUDS | sim::DRIVE_SUN_CORE, Direction::TOWARD, sim::col::SUN_CORONA_R},
+     sim::DRIVE_SPRITE_BRIGHTNESS, CLOUDS | sim::DRIVE_SUN_CORE, Direction::TOWARD, sim::col::SUN_CORONA_R,
+     Reach::SUN, 15},
     {"shadow: the solids' shadows darker", sim::col::SHDW, 50, sim::DRIVE_SHADOW, sim::DRIVE_SHADOW, ALL,
-     Direction::DARKER, 0},
+     Direction::DARKER, 0, Reach::GROUND},
     {"light shadow: the lamp post's shadow darker", sim::col::LIGHT_SHD, 60, sim::DRIVE_LIGHT_SHADOW,
-     sim::DRIVE_LIGHT_SHADOW, ALL, Direction::DARKER, 0},
+     sim::DRIVE_LIGHT_SHADOW, ALL, Direction::DARKER, 0, Reach::GROUND},
     {"tree shadow: the tree's shadow darker", sim::col::TREE_SHD, 60, sim::DRIVE_TREE_SHADOW, sim::DRIVE_TREE_SHADOW,
-     ALL, Direction::DARKER, 0},
+     ALL, Direction::DARKER, 0, Reach::GROUND},
     {"far clip nearer: the far ground and solids toward the sky's bottom colour", sim::col::FAR_CLP, -50,
-     sim::DRIVE_FAR_CLIP, sim::DRIVE_FAR_CLIP, ALL, Direction::TOWARD, sim::col::SKY_BOT_R},
+     sim::DRIVE_FAR_CLIP, sim::DRIVE_FAR_CLIP, ALL, Direction::TOWARD, sim::col::SKY_BOT_R, Reach::SCENE},
     {"fog start nearer: the solids toward the sky's bottom colour", sim::col::FOG_ST, -140, sim::DRIVE_FOG_START,
-     sim::DRIVE_AMBIENT, sim::DRIVE_LIGHT_ON_GROUND, Direction::TOWARD, sim::col::SKY_BOT_R},
+     sim::DRIVE_AMBIENT, sim::DRIVE_LIGHT_ON_GROUND, Direction::TOWARD, sim::col::SKY_BOT_R, Reach::SCENE},
     {"light on ground: the ground brighter", sim::col::LIGHT_ON_GROUND, 1.0, sim::DRIVE_LIGHT_ON_GROUND,
-     sim::DRIVE_LIGHT_ON_GROUND, ALL, Direction::BRIGHTER, 0},
+     sim::DRIVE_LIGHT_ON_GROUND, ALL, Direction::BRIGHTER, 0, Reach::GROUND},
     {"low clouds blue: the band over the horizon bluer", sim::col::LOW_CLOUDS_B, 40, sim::DRIVE_LOW_CLOUDS,
-     sim::DRIVE_LOW_CLOUDS, ALL, Direction::CHANNEL_UP, 2},
+     sim::DRIVE_LOW_CLOUDS, ALL, Direction::CHANNEL_UP, 2, Reach::SKY},
     {"top cloud red: the highest band redder", sim::col::TOP_CLOUD_R, 25, sim::DRIVE_TOP_CLOUD, sim::DRIVE_TOP_CLOUD,
-     ALL, Direction::CHANNEL_UP, 0},
+     ALL, Direction::CHANNEL_UP, 0, Reach::SKY},
     {"bottom cloud green: the middle band greener", sim::col::BOTTOM_CLOUD_G, 60, sim::DRIVE_BOTTOM_CLOUD,
-     sim::DRIVE_BOTTOM_CLOUD, ALL, Direction::CHANNEL_UP, 1},
+     sim::DRIVE_BOTTOM_CLOUD, ALL, Direction::CHANNEL_UP, 1, Reach::SKY},
     {"blur strength: the whole picture toward the blur colour", sim::col::BLUR_A, 100, sim::DRIVE_BLUR, sim::DRIVE_BLUR,
-     ALL, Direction::TOWARD, sim::col::BLUR_R},
+     ALL, Direction::TOWARD, sim::col::BLUR_R, Reach::ALL},
     {"blur red: the whole picture redder", sim::col::BLUR_R, 150, sim::DRIVE_BLUR, sim::DRIVE_BLUR, ALL,
-     Direction::CHANNEL_UP, 0},
+     Direction::CHANNEL_UP, 0, Reach::ALL},
 };
 
 bool Moved(const Case& c, const Px& before, const Px& after, const Px& target) {
@@ -127,38 +148,107 @@ bool Moved(const Case& c, const Px& before, const Px& after, const Px& target) {
         if (c.direction == Direction::DARKER ? after.c[i] > before.c[i] : after.c[i] < before.c[i]) return false;
       }
       return true;
-    case Direction::TOWARD:
-      // One step of rounding in each channel either way.
-      return Distance(after, target) <= Distance(before, target) + 3;
+    case Direction::TOWARD: {
+      // Nearer, or as near again by a rounding step of at most 1 a channel.
+      const int nearer = Distance(before, target) - Distance(after, target);
+      if (nearer > 0) return true;
+      if (nearer < 0) return false;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(after.c[i] - before.c[i]) > 1) return false;
+      }
+      return true;
+    }
   }
   return false;
 }
 
 class Sketch : public HostTest {};
 
+// The pixels above the horizon where a solid stands: those that change when
+// a far clip of 0 takes every solid out of the picture.
+std::vector<bool> SolidsAboveTheHorizon(int h, int w) {
+  float& farClip = sim::TimecycleFloat(sim::col::FAR_CLP, h, w);
+  const float kept = farClip;
+  farClip = 1e6f;
+  const Painted all = PaintCurrent();
+  farClip = 0;
+  const Painted none = PaintCurrent();
+  farClip = kept;
+  std::vector<bool> solid(size_t(WIDTH) * HEIGHT, false);
+  for (int y = 0; AboveHorizon(y); ++y) {
+    for (int x = 0; x < WIDTH; ++x) {
+      const size_t i = size_t(y) * WIDTH + x;
+      solid[i] = Distance(PixelAt(all.picture, i), PixelAt(none.picture, i)) != 0;
+    }
+  }
+  return solid;
+}
+
+// A box around the sun, worked out from the hour: it rises on the left at
+// 6AM, stands highest at midday, and sets on the right at 6PM; its disc is
+// SunSz times an eightieth of the picture's height across from its centre,
+// its halo SprSz times an eighth.
+struct SunBox {
+  double x0, y0, x1, y1;
+  bool Holds(int x, int y) const { return x + 0.5 >= x0 && x + 0.5 <= x1 && y + 0.5 >= y0 && y + 0.5 <= y1; }
+};
+SunBox SunBoxAt(int h, int w) {
+  const double a = (h - 6) * PI / 12;
+  const double horizon = sim::HORIZON * HEIGHT;
+  const double x = WIDTH * (0.5 - 0.42 * std::cos(a)), y = horizon * (1 - 0.8 * std::sin(a));
+  const double reach = std::max(sim::TimecycleValue(sim::col::SUN_SZ, h, w) * HEIGHT / 80,
+                                sim::TimecycleValue(sim::col::SPR_SZ, h, w) * HEIGHT / 8) +
+                       2;
+  return SunBox{x - reach, y - reach, x + reach, y + reach};
+}
+
 TEST_F(Sketch, EachGroupChangesItsOwnPartInItsDirectionAndLeavesTheRestAlone) {
-  const int h = sim::HostHour(), w = sim::HostWeather();
+  const int w = sim::HostWeather();
   for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
+    const int h = c.hour;
+    sim::HostHour() = static_cast<int8_t>(h);
     sim::SetDefaultTimecycle();
+    if (c.drive != sim::DRIVE_BLUR) sim::TimecycleFloat(sim::col::BLUR_A, h, w) = 0;
+    const std::vector<bool> solid = SolidsAboveTheHorizon(h, w);
     const Painted before = PaintCurrent();
     const double value = sim::TimecycleValue(c.column, h, w);
     sim::SetTimecycleValue(c.column, h, w, value + c.delta);
     ASSERT_NE(sim::TimecycleValue(c.column, h, w), value);
     const Painted after = PaintCurrent();
+    const SunBox sun = SunBoxAt(h, w);  // with the larger of the two sizes
     const Px target = c.direction == Direction::TOWARD ? Tinted(c.channelOrTarget) : Px{};
 
-    int changed = 0, inPart = 0, wrongWay = 0, elsewhere = 0;
+    int changed = 0, inPart = 0, wrongWay = 0, elsewhere = 0, outOfReach = 0;
     for (size_t i = 0; i < before.drives.size(); ++i) {
       const Px a = PixelAt(before.picture, i), b = PixelAt(after.picture, i);
       if (Distance(a, b) == 0) continue;
       ++changed;
+      const int x = int(i % WIDTH), y = int(i / WIDTH);
+      switch (c.reach) {
+        case Reach::SKY:
+          outOfReach += !AboveHorizon(y);
+          break;
+        case Reach::SUN:
+          outOfReach += !AboveHorizon(y) || !sun.Holds(x, y);
+          break;
+        case Reach::GROUND:
+          outOfReach += AboveHorizon(y);
+          break;
+        case Reach::SCENE:
+          outOfReach += AboveHorizon(y) && !solid[i];
+          break;
+        case Reach::ALL:
+          break;
+      }
+      if (c.direction == Direction::TOWARD && !Moved(c, a, b, target)) ++wrongWay;
       const uint32_t drives = before.drives[i] | after.drives[i];
       if (!(drives & c.drive)) ++elsewhere;
       if ((drives & c.has) != c.has || (drives & c.lacks)) continue;
       ++inPart;
-      if (!Moved(c, a, b, target)) ++wrongWay;
+      if (c.direction != Direction::TOWARD && !Moved(c, a, b, target)) ++wrongWay;
     }
+    EXPECT_EQ(outOfReach, 0) << "pixels changed where the group cannot show";
     EXPECT_EQ(elsewhere, 0) << "pixels changed that the group does not drive";
     EXPECT_GE(inPart, 20) << changed << " pixels changed in all";
     EXPECT_EQ(wrongWay, 0);

@@ -1,8 +1,10 @@
-// The module's VirtualProtect calls as the simulated host sees them.
+// The module's VirtualProtect and VirtualQuery calls as the simulated host
+// sees them.
 //
-// After every load the module's import of VirtualProtect is pointed here;
-// each call goes on to Windows unchanged, and while a test records, it is
-// noted with the range and protection asked for. A patch primitive lifts
+// After every load the module's imports of both are pointed here; each call
+// goes on to Windows unchanged unless a test made its range refuse or go
+// missing, and while a test records, each VirtualProtect call is noted with
+// the range and protection asked for. A patch primitive lifts
 // the protection of the bytes it writes and puts it back, so the notes show
 // which bytes were written, in which order.
 #pragma once
@@ -35,5 +37,13 @@ std::string ProtectionLine(uint32_t address, const std::vector<uint8_t>& bytes);
 // fail with ERROR_ACCESS_DENIED and change nothing, as on a system that
 // lets no code page become writable.
 void RefuseProtectionChanges(uint32_t address, uint32_t size);
+
+// Until the next reset, these bytes are not there for the module: its
+// VirtualQuery of any of them answers with the state given (MEM_RESERVE, a
+// page reserved but never committed, or MEM_FREE), and its VirtualProtect
+// calls whose range meets them fail with ERROR_INVALID_ADDRESS, as Windows
+// answers for such pages. The range need not fill a page, so that one site
+// among several on a page can go missing.
+void ReportNotThere(uint32_t address, uint32_t size, uint32_t state);
 
 }  // namespace sim

@@ -342,6 +342,18 @@ TEST(SessionScript, BadLineIsNamedWithWhatIsWrong) {
       {"frames 1\nsnapshot ..\\up.png", "s:2: picture name \"..\\up.png\" must be a plain file name"},
       {"frames 1\nsnapshot sub/a.png", "s:2: picture name \"sub/a.png\" must be a plain file name"},
       {"frames 1\nsnapshot a.png\nsnapshot A.PNG", "s:3: picture name \"A.PNG\" is used twice"},
+      // Names that Windows refuses as files, or opens as devices.
+      {"frames 1\nsnapshot a\x01" "b.png", "s:2: picture name \"a\\x01b.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a\x7f.png", "s:2: picture name \"a\\x7f.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a<b.png", "s:2: picture name \"a<b.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a|b.png", "s:2: picture name \"a|b.png\" must be a plain file name"},
+      {"frames 1\nsnapshot c:a.png", "s:2: picture name \"c:a.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a..png", "s:2: picture name \"a..png\" has a dot or space before .png"},
+      {"frames 1\nsnapshot con.png", "s:2: picture name \"con.png\" is a device name of Windows"},
+      {"frames 1\nsnapshot NUL.png", "s:2: picture name \"NUL.png\" is a device name of Windows"},
+      {"frames 1\nsnapshot Com1.png", "s:2: picture name \"Com1.png\" is a device name of Windows"},
+      {"frames 1\nsnapshot lpt9.old.png", "s:2: picture name \"lpt9.old.png\" is a device name of Windows"},
+      {"frames 1\nsnapshot aux.x.png", "s:2: picture name \"aux.x.png\" is a device name of Windows"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -377,6 +389,8 @@ TEST_F(SessionRun, BadScriptRunsNoFrameAndWritesNothing) {
       {"frames 2\nsnapshot one.png\npad press switch\nframes 1\nbogus\n", ":5: unknown command \"bogus\""},
       {"frames 2\nsnapshot one.png\nframes two\n", ":3: bad number \"two\" for frame count"},
       {"frames 2\nsnapshot one.png\nscreen 640\n", ":3: missing screen height"},
+      {"frames 2\nsnapshot one.png\nframes 1\nsnapshot con.png\n", ":4: picture name \"con.png\" is a device name of Windows"},
+      {"frames 2\nsnapshot a\x01" "b.png\n", ":2: picture name \"a\\x01b.png\" must be a plain file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -132,14 +133,34 @@ bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
   return true;
 }
 
-// A snapshot is a plain file name: pictures stay inside the output folder.
+// The names Windows keeps for its devices: "CON", "con.png" and
+// "Com1.x.png" all open a device, not a file.
+bool IsDeviceName(const std::string& file) {
+  static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
+  const std::string stem = file.substr(0, file.find('.'));
+  for (const char* d : DEVICES) {
+    if (SameName(stem, d)) return true;
+  }
+  return stem.size() == 4 && (_strnicmp(stem.c_str(), "COM", 3) == 0 || _strnicmp(stem.c_str(), "LPT", 3) == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+// A snapshot is a plain file name that Windows accepts as a file: pictures
+// stay inside the output folder, and a name is refused here, before any
+// frame runs, rather than failing when its picture is written.
 bool ParseSnapshotName(LineReader& in, std::set<std::string>& used, SessionCommand& c) {
   if (!in.Word("picture file name", c.file)) return false;
   const std::string& f = c.file;
   if (f.size() < 5 || _stricmp(f.c_str() + f.size() - 4, ".png") != 0)
     return in.Fail("picture name \"" + f + "\" must end in .png");
-  if (f.find_first_of("/\\:*?\"<>|") != std::string::npos || f[0] == '.')
+  const bool control = std::any_of(f.begin(), f.end(), [](char ch) {
+    return static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f;
+  });
+  if (control || f.find_first_of("/\\:*?\"<>|") != std::string::npos || f[0] == '.')
     return in.Fail("picture name \"" + f + "\" must be a plain file name");
+  const char last = f[f.size() - 5];
+  if (last == '.' || last == ' ') return in.Fail("picture name \"" + f + "\" has a dot or space before .png");
+  if (IsDeviceName(f)) return in.Fail("picture name \"" + f + "\" is a device name of Windows");
   std::string lower = f;
   for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (!used.insert(lower).second) return in.Fail("picture name \"" + f + "\" is used twice");

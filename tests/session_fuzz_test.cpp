@@ -314,8 +314,8 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
       int newPictures = 0;
       const sim::Session painted = NewPicturesOnly(within, demoSession, newPictures);
       const bool paint = newPictures > 0;
-      const bool ran =
-          paint ? sim::RunSession(WithSmallPictures(painted), outcome, error) : sim::RunSession(within, outcome, error, false);
+      const bool ran = paint ? sim::RunSession(WithSmallPictures(painted), outcome, error)
+                             : sim::RunSession(within, outcome, error, false);
       EXPECT_TRUE(ran) << error;
       EXPECT_EQ(outcome.frames, frames);
       EXPECT_EQ(sim::FrameNumber(), frames);

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "components.h"
-#include "input.h"
 #include "host_core.h"
+#include "input.h"
 #include "render.h"
 #include "strict_number.h"
 #include "timecycle_host.h"

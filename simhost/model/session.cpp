@@ -32,8 +32,6 @@ const int CONTROL_NAME_COUNT = sizeof CONTROL_NAMES / sizeof CONTROL_NAMES[0];
 
 namespace {
 
-const char* const WEATHER_NAMES[4] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
-
 constexpr int MAX_KEY_CODE = 0xFFFF;
 
 // What the overlay draws, as a viewer tells its parts apart: the value
@@ -197,7 +195,7 @@ bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures,
       std::string w;
       if (!in.Word("weather", w)) return false;
       v = -1;
-      for (int i = 0; i < 4; ++i) {
+      for (int i = 0; i < TIMECYCLE_WEATHERS; ++i) {
         if (SameName(w, WEATHER_NAMES[i])) v = i;
       }
       if (v < 0 && !IsNumber(w)) return in.Fail("unknown weather \"" + w + "\" (0..3, SUNNY, CLOUDY, RAINY, FOGGY)");
@@ -238,7 +236,7 @@ std::string LinePrefix(const std::string& name, int line) { return name + ":" + 
 std::string Describe(const SnapshotSummary& s) {
   char line[512];
   int n = std::snprintf(line, sizeof line, "  %-24s frame %-4d hour %2d %-7s", s.file.c_str(), s.frame, s.hour,
-                        s.weather >= 0 && s.weather < 4 ? WEATHER_NAMES[s.weather] : "?");
+                        s.weather >= 0 && s.weather < TIMECYCLE_WEATHERS ? WEATHER_NAMES[s.weather] : "?");
   std::string text(line, static_cast<size_t>(n));
   if (!s.overlayDrawn) return text + "  editor off, nothing drawn\n";
   text += "  page \"" + s.page + "\"  status \"" + s.status + "\"";

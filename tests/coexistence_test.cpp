@@ -27,8 +27,6 @@ constexpr int PAD_RIGHT = 11;
 constexpr int PAD_SWITCH_A = 15;
 constexpr int PAD_SWITCH_B = 16;
 
-uint32_t Rel32Target(uint32_t site) { return site + 5 + sim::At<uint32_t>(site + 1); }
-
 // The host's routine as the per-frame call reaches it, checking its
 // receiver as well: the frame code's own routine counts the calls only.
 int hostCalls = 0;
@@ -190,7 +188,7 @@ TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
   for (int i = 0; i < 25; ++i) AddNeighbour();
   ASSERT_EQ(neighbours.size(), 50u);
   EXPECT_EQ(neighbours[25].previous(), sim::InternalAddress("EditorFrameUpdate"));
-  EXPECT_EQ(Rel32Target(addr::FRAME_CALL_SITE), sim::AddressOf(neighbours[49].routine()));
+  EXPECT_EQ(sim::Rel32Target(addr::FRAME_CALL_SITE), sim::AddressOf(neighbours[49].routine()));
   ExpectOneEditor();
 
   // The last loaded runs first; those loaded before the module run inside

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host_core.h"
 #include "host_fixture.h"
 #include "scratch_folder.h"
 #include "sketch.h"
@@ -120,7 +121,7 @@ TEST_F(Poster, AnEditedHourChangesOnlyItsOwnCell) {
 TEST_F(Poster, IsWrittenAsThePngOfWhatItRendered) {
   ScratchFolder folder("sundial-poster");
   std::string error;
-  ASSERT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), 0) << error;
+  ASSERT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), sim::RUN_DONE) << error;
   sim::Picture back;
   ASSERT_TRUE(sim::ReadPng(folder.prefix() + "poster.png", back));
   const sim::Picture p = RenderedPoster();
@@ -140,7 +141,7 @@ TEST_F(Poster, FileThatCannotBeWrittenGivesTwoAndAReason) {
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
     std::string error;
-    EXPECT_EQ(sim::WritePoster(path, error), 2);
+    EXPECT_EQ(sim::WritePoster(path, error), sim::RUN_REFUSED);
     EXPECT_NE(error.find("cannot write the poster " + path), std::string::npos) << error;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "no-such-folder"));
@@ -154,7 +155,7 @@ TEST_F(Poster, DiskFullLeavesNoPartialFile) {
     GTEST_SKIP() << "needs a file size limit: run by tests/scripts/disk_full.sh";
   ScratchFolder folder("sundial-poster");
   std::string error;
-  EXPECT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), 2);
+  EXPECT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), sim::RUN_REFUSED);
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "poster.png"));
 }
 

@@ -2,7 +2,8 @@
 // (lines dropped, doubled and swapped; numbers changed and out of range;
 // words cut; bytes flipped; CR, LF and NUL put in). Each one either plays,
 // or is refused before the first frame with "FILE:LINE: reason" on one
-// printable line, exit code 2 and nothing written. A fresh seed each run,
+// printable line, exit code 2 and nothing written. A played one writes the
+// pictures whose names the demo does not have. A fresh seed each run,
 // printed; SUNDIAL_FUZZ_SEED replays one.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -34,6 +35,11 @@ constexpr int MUTATIONS = 10000;
 // runs at most this many in all, which is twice the demo's, so that no case
 // takes long and every command of a doubled demo still runs.
 constexpr int FRAME_BUDGET = 120;
+// Pictures that a played case writes are at most an eighth of the demo's
+// screen across and down: cheap to paint, and the overlay's places stay
+// exact in floats.
+constexpr int PICTURE_WIDTH = 80;
+constexpr int PICTURE_HEIGHT = 56;
 
 std::string DemoText() {
   std::ifstream file(SUNDIAL_SOURCE_DIR "/sessions/demo.session", std::ios::binary);
@@ -200,6 +206,41 @@ bool NamesTheLine(const std::string& error, const std::string& name, const std::
   return true;
 }
 
+// The session with only the pictures whose names the demo does not have,
+// so that those are written: a changed name is what can fail to make a
+// file, and writing every played case's pictures would take a minute
+// more. A picture only looks at the host, so the rest plays as before.
+sim::Session NewPicturesOnly(sim::Session session, const sim::Session& demo, int& pictures) {
+  pictures = 0;
+  std::vector<sim::SessionCommand> kept;
+  for (sim::SessionCommand& c : session.commands) {
+    if (c.op == sim::SessionOp::SNAPSHOT) {
+      const bool known = std::any_of(demo.commands.begin(), demo.commands.end(),
+                                     [&c](const sim::SessionCommand& d) { return d.file == c.file; });
+      if (known) continue;
+      ++pictures;
+    }
+    kept.push_back(std::move(c));
+  }
+  session.commands = std::move(kept);
+  return session;
+}
+
+// The session with every screen, and the one it starts with, at most
+// PICTURE_WIDTH x PICTURE_HEIGHT.
+sim::Session WithSmallPictures(sim::Session session) {
+  sim::SessionCommand first;
+  first.op = sim::SessionOp::SCREEN;
+  first.values = {PICTURE_WIDTH, PICTURE_HEIGHT};
+  session.commands.insert(session.commands.begin(), first);
+  for (sim::SessionCommand& c : session.commands) {
+    if (c.op != sim::SessionOp::SCREEN) continue;
+    c.values[0] = std::min(c.values[0], PICTURE_WIDTH);
+    c.values[1] = std::min(c.values[1], PICTURE_HEIGHT);
+  }
+  return session;
+}
+
 // The played part of a session: its frames cut to the budget.
 sim::Session WithinBudget(sim::Session session, int& frames) {
   frames = 0;
@@ -223,20 +264,22 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   std::fflush(stdout);  // a crash still leaves the seed on record
   SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay with SUNDIAL_FUZZ_SEED=" << seed << ")");
 
+  std::string error;
   ScratchFolder scratch("sundial-fuzz");
   const std::string script = scratch.prefix() + "fuzz.session";
   const std::string refusedOut = scratch.prefix() + "refused";
   const std::string demo = DemoText();
   ASSERT_FALSE(demo.empty());
+  sim::Session demoSession;
+  ASSERT_TRUE(sim::ParseSession("demo", demo, demoSession, error)) << error;
   Mutator mutator(seed);
   sim::HostRunOptions played;
   played.module = sim::PRODUCT_MODULE;
   played.outFolder = scratch.prefix() + "played";
   FreshRuns runs;
-  std::string error;
   ASSERT_TRUE(runs.Start(played, error)) << error;
   int playedCases = 0, refused = 0, failures = 0;
-  long framesPlayed = 0;
+  long framesPlayed = 0, pictures = 0;
   for (int i = 0; i < MUTATIONS && failures < 5; ++i) {
     std::string what;
     const std::string text = mutator.Mutate(demo, what);
@@ -266,11 +309,22 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
       const sim::Session within = WithinBudget(session, frames);
       runs.Fresh();
       sim::SessionOutcome outcome;
-      const bool ran = sim::RunSession(within, outcome, error, false);
+      // New pictures are written into the played folder, the current one:
+      // a name that the check let through must make a file of that name.
+      int newPictures = 0;
+      const sim::Session painted = NewPicturesOnly(within, demoSession, newPictures);
+      const bool paint = newPictures > 0;
+      const bool ran = paint ? sim::RunSession(WithSmallPictures(painted), outcome, error)
+                             : sim::RunSession(within, outcome, error, false);
       EXPECT_TRUE(ran) << error;
       EXPECT_EQ(outcome.frames, frames);
       EXPECT_EQ(sim::FrameNumber(), frames);
       framesPlayed += frames;
+      // Each stands under its own name; removed, so that the folder stays small.
+      for (const sim::SnapshotSummary& picture : paint ? outcome.snapshots : std::vector<sim::SnapshotSummary>{}) {
+        ++pictures;
+        EXPECT_TRUE(DeleteFileA(picture.file.c_str())) << "no file " << picture.file;
+      }
     }
     if (testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore) {
       ++failures;
@@ -279,7 +333,8 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
       ADD_FAILURE() << "the mutated script:\n" << shown;
     }
   }
-  std::printf("fuzz: %d played (%ld frames), %d refused before their first frame\n", playedCases, framesPlayed, refused);
+  std::printf("fuzz: %d played (%ld frames, %ld pictures written), %d refused before their first frame\n", playedCases,
+              framesPlayed, pictures, refused);
   EXPECT_GT(playedCases, MUTATIONS / 20) << "the mutations hardly ever play: they test only the check";
   EXPECT_GT(refused, MUTATIONS / 20);
 }

@@ -342,6 +342,20 @@ TEST(SessionScript, BadLineIsNamedWithWhatIsWrong) {
       {"frames 1\nsnapshot ..\\up.png", "s:2: picture name \"..\\up.png\" must be a plain file name"},
       {"frames 1\nsnapshot sub/a.png", "s:2: picture name \"sub/a.png\" must be a plain file name"},
       {"frames 1\nsnapshot a.png\nsnapshot A.PNG", "s:3: picture name \"A.PNG\" is used twice"},
+      // Names that Windows refuses as files, or opens as devices.
+      {"frames 1\nsnapshot a\x01"
+       "b.png",
+       "s:2: picture name \"a\\x01b.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a\x7f.png", "s:2: picture name \"a\\x7f.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a<b.png", "s:2: picture name \"a<b.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a|b.png", "s:2: picture name \"a|b.png\" must be a plain file name"},
+      {"frames 1\nsnapshot c:a.png", "s:2: picture name \"c:a.png\" must be a plain file name"},
+      {"frames 1\nsnapshot a..png", "s:2: picture name \"a..png\" has a dot or space before .png"},
+      {"frames 1\nsnapshot con.png", "s:2: picture name \"con.png\" is a device name of Windows"},
+      {"frames 1\nsnapshot NUL.png", "s:2: picture name \"NUL.png\" is a device name of Windows"},
+      {"frames 1\nsnapshot Com1.png", "s:2: picture name \"Com1.png\" is a device name of Windows"},
+      {"frames 1\nsnapshot lpt9.old.png", "s:2: picture name \"lpt9.old.png\" is a device name of Windows"},
+      {"frames 1\nsnapshot aux.x.png", "s:2: picture name \"aux.x.png\" is a device name of Windows"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -377,6 +391,11 @@ TEST_F(SessionRun, BadScriptRunsNoFrameAndWritesNothing) {
       {"frames 2\nsnapshot one.png\npad press switch\nframes 1\nbogus\n", ":5: unknown command \"bogus\""},
       {"frames 2\nsnapshot one.png\nframes two\n", ":3: bad number \"two\" for frame count"},
       {"frames 2\nsnapshot one.png\nscreen 640\n", ":3: missing screen height"},
+      {"frames 2\nsnapshot one.png\nframes 1\nsnapshot con.png\n",
+       ":4: picture name \"con.png\" is a device name of Windows"},
+      {"frames 2\nsnapshot a\x01"
+       "b.png\n",
+       ":2: picture name \"a\\x01b.png\" must be a plain file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -477,23 +496,123 @@ constexpr const char* LOAD_PAGE_SCRIPT =
 TEST_F(SessionRun, SummaryNamesTheBuildAndWhetherTheEditorWasInstalled) {
   struct Case {
     int build;
+    const char* module;
     const char* script;
     const char* head;  // after "session PATH: "
   };
   const Case cases[] = {
-      {1, "frames 1\n", "build 1, editor installed; 1 frame, 0 pictures\n"},
-      {4, "frames 2\nsnapshot a.png\n", "build 4, editor not installed; 2 frames, 1 picture\n"},
-      {0, "frames 3\n", "no known build, editor not installed; 3 frames, 0 pictures\n"},
+      {1, sim::PRODUCT_MODULE, "frames 1\n", "build 1, editor installed; 1 frame, 0 pictures\n"},
+      {4, sim::PRODUCT_MODULE, "frames 2\nsnapshot a.png\n", "build 4, editor not installed; 2 frames, 1 picture\n"},
+      {0, sim::PRODUCT_MODULE, "frames 3\n", "no known build, editor not installed; 3 frames, 0 pictures\n"},
+      // Another plug-in takes over the per-frame call, and nothing else.
+      {1, "neighbour.dll", "frames 1\n", "build 1, editor not installed; 1 frame, 0 pictures\n"},
   };
-  options.module = sim::PRODUCT_MODULE;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.build);
+    SCOPED_TRACE(c.module + std::string(" in build ") + std::to_string(c.build));
     options.build = c.build;
+    options.module = c.module;
     WriteScript(c.script);
     sim::SessionOutcome outcome;
     std::string report, error;
     ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
     EXPECT_EQ(report.substr(0, report.find('\n') + 1), "session " + options.script + ": " + c.head);
+  }
+}
+
+class EditorHooks : public HostTest {};
+
+TEST_F(EditorHooks, CountAsInstalledOnlyWithAllThreePatchesLeadingIntoTheModule) {
+  namespace addr = sim::addr;
+  struct Case {
+    const char* name;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"as the module left it", [] {}},
+      {"per-frame call back at the host's routine", [] { sim::LayCall(addr::FRAME_CALL_SITE, addr::HOOKED_ROUTINE); }},
+      {"per-frame call no longer a call", [] { sim::At<uint8_t>(addr::FRAME_CALL_SITE) = 0x90; }},
+      {"short jump to the host's drawing step", [] { sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = 0x08; }},
+      {"drawing jump site not a jump", [] { sim::At<uint8_t>(addr::DRAW_JUMP_SITE) = 0xE8; }},
+      {"drawing jump into the host", [] { sim::LayJump(addr::DRAW_JUMP_SITE, addr::DRAW_STEP); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::ResetHost();
+    LoadModuleIn(1, sim::PRODUCT_MODULE);
+    c.change();
+    EXPECT_EQ(sim::EditorHooksInPlace(), &c == &cases[0]);
+    sim::UnloadModule();
+  }
+}
+
+// The editor on, two pages back to "SAVE FILE" and the action: the module
+// saves in frame 6.
+constexpr const char* SAVE_PAGE_SCRIPT =
+    "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
+    "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press action\nframes 1\n";
+
+TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
+  struct Case {
+    const char* name;
+    const char* table;   // DATA\timecyc.dat before the run; null for none
+    const char* backup;  // DATA\timecyc.dat.bak before the run
+    bool save;
+    std::vector<std::string> lines;  // after the output folder, or whole when they begin with a space
+  };
+  const Case cases[] = {
+      {"nothing there, nothing saved", nullptr, nullptr, false, {"  no DATA/timecyc.dat saved"}},
+      {"nothing there, saved",
+       nullptr,
+       nullptr,
+       true,
+       {"/DATA/timecyc.dat: 212 lines", "  no DATA/timecyc.dat.bak: no file stood there before the first save"}},
+      {"an old backup, nothing saved",
+       nullptr,
+       "old\n",
+       false,
+       {"  no DATA/timecyc.dat saved", "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
+      {"an old table, nothing saved",
+       "// a header\n",
+       nullptr,
+       false,
+       {"/DATA/timecyc.dat: 1 line, there before the run and not saved in it"}},
+      {"an old table and backup, nothing saved",
+       "a\nb\n",
+       "old\n",
+       false,
+       {"/DATA/timecyc.dat: 2 lines, there before the run and not saved in it",
+        "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
+      {"an old table, saved",
+       "// a header\n",
+       nullptr,
+       true,
+       {"/DATA/timecyc.dat: 212 lines", "/DATA/timecyc.dat.bak: 1 line, the file as it was before the first save"}},
+      {"an old table and backup, saved",
+       "a\nb\n",
+       "old\n",
+       true,
+       {"/DATA/timecyc.dat: 212 lines", "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
+  };
+  options.module = sim::PRODUCT_MODULE;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(options.outFolder);
+    std::filesystem::create_directories(options.outFolder + "\\DATA");
+    if (c.table) std::ofstream(options.outFolder + "\\DATA\\timecyc.dat", std::ios::binary) << c.table;
+    if (c.backup) std::ofstream(options.outFolder + "\\DATA\\timecyc.dat.bak", std::ios::binary) << c.backup;
+    WriteScript(c.save ? SAVE_PAGE_SCRIPT : "frames 6\n");
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
+    // The lines after the last picture's and loader's: the files.
+    std::string files;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("timecyc.dat") != std::string::npos) files += line + "\n";
+    }
+    std::string expected;
+    for (const std::string& l : c.lines) expected += (l[0] == ' ' ? l : "  " + options.outFolder + l) + "\n";
+    EXPECT_EQ(files, expected);
   }
 }
 

@@ -19,6 +19,34 @@ namespace sim {
 
 namespace {
 
+// The short jump's displacement byte once the module has re-aimed it: from
+// the byte after it to the drawing path's jump site.
+constexpr uint8_t DRAW_BRANCH_TO_JUMP = addr::DRAW_JUMP_SITE - (addr::DRAW_BRANCH_DISPLACEMENT + 1);
+static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
+
+// What a file in the output folder was like, to tell whether the run wrote it.
+struct FileState {
+  bool exists = false;
+  uint64_t size = 0;
+  FILETIME written{};
+};
+
+FileState StateOf(const std::string& path) {
+  FileState f;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return f;
+  f.exists = true;
+  f.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  f.written = data.ftLastWriteTime;
+  return f;
+}
+
+// A save puts a new file in place, and a backup is made only where none
+// stood: either way the file's size or write time is not what it was.
+bool Changed(const FileState& before, const FileState& now) {
+  return before.exists != now.exists || before.size != now.size || CompareFileTime(&before.written, &now.written) != 0;
+}
+
 struct Run {
   HostRunOptions options;
   std::string previousFolder;
@@ -28,6 +56,8 @@ struct Run {
   // The frame last run as a picture shows it.
   int width = DEFAULT_SCREEN_WIDTH, height = DEFAULT_SCREEN_HEIGHT;
   Scene scene;
+  // DATA/timecyc.dat and its backup as they stood before the run.
+  FileState table, backup;
 };
 Run run;
 
@@ -36,12 +66,12 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-// The host's per-frame call leads somewhere other than the host's own routine.
-bool FrameCallRetargeted() {
-  const uint32_t site = addr::FRAME_CALL_SITE;
-  if (At<uint8_t>(site) != 0xE8) return true;
-  const uint32_t target = site + 5 + At<uint32_t>(site + 1);  // E8 rel32: call site+5+rel32
-  return target != addr::HOOKED_ROUTINE;
+bool InLoadedModule(uint32_t address) {
+  const auto base = reinterpret_cast<uintptr_t>(LoadedModule());
+  if (!base) return false;
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
 }
 
 bool FileLines(const std::string& path, int& lines) {
@@ -75,7 +105,7 @@ int StartHostRun(const HostRunOptions& options, std::string& error) {
     error = "cannot load the module " + options.module;
     return RUN_FAILED;
   }
-  run.editorInstalled = FrameCallRetargeted();
+  run.editorInstalled = EditorHooksInPlace();
   std::error_code made;
   std::filesystem::create_directories(run.out + "DATA", made);
   if (made) {
@@ -83,6 +113,8 @@ int StartHostRun(const HostRunOptions& options, std::string& error) {
     UnloadModule();
     return RUN_FAILED;
   }
+  run.table = StateOf(run.out + "DATA/timecyc.dat");
+  run.backup = StateOf(run.out + "DATA/timecyc.dat.bak");
   char previous[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, previous);
   run.previousFolder = previous;
@@ -118,6 +150,12 @@ bool CanPaint(std::string& error) {
 
 const std::string& OutFolder() { return run.out; }
 
+bool EditorHooksInPlace() {
+  return At<uint8_t>(addr::FRAME_CALL_SITE) == 0xE8 && InLoadedModule(Rel32Target(addr::FRAME_CALL_SITE)) &&
+         At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) == DRAW_BRANCH_TO_JUMP &&
+         At<uint8_t>(addr::DRAW_JUMP_SITE) == 0xE9 && InLoadedModule(Rel32Target(addr::DRAW_JUMP_SITE));
+}
+
 std::string BuildAndEditor() {
   const int b = run.options.build;
   return (b >= 1 && b <= 6 ? "build " + std::to_string(b) : std::string("no known build")) +
@@ -138,14 +176,21 @@ std::string RunOutputs() {
     else
       r << load.error << "; the table stays as it was\n";
   }
+  // Files there before the run and left as they were are listed as such,
+  // never as this run's.
+  const std::string table = run.out + "DATA/timecyc.dat", backup = table + ".bak";
   int lines = 0;
-  const bool saved = FileLines(run.out + "DATA/timecyc.dat", lines);
+  const bool saved = Changed(run.table, StateOf(table)) && FileLines(table, lines);
   if (saved)
-    r << "  " << run.out << "DATA/timecyc.dat: " << lines << " lines\n";
+    r << "  " << table << ": " << Counted(lines, "line") << "\n";
+  else if (FileLines(table, lines))
+    r << "  " << table << ": " << Counted(lines, "line") << ", there before the run and not saved in it\n";
   else
     r << "  no DATA/timecyc.dat saved\n";
-  if (FileLines(run.out + "DATA/timecyc.dat.bak", lines))
-    r << "  " << run.out << "DATA/timecyc.dat.bak: " << lines << " lines, the file as it was before the first save\n";
+  const bool backedUp = Changed(run.backup, StateOf(backup));
+  if (FileLines(backup, lines))
+    r << "  " << backup << ": " << Counted(lines, "line")
+      << (backedUp ? ", the file as it was before the first save\n" : ", there before the run and kept\n");
   else if (saved)
     r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
   return r.str();

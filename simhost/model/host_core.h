@@ -47,14 +47,19 @@ bool CanPaint(std::string& error);
 
 // The run's output folder, ending in a slash.
 const std::string& OutFolder();
+// Whether the editor's three patches stand in the host now: the per-frame
+// call leads into the loaded module, the drawing path's short jump leads to
+// 0x48e464 (its displacement 0x4C), and the jump there leads into the module.
+bool EditorHooksInPlace();
 // "build 1, editor installed", "no known build, editor not installed"...:
-// whether loading the module retargeted the host's per-frame call.
+// whether the editor's patches stood in the host once the module was loaded.
 std::string BuildAndEditor();
 // "1 frame", "57 frames".
 std::string Counted(int count, const char* noun);
 // The lines of a summary that every front end ends with: the table it
 // started from, what the host's loader said each time it ran, and the
-// saved time-cycle file and its backup.
+// time-cycle file and its backup, saved in this run or there before it.
+// Call it after StopHostRun.
 std::string RunOutputs();
 
 }  // namespace sim

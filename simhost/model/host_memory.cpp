@@ -24,6 +24,8 @@ std::vector<uint8_t> Rel32Bytes(uint32_t site, uint32_t target) {
   return {uint8_t(rel), uint8_t(rel >> 8), uint8_t(rel >> 16), uint8_t(rel >> 24)};
 }
 
+uint32_t Rel32Target(uint32_t site) { return site + 5 + At<uint32_t>(site + 1); }
+
 static void LayBranch(uint8_t opcode, uint32_t site, uint32_t target) {
   At<uint8_t>(site) = opcode;
   LayBytes(site + 1, Rel32Bytes(site, target));

@@ -24,6 +24,8 @@ void LayJump(uint32_t site, uint32_t target);  // E9 rel32
 std::vector<uint8_t> ReadBytes(uint32_t address, uint32_t size);
 // The four displacement bytes of a five-byte call or jump at the site to the target.
 std::vector<uint8_t> Rel32Bytes(uint32_t site, uint32_t target);
+// Where the five-byte call or jump at the site leads (E8/E9 rel32: site+5+rel32).
+uint32_t Rel32Target(uint32_t site);
 
 // Zeroes the whole range and gives it back its read-write-execute protection.
 void ClearHostRange();

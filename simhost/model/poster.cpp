@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host_core.h"
 #include "sketch.h"
 #include "timecycle_host.h"
 
@@ -23,7 +24,6 @@ constexpr DrawColour CAPTION_COLOUR{215, 215, 205, 255};
 constexpr const char* HOUR_NAMES[TIMECYCLE_HOURS] = {
     "Midnight", "1AM", "2AM", "3AM", "4AM", "5AM", "6AM", "7AM", "8AM", "9AM", "10AM", "11AM",
     "Midday",   "1PM", "2PM", "3PM", "4PM", "5PM", "6PM", "7PM", "8PM", "9PM", "10PM", "11PM"};
-constexpr const char* WEATHER_NAMES[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
 
 void Fill(Picture& p, const DrawColour& c) {
   for (size_t i = 0; i < p.rgb.size(); i += 3) {
@@ -87,13 +87,13 @@ bool RenderPoster(Picture& poster, std::string& error) {
 
 int WritePoster(const std::string& path, std::string& error) {
   Picture poster;
-  if (!RenderPoster(poster, error)) return 1;
+  if (!RenderPoster(poster, error)) return RUN_FAILED;
   errno = 0;
   if (!WritePng(poster, path)) {
     error = "cannot write the poster " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-    return 2;
+    return RUN_REFUSED;
   }
-  return 0;
+  return RUN_DONE;
 }
 
 }  // namespace sim

@@ -23,9 +23,10 @@ PosterCell PosterCellAt(int hour, int weather);
 // False, with a reason, when the font cannot be read.
 bool RenderPoster(Picture& poster, std::string& error);
 
-// Renders the poster and writes it as a PNG file, and nothing else: 0 when
-// written, 1 when it cannot be made (no font), 2 when the file cannot be
-// written (nothing is left of it then). The reason goes to error.
+// Renders the poster and writes it as a PNG file, and nothing else:
+// RUN_DONE when written, RUN_FAILED when it cannot be made (no font),
+// RUN_REFUSED when the file cannot be written (nothing is left of it then).
+// The reason goes to error.
 int WritePoster(const std::string& path, std::string& error);
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -10,8 +11,8 @@
 #include <sstream>
 
 #include "components.h"
-#include "input.h"
 #include "host_core.h"
+#include "input.h"
 #include "render.h"
 #include "strict_number.h"
 #include "timecycle_host.h"
@@ -30,8 +31,6 @@ const ControlName CONTROL_NAMES[] = {
 const int CONTROL_NAME_COUNT = sizeof CONTROL_NAMES / sizeof CONTROL_NAMES[0];
 
 namespace {
-
-const char* const WEATHER_NAMES[4] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
 
 constexpr int MAX_KEY_CODE = 0xFFFF;
 
@@ -132,14 +131,34 @@ bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
   return true;
 }
 
-// A snapshot is a plain file name: pictures stay inside the output folder.
+// The names Windows keeps for its devices: "CON", "con.png" and
+// "Com1.x.png" all open a device, not a file.
+bool IsDeviceName(const std::string& file) {
+  static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
+  const std::string stem = file.substr(0, file.find('.'));
+  for (const char* d : DEVICES) {
+    if (SameName(stem, d)) return true;
+  }
+  return stem.size() == 4 && (_strnicmp(stem.c_str(), "COM", 3) == 0 || _strnicmp(stem.c_str(), "LPT", 3) == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+// A snapshot is a plain file name that Windows accepts as a file: pictures
+// stay inside the output folder, and a name is refused here, before any
+// frame runs, rather than failing when its picture is written.
 bool ParseSnapshotName(LineReader& in, std::set<std::string>& used, SessionCommand& c) {
   if (!in.Word("picture file name", c.file)) return false;
   const std::string& f = c.file;
   if (f.size() < 5 || _stricmp(f.c_str() + f.size() - 4, ".png") != 0)
     return in.Fail("picture name \"" + f + "\" must end in .png");
-  if (f.find_first_of("/\\:*?\"<>|") != std::string::npos || f[0] == '.')
+  const bool control = std::any_of(f.begin(), f.end(), [](char ch) {
+    return static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f;
+  });
+  if (control || f.find_first_of("/\\:*?\"<>|") != std::string::npos || f[0] == '.')
     return in.Fail("picture name \"" + f + "\" must be a plain file name");
+  const char last = f[f.size() - 5];
+  if (last == '.' || last == ' ') return in.Fail("picture name \"" + f + "\" has a dot or space before .png");
+  if (IsDeviceName(f)) return in.Fail("picture name \"" + f + "\" is a device name of Windows");
   std::string lower = f;
   for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (!used.insert(lower).second) return in.Fail("picture name \"" + f + "\" is used twice");
@@ -176,7 +195,7 @@ bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures,
       std::string w;
       if (!in.Word("weather", w)) return false;
       v = -1;
-      for (int i = 0; i < 4; ++i) {
+      for (int i = 0; i < TIMECYCLE_WEATHERS; ++i) {
         if (SameName(w, WEATHER_NAMES[i])) v = i;
       }
       if (v < 0 && !IsNumber(w)) return in.Fail("unknown weather \"" + w + "\" (0..3, SUNNY, CLOUDY, RAINY, FOGGY)");
@@ -217,7 +236,7 @@ std::string LinePrefix(const std::string& name, int line) { return name + ":" + 
 std::string Describe(const SnapshotSummary& s) {
   char line[512];
   int n = std::snprintf(line, sizeof line, "  %-24s frame %-4d hour %2d %-7s", s.file.c_str(), s.frame, s.hour,
-                        s.weather >= 0 && s.weather < 4 ? WEATHER_NAMES[s.weather] : "?");
+                        s.weather >= 0 && s.weather < TIMECYCLE_WEATHERS ? WEATHER_NAMES[s.weather] : "?");
   std::string text(line, static_cast<size_t>(n));
   if (!s.overlayDrawn) return text + "  editor off, nothing drawn\n";
   text += "  page \"" + s.page + "\"  status \"" + s.status + "\"";

@@ -40,6 +40,8 @@ enum : int {
 constexpr int TIMECYCLE_HOURS = 24;
 constexpr int TIMECYCLE_WEATHERS = 4;
 constexpr int TIMECYCLE_COLUMNS = 40;
+// The host's weathers by number, as scripts, summaries and the poster name them.
+constexpr const char* WEATHER_NAMES[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
 
 // Where one element stands, its size, and the bytes of one whole column
 // (24 x 4 elements).

@@ -100,7 +100,7 @@ int WritePosterOfTable(const std::string& table, const std::string& path, std::s
     error = sim::LoadTimecycleFile(table);
     if (!error.empty()) return sim::RUN_REFUSED;
   }
-  return sim::WritePoster(path, error);  // RUN_DONE, RUN_FAILED (no font) or RUN_REFUSED (cannot write)
+  return sim::WritePoster(path, error);
 }
 
 }  // namespace

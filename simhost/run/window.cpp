@@ -29,11 +29,13 @@ const int WINDOW_KEY_COUNT = sizeof WINDOW_KEYS / sizeof WINDOW_KEYS[0];
 namespace {
 
 constexpr const char* TITLE = "Sundial in the simulated host (the simulated host's keys, not the game's)";
-constexpr const char* STRIP_LINES[2] = {
+constexpr const char* STRIP_LINES[] = {
     "Simulated host's keys: Ctrl+Space editor on/off   Up/Down page   Left/Right hour, weather, component",
     "PgUp/PgDn or +/- change   Shift coarse   Ctrl fine   Tab once per press   Enter load/save   Esc quit",
+    "The picture is a sketch of the table's values, not the game's picture.",
 };
-constexpr int STRIP_HEIGHT = 36;
+constexpr int STRIP_LINE_COUNT = sizeof STRIP_LINES / sizeof STRIP_LINES[0];
+constexpr int STRIP_HEIGHT = 4 + 16 * STRIP_LINE_COUNT;
 constexpr double FRAME_SECONDS = 1.0 / 30;
 
 struct Shown {
@@ -86,7 +88,7 @@ void Paint(HDC dc) {
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(200, 200, 200));
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < STRIP_LINE_COUNT; ++i) {
     RECT line{4, shown.height + 2 + 16 * i, shown.width - 4, shown.height + 18 + 16 * i};
     DrawTextA(dc, STRIP_LINES[i], -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   }

@@ -1,7 +1,8 @@
 // The simulated host as a live window: the host's frames at 30 a second,
 // each shown as the renderer paints it, with the keyboard driving the
-// host's keys. A strip below the host's picture reminds of the keys; it is
-// the window's, not the host's.
+// host's keys. A strip below the host's picture reminds of the keys and
+// says that the picture is a sketch of the values; it is the window's, not
+// the host's.
 #pragma once
 
 #include <string>

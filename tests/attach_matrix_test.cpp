@@ -31,23 +31,14 @@ std::map<uint32_t, uint8_t> EditorPatches() {
   return bytes;
 }
 
-// Where a five-byte call or jump at the site leads.
-uint32_t Rel32Target(uint32_t site) { return site + 5 + sim::At<uint32_t>(site + 1); }
-
-// Whether an address lies in the loaded module's image.
-bool InModule(uint32_t address) {
-  const auto base = reinterpret_cast<uintptr_t>(sim::LoadedModule());
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
-}
-
 // The product shows no routine addresses: its patched bytes are read where
 // they stand, once both re-aimed sites are seen to lead into the module, and
 // a frame shows that they lead where they should.
 std::map<uint32_t, uint8_t> PatchesAsWritten() {
-  EXPECT_TRUE(InModule(Rel32Target(addr::FRAME_CALL_SITE))) << "the frame call does not reach the module";
-  EXPECT_TRUE(InModule(Rel32Target(addr::DRAW_JUMP_SITE))) << "the drawing jump does not reach the module";
+  EXPECT_TRUE(sim::InLoadedModule(sim::Rel32Target(addr::FRAME_CALL_SITE)))
+      << "the frame call does not reach the module";
+  EXPECT_TRUE(sim::InLoadedModule(sim::Rel32Target(addr::DRAW_JUMP_SITE)))
+      << "the drawing jump does not reach the module";
   std::map<uint32_t, uint8_t> bytes;
   for (uint32_t a = addr::FRAME_CALL_SITE + 1; a < addr::FRAME_CALL_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
   bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;

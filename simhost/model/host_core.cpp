@@ -66,14 +66,6 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-bool InLoadedModule(uint32_t address) {
-  const auto base = reinterpret_cast<uintptr_t>(LoadedModule());
-  if (!base) return false;
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
-}
-
 bool FileLines(const std::string& path, int& lines) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;

@@ -136,6 +136,14 @@ void UnloadModule() {
 
 HMODULE LoadedModule() { return loaded; }
 
+bool InLoadedModule(uint32_t address) {
+  const auto base = reinterpret_cast<uintptr_t>(loaded);
+  if (!base) return false;
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
+}
+
 void* InternalAddress(const char* name) { return internalLookup ? internalLookup(name) : nullptr; }
 
 bool PatchImport(HMODULE module, const char* dll, const char* function, const void* replacement) {

@@ -17,6 +17,8 @@ constexpr const char* PRODUCT_MODULE = "sundial.asi";
 HMODULE LoadModule(const char* file = TEST_ACCESS_MODULE);
 void UnloadModule();
 HMODULE LoadedModule();
+// Whether an address lies in the loaded module's image (false with none loaded).
+bool InLoadedModule(uint32_t address);
 const char* ModuleFolder();
 
 // Further modules beside the one above, as a plug-in loader loads every

@@ -3,9 +3,6 @@
 // over it) at 640x448 and 1920x1080, at noon and at midnight on a foggy
 // day. A live window shows such a frame 30 times a second. No target here:
 // the figures are for reading.
-#include <windows.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,26 +29,6 @@ sim::FrameDrawing EditorDrawing(int width, int height) {
   return d;
 }
 
-double MedianMs(const sim::FrameDrawing& drawing, const sim::Scene& scene, int width, int height) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  std::vector<double> ms;
-  sim::Picture picture;
-  std::string error;
-  for (int i = 0; i < RUNS; ++i) {
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    if (!sim::RenderFrame(drawing, scene, width, height, picture, error)) {
-      std::printf("    cannot render: %s\n", error.c_str());
-      return 0;
-    }
-    QueryPerformanceCounter(&end);
-    ms.push_back(1000.0 * double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart));
-  }
-  std::nth_element(ms.begin(), ms.begin() + RUNS / 2, ms.end());
-  return ms[RUNS / 2];
-}
-
 bool SketchBench() {
   sim::ResetHost();
   std::printf("sketched frame (RenderFrame), median of %d:\n", RUNS);
@@ -65,8 +42,21 @@ bool SketchBench() {
   for (const Size s : {Size{640, 448}, Size{1920, 1080}}) {
     for (const Moment m : {Moment{"noon, sunny", 12, 0}, Moment{"midnight, foggy", 0, 3}}) {
       const sim::Scene scene = sim::SceneAt(m.hour, m.weather);
-      const double sketch = MedianMs({}, scene, s.width, s.height);
-      const double overlaid = MedianMs(EditorDrawing(s.width, s.height), scene, s.width, s.height);
+      const sim::FrameDrawing overlay = EditorDrawing(s.width, s.height);
+      sim::Picture picture;
+      std::string error;
+      const auto render = [&](const sim::FrameDrawing& drawing) {
+        return [&] {
+          if (error.empty()) sim::RenderFrame(drawing, scene, s.width, s.height, picture, error);
+        };
+      };
+      const sim::FrameDrawing nothing;
+      const std::vector<double> ms = bench::MedianMs(RUNS, {{[] {}, render(nothing)}, {[] {}, render(overlay)}});
+      if (!error.empty()) {
+        std::printf("    cannot render: %s\n", error.c_str());
+        return true;
+      }
+      const double sketch = ms[0], overlaid = ms[1];
       std::printf("  %4dx%-4d %-16s sketch alone %6.2f ms   with the editor's overlay %6.2f ms\n", s.width, s.height,
                   m.name, sketch, overlaid);
     }

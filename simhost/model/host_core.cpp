@@ -172,11 +172,11 @@ std::string RunOutputs() {
   // never as this run's.
   const std::string table = run.out + "DATA/timecyc.dat", backup = table + ".bak";
   int lines = 0;
-  const bool saved = Changed(run.table, StateOf(table)) && FileLines(table, lines);
-  if (saved)
-    r << "  " << table << ": " << Counted(lines, "line") << "\n";
-  else if (FileLines(table, lines))
-    r << "  " << table << ": " << Counted(lines, "line") << ", there before the run and not saved in it\n";
+  const bool there = FileLines(table, lines);
+  const bool saved = there && Changed(run.table, StateOf(table));
+  if (there)
+    r << "  " << table << ": " << Counted(lines, "line")
+      << (saved ? "\n" : ", there before the run and not saved in it\n");
   else
     r << "  no DATA/timecyc.dat saved\n";
   const bool backedUp = Changed(run.backup, StateOf(backup));

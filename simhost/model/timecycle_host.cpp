@@ -118,16 +118,15 @@ bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std:
         std::memcpy(&table[at], &wide, sizeof wide);
       }
     }
-    const char* word = p;
-    size_t length = std::strcspn(word, " \t");
-    const std::string text(word, std::min<size_t>(length, 40));
-    const std::string value = "value " + std::to_string(c + 1) + " (" + addr::COLUMNS[c].name + ") ";
-    if (end == p || (*end != ' ' && *end != '\t' && *end != '\0')) {
-      error = value + "\"" + text + "\" is not " + (type == addr::ColumnType::FLOAT ? "a number" : "a whole number");
-      return false;
-    }
-    if (!inRange) {
-      error = value + text + " is out of range for " + (type == addr::ColumnType::INT16 ? "16" : "32") + " bits";
+    const bool readable = end != p && (*end == ' ' || *end == '\t' || *end == '\0');
+    if (!readable || !inRange) {
+      // Only a value that is wrong is put into words.
+      const std::string text(p, std::min<size_t>(std::strcspn(p, " \t"), 40));
+      const std::string value = "value " + std::to_string(c + 1) + " (" + addr::COLUMNS[c].name + ") ";
+      if (!readable)
+        error = value + "\"" + text + "\" is not " + (type == addr::ColumnType::FLOAT ? "a number" : "a whole number");
+      else
+        error = value + text + " is out of range for " + (type == addr::ColumnType::INT16 ? "16" : "32") + " bits";
       return false;
     }
     p = end;

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 #include "host/host_binding.h"
 #include "patch/patch.h"
 #include "patch/unprotect.h"
@@ -11,10 +9,6 @@
 #include "timecycle/overlay.h"
 
 namespace {
-
-constexpr uint8_t OPCODE_CALL_REL32 = 0xE8;  // E8 rel32: call site+5+rel32
-constexpr uint8_t OPCODE_JMP_REL32 = 0xE9;   // E9 rel32: jmp site+5+rel32
-constexpr uint32_t BRANCH_SIZE = 5;
 
 // EB rel8 at 0x48e416: the displacement counts from the byte after it, and
 // now leads to the jump site instead of the host's drawing step.
@@ -35,13 +29,6 @@ bool Readable(uint32_t address, uint32_t size) {
 
 uint8_t HostByte(uint32_t address) { return *static_cast<const uint8_t*>(HostPointer(address)); }
 
-// Where the rel32 call or jump at the site leads.
-uint32_t BranchTarget(uint32_t site) {
-  int32_t displacement;
-  std::memcpy(&displacement, HostPointer(site + 1), sizeof displacement);
-  return site + BRANCH_SIZE + static_cast<uint32_t>(displacement);
-}
-
 bool JumpsTo(uint32_t site, uint32_t target) {
   return HostByte(site) == OPCODE_JMP_REL32 && BranchTarget(site) == target;
 }
@@ -53,8 +40,8 @@ void InstallEditorHooks() {
   const uint32_t frameUpdate = RoutineAddress(&EditorFrameUpdate);
   const uint32_t trampoline = RoutineAddress(&OverlayTrampoline);
 
-  if (!Readable(SITE_FRAME_CALL, BRANCH_SIZE) || !Readable(SITE_DRAW_BRANCH, 1) ||
-      !Readable(SITE_DRAW_JUMP, BRANCH_SIZE))
+  if (!Readable(SITE_FRAME_CALL, RELATIVE_BRANCH_SIZE) || !Readable(SITE_DRAW_BRANCH, 1) ||
+      !Readable(SITE_DRAW_JUMP, RELATIVE_BRANCH_SIZE))
     return;
   // Only a call can be followed on to what it reached before.
   if (HostByte(SITE_FRAME_CALL) != OPCODE_CALL_REL32) return;

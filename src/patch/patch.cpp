@@ -6,16 +6,13 @@
 
 namespace {
 
-constexpr uint8_t OPCODE_CALL_REL32 = 0xE8;  // E8 rel32: call site+5+rel32
-constexpr uint8_t OPCODE_JMP_REL32 = 0xE9;   // E9 rel32: jmp site+5+rel32
-
 #pragma pack(push, 1)
 struct RelativeBranch {
   uint8_t opcode;
   int32_t displacement;
 };
 #pragma pack(pop)
-static_assert(sizeof(RelativeBranch) == 5);
+static_assert(sizeof(RelativeBranch) == RELATIVE_BRANCH_SIZE);
 
 // Two's-complement difference: a target below the site wraps to a negative rel32.
 int32_t Displacement(uint32_t site, uint32_t target) {
@@ -23,6 +20,12 @@ int32_t Displacement(uint32_t site, uint32_t target) {
 }
 
 }  // namespace
+
+uint32_t BranchTarget(uint32_t site) {
+  int32_t displacement;
+  std::memcpy(&displacement, HostPointer(site + 1), sizeof displacement);
+  return site + RELATIVE_BRANCH_SIZE + static_cast<uint32_t>(displacement);
+}
 
 void InjectHook(uint32_t site, uint32_t target, HookKind kind) {
   const int32_t displacement = Displacement(site, target);

@@ -19,11 +19,8 @@ for c in magick convert-im6.q16 convert; do
   if command -v "$c" >/dev/null; then convert="$c"; break; fi
 done
 [ -n "$convert" ] || fail "ImageMagick is missing: install imagemagick (scripts/bootstrap.sh)"
-python=""
-for p in python3 /usr/bin/python3; do
-  if "$p" -c "import PIL" 2>/dev/null; then python="$p"; break; fi
-done
-[ -n "$python" ] || fail "Pillow is missing: install python3-pil (scripts/bootstrap.sh)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
+python=$(find_python PIL) || fail "Pillow is missing: install python3-pil (scripts/bootstrap.sh)"
 
 # Wine shows the Linux file system as drive Z:.
 if ! SUNDIAL_IMAGE_DIR="Z:$dir" "$run" "$bin/sundial_tests.exe" \

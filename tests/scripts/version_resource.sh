@@ -10,10 +10,8 @@ fail() { echo "FAIL: $asi: $*"; exit 1; }
 
 version=$(sed -n 's/^project(Sundial VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$here/../../CMakeLists.txt")
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
-# Debian's pefile belongs to Debian's Python, which may not be the first on the path.
-python=/usr/bin/python3
-"$python" -c "import pefile" 2>/dev/null || python=python3
-"$python" -c "import pefile" 2>/dev/null || fail "pefile is missing: install python3-pefile (scripts/bootstrap.sh)"
+source "$here/lib/python.bash"
+python=$(find_python pefile) || fail "pefile is missing: install python3-pefile (scripts/bootstrap.sh)"
 
 "$python" - "$asi" "$version" <<'EOF'
 import sys

@@ -7,11 +7,9 @@
 set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
 
-python=""
-for p in python3 /usr/bin/python3; do
-  if "$p" -c "import PIL" 2>/dev/null; then python="$p"; break; fi
-done
-[ -n "$python" ] || { echo "window test: Pillow is missing: install python3-pil (scripts/bootstrap.sh)" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
+python=$(find_python PIL) ||
+  { echo "window test: Pillow is missing: install python3-pil (scripts/bootstrap.sh)" >&2; exit 1; }
 
 work=$(mktemp -d)
 # A prefix of the window's own: its desktop process belongs to this display,

@@ -18,11 +18,15 @@ configure: bootstrap $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build --preset gcc
 
+# The test scripts' settings that ctest passes, for the scripts run here:
+# the version as the configured build's cache holds it.
+script_env = SUNDIAL_SOURCE=$(CURDIR) SUNDIAL_VERSION=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(1)/CMakeCache.txt)
+
 build-clang: bootstrap
 	cmake --preset clang
 	cmake --build --preset clang
 	@bash tests/scripts/product_pe.sh build/clang/bin/sundial.asi
-	@bash tests/scripts/version_resource.sh build/clang/bin/sundial.asi
+	@$(call script_env,build/clang) bash tests/scripts/version_resource.sh build/clang/bin/sundial.asi
 
 # The main job: the plug-in in the simulated host, playing the demo session.
 # Pictures and the saved DATA\timecyc.dat land in a fresh $(RUN_DIR).
@@ -37,7 +41,7 @@ run: build
 # module and its symbols.
 package: configure
 	cmake --build --preset gcc --target sundial_package
-	@bash tests/scripts/package_zip.sh
+	@$(call script_env,$(BUILD_DIR)) bash tests/scripts/package_zip.sh
 
 test: build build-clang
 	ctest --preset gcc

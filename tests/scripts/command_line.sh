@@ -8,14 +8,10 @@
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 run="${SUNDIAL_EMULATOR:?}"
+version="${SUNDIAL_VERSION:?}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-
-# The release's version stands once, in the top CMakeLists.txt.
-top="$(cd "$(dirname "$0")/../.." && pwd)"
-version=$(sed -n 's/^project(Sundial VERSION \([0-9.]*\) .*/\1/p' "$top/CMakeLists.txt")
-[ -n "$version" ] || fail "no version in the project() line of $top/CMakeLists.txt"
 
 # rc | stdout | stderr | environment | program and options. A pattern
 # matches the one line the stream holds; "" matches an empty stream, and

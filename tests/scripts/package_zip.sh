@@ -4,10 +4,10 @@
 # dist/, its LICENSE the repository's, and its README.txt a Windows text with
 # the version and all 24 pages of README.md's table.
 set -euo pipefail
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source_dir="${SUNDIAL_SOURCE:?}"
+version="${SUNDIAL_VERSION:?}"
 dist="${SUNDIAL_DIST:-$source_dir/dist}"
 
-version=$(sed -n 's/^project(Sundial VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 zip="$dist/sundial-$version.zip"
 [ -f "$zip" ] || { echo "FAIL: $zip is missing"; exit 1; }
 

@@ -5,6 +5,7 @@
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 run="${SUNDIAL_EMULATOR:?}"
+data="${SUNDIAL_SOURCE:?}/tests/data"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -38,7 +39,6 @@ done
 
 # From a table of the user's own, read by the host's loader: another
 # poster. A table the loader cannot read stops before anything is written.
-data="$(cd "$(dirname "$0")/../data" && pwd)"
 "$run" "$bin/simhost.exe" --poster "Z:$dir/out/own.png" --table "Z:$data/timecyc_small.dat" >/dev/null 2>"$dir/stderr" ||
   { cat "$dir/stderr"; fail "a poster of tests/data/timecyc_small.dat failed"; }
 ! cmp -s "$dir/out/own.png" "$dir/out/poster.png" || fail "the poster of another table is the synthetic table's"

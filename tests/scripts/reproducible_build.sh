@@ -4,14 +4,13 @@
 # archive, byte for byte, and neither build's folder is named in the module
 # or its symbols. Module-only configures keep it quick.
 set -euo pipefail
-source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source_dir="${SUNDIAL_SOURCE:?}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-version=$(sed -n 's/^project(Sundial VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-zip="sundial-$version.zip"
+zip="sundial-${SUNDIAL_VERSION:?}.zip"
 
 # folder: a copy of the sources there, configured and built for the module alone.
 build_in() {

@@ -5,6 +5,7 @@
 # routine and its source file and line, as the README tells a developer to.
 set -euo pipefail
 dist="${SUNDIAL_DIST:?}"
+source_dir="${SUNDIAL_SOURCE:?}"
 asi="$dist/sundial.asi"
 debug="$dist/sundial.asi.debug"
 dir="$(mktemp -d)"
@@ -46,7 +47,7 @@ line=$(sed -n 2p <<<"$resolved")
 [[ "$line" =~ ^(\./)?src/timecycle/frame_update\.cpp:[0-9]+$ ]] || fail "$address resolves to '$line'"
 # The path is the repository's own, and the line lies within that file.
 file=${line%:*}
-source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/${file#./}"
+source="$source_dir/${file#./}"
 number=${line##*:}
 [ -f "$source" ] || fail "$address resolves to '$line', which is no file of the repository"
 (( number > 0 && number <= $(wc -l <"$source") )) || fail "$address resolves to line $number of $file"

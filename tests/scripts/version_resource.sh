@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # The version information a player sees in the shipped file's properties, as
 # Debian's pefile reads it: the fixed file and product version and the texts,
-# all carrying the project version of the top CMakeLists.txt.
+# all carrying the project version that CMake passes in SUNDIAL_VERSION.
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 asi="${1:-${SUNDIAL_DIST:?}/sundial.asi}"
+version="${SUNDIAL_VERSION:?}"
 
 fail() { echo "FAIL: $asi: $*"; exit 1; }
 
-version=$(sed -n 's/^project(Sundial VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$here/../../CMakeLists.txt")
-[ -n "$version" ] || fail "no project version in CMakeLists.txt"
-source "$here/lib/python.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
 python=$(find_python pefile) || fail "pefile is missing: install python3-pefile (scripts/bootstrap.sh)"
 
 "$python" - "$asi" "$version" <<'EOF'

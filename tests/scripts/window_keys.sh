@@ -31,6 +31,19 @@ fail() {
   exit 1
 }
 
+# Sets window to the host's window once it is up (and FILE, if given, is
+# written); fails if the host ends first or no window comes.
+wait_for_window() {
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
+    [ -n "$window" ] && { [ $# -eq 0 ] || [ -f "$1" ]; } && return
+    kill -0 "$host_pid" 2>/dev/null || fail "simhost ended before its window opened"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window appeared"
+}
+
 # A free display number: no lock file and no socket.
 display=""
 for n in $(seq 90 199); do
@@ -52,44 +65,26 @@ export DISPLAY=":$display"
 
 # The prepared table: the host's own, saved by the module, with the noon
 # sunny sky top set to 30 60 90 and no blur tint over the picture.
-cat >"$work/save.session" <<'EOF'
-pad hold decrease
-pad press switch
-frames 1
-pad release decrease
-key press page-back
-frames 2
-key press page-back
-frames 2
-key press action
-frames 1
-EOF
-"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$work/save.session" --out "$work/prep" >/dev/null ||
-  fail "cannot save the table to start from"
+"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$SUNDIAL_SOURCE/tests/data/save.session" --out "$work/prep" \
+  >/dev/null || fail "cannot save the table to start from"
 "$python" - "$work/prep/DATA/timecyc.dat" "$work/prepared.dat" <<'EOF'
 import sys
-lines = open(sys.argv[1], newline="").read().split("\n")
-noon = lines.index("// Midday\r") + 1 if "// Midday\r" in lines else lines.index("// Midday") + 1
+text = open(sys.argv[1], newline="").read()
+ending = "\r\n" if "\r\n" in text else "\n"
+lines = text.split(ending)
+noon = lines.index("// Midday") + 1
 values = lines[noon].split()
 values[6:9] = ["30", "60", "90"]
 values[39] = "0"
-lines[noon] = " ".join(values) + ("\r" if lines[noon].endswith("\r") else "")
-open(sys.argv[2], "w", newline="").write("\n".join(lines))
+lines[noon] = " ".join(values)
+open(sys.argv[2], "w", newline="").write(ending.join(lines))
 EOF
 
 cp "$work/prepared.dat" "$work/prepared.orig"
 "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --table "$work/prepared.dat" --out "$work/out" \
   --test-picture "$work/shown.png" >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
-
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
-  [ -n "$window" ] && [ -f "$work/shown.png" ] && break
-  kill -0 "$host_pid" 2>/dev/null || fail "simhost ended before its window opened"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+wait_for_window "$work/shown.png"
 grep -q "window client area at" "$work/host.out" || fail "the window did not say where its client area is"
 read -r x y < <(tr -d '\r' <"$work/host.out" | sed -n 's/^window client area at \([0-9-]*\) \([0-9-]*\)$/\1 \2/p')
 
@@ -156,13 +151,7 @@ tr -d '\r' <"$work/host.err" | grep -q "missing.dat: cannot open the file" || fa
 # Closing the window (Alt+F4 closes it without a window manager too) ends the run as cleanly.
 "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --out "$work/closed" >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no second window appeared"
+wait_for_window
 sleep 0.5
 keys alt+F4
 rc=0

@@ -61,11 +61,12 @@ allowed_MSVCRT=(
 )
 
 # "DLL Name: KERNEL32.dll" heads the list of that DLL's functions, one a line:
-# "\t1303cc\t  172  CopyFileA".
-outside=$(awk '
+# "\t1303cc\t  172  CopyFileA". imports holds one line a function: "KERNEL32 CopyFileA".
+imports=$(awk '
   /DLL Name:/ { dll = toupper($3); sub(/\.DLL$/, "", dll); next }
   /^\t[0-9a-f]+\t/ && dll != "" { print dll, $NF }
-  /^$/ { dll = "" }' <<<"$headers" | while read -r dll function; do
+  /^$/ { dll = "" }' <<<"$headers")
+outside=$(while read -r dll function; do
     case "$dll" in
       KERNEL32) list=" ${allowed_KERNEL32[*]} " ;;
       USER32) list=" ${allowed_USER32[*]} " ;;
@@ -73,10 +74,10 @@ outside=$(awk '
       *) echo "$dll.dll (not a system DLL)"; continue ;;
     esac
     [[ "$list" == *" $function "* ]] || echo "$dll!$function"
-  done)
+  done <<<"$imports")
 [ -z "$outside" ] || fail "imports outside the allowed list: $(echo $outside)"
 
-imports=$(grep "DLL Name:" <<<"$headers" | awk '{print toupper($3)}' | sort -u)
-count=$(awk '/DLL Name:/ {on = 1; next} /^$/ {on = 0} on && /^\t[0-9a-f]+\t/ {n++} END {print n + 0}' <<<"$headers")
+count=$(grep -c . <<<"$imports" || true)
+dlls=$(cut -d' ' -f1 <<<"$imports" | sort -u | sed 's/$/.DLL/')
 echo "$(basename "$asi"): PE32 i386 DLL, $size bytes, no exported name or ordinal," \
-  "imports $count functions of $(echo $imports), all on the allowed list"
+  "imports $count functions of $(echo $dlls), all on the allowed list"

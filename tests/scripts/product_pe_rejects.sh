@@ -10,42 +10,36 @@ trap 'rm -rf "$dir"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-cat >"$dir/plain.c" <<'EOF'
+# The clean DLL; WITH_THREAD and WITH_EXPORT each add one fault.
+cat >"$dir/dll.c" <<'EOF'
 #include <windows.h>
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-  (void)instance; (void)reason; (void)reserved;
-  return TRUE;
-}
-EOF
-cat >"$dir/thread.c" <<'EOF'
-#include <windows.h>
+#ifdef WITH_THREAD
 static DWORD WINAPI Work(LPVOID p) { return p != 0; }
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-  (void)instance; (void)reserved;
-  if (reason == DLL_PROCESS_ATTACH) CreateThread(0, 0, Work, 0, 0, 0);
-  return TRUE;
-}
-EOF
-cat >"$dir/export.c" <<'EOF'
-#include <windows.h>
+#endif
+#ifdef WITH_EXPORT
 __declspec(dllexport) int Visible(void) { return 1; }
+#endif
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   (void)instance; (void)reason; (void)reserved;
+#ifdef WITH_THREAD
+  if (reason == DLL_PROCESS_ATTACH) CreateThread(0, 0, Work, 0, 0, 0);
+#endif
   return TRUE;
 }
 EOF
 
-# name [linker options]: name.dll from name.c, stripped, its symbols beside it.
+# name [compiler and linker options]: name.dll from dll.c, stripped, its
+# symbols beside it.
 build() {
   local name="$1"
   shift
-  i686-w64-mingw32-gcc-posix -O2 -g -shared -static-libgcc "$@" -o "$dir/$name.dll" "$dir/$name.c"
+  i686-w64-mingw32-gcc-posix -O2 -g -shared -static-libgcc "$@" -o "$dir/$name.dll" "$dir/dll.c"
   (cd "$dir" && i686-w64-mingw32-objcopy --only-keep-debug "$name.dll" "$name.dll.debug" &&
     i686-w64-mingw32-objcopy --strip-all --add-gnu-debuglink="$name.dll.debug" "$name.dll")
 }
 build plain -Wl,--exclude-all-symbols
-build thread -Wl,--exclude-all-symbols
-build export
+build thread -DWITH_THREAD -Wl,--exclude-all-symbols
+build export -DWITH_EXPORT
 
 bash "$here/product_pe.sh" "$dir/plain.dll" >"$dir/plain.log" 2>&1 || { cat "$dir/plain.log"; fail "a clean DLL failed"; }
 echo "passes: $(cat "$dir/plain.log")"

@@ -91,8 +91,8 @@ Bytes ExpectedTga(int width, int height) {
 }
 
 Bytes FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string text = FileText(path);
+  return Bytes(text.begin(), text.end());
 }
 
 void PutFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }

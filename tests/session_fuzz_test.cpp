@@ -41,13 +41,6 @@ constexpr int FRAME_BUDGET = 120;
 constexpr int PICTURE_WIDTH = 80;
 constexpr int PICTURE_HEIGHT = 56;
 
-std::string DemoText() {
-  std::ifstream file(SUNDIAL_SOURCE_DIR "/sessions/demo.session", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 class Mutator {
  public:
   explicit Mutator(uint32_t seed) : random_(seed) {}
@@ -268,7 +261,7 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   ScratchFolder scratch("sundial-fuzz");
   const std::string script = scratch.prefix() + "fuzz.session";
   const std::string refusedOut = scratch.prefix() + "refused";
-  const std::string demo = DemoText();
+  const std::string demo = FileText(SUNDIAL_SOURCE_DIR "/sessions/demo.session");
   ASSERT_FALSE(demo.empty());
   sim::Session demoSession;
   ASSERT_TRUE(sim::ParseSession("demo", demo, demoSession, error)) << error;

@@ -251,8 +251,7 @@ sim::Session WithinBudget(sim::Session session, int& frames) {
 }
 
 TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
-  const long long fixed = TestVariableValue("SUNDIAL_FUZZ_SEED", -1);
-  const uint32_t seed = fixed >= 0 ? uint32_t(fixed) : std::random_device{}();
+  const uint32_t seed = TestSeed("SUNDIAL_FUZZ_SEED");
   std::printf("fuzz: seed %u, %d mutations of sessions/demo.session\n", seed, MUTATIONS);
   std::fflush(stdout);  // a crash still leaves the seed on record
   SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay with SUNDIAL_FUZZ_SEED=" << seed << ")");

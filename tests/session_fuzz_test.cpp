@@ -151,15 +151,8 @@ class FreshRuns {
   bool Start(const sim::HostRunOptions& options, std::string& error) {
     if (sim::StartHostRun(options, error) != sim::RUN_DONE) return false;
     host_ = sim::Snapshot();
-    auto* base = reinterpret_cast<uint8_t*>(sim::LoadedModule());
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-    for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-      if (!(section->Characteristics & IMAGE_SCN_MEM_WRITE)) continue;
-      uint8_t* at = base + section->VirtualAddress;
-      sections_.push_back({at, std::vector<uint8_t>(at, at + section->Misc.VirtualSize)});
-    }
+    for (const sim::ModuleSection& s : sim::LoadedModuleWritableSections())
+      sections_.push_back({s.at, std::vector<uint8_t>(s.at, s.at + s.size)});
     return true;
   }
   ~FreshRuns() { sim::StopHostRun(); }

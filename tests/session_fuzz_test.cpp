@@ -306,9 +306,11 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
       EXPECT_EQ(sim::FrameNumber(), frames);
       framesPlayed += frames;
       // Each stands under its own name; removed, so that the folder stays small.
-      for (const sim::SnapshotSummary& picture : paint ? outcome.snapshots : std::vector<sim::SnapshotSummary>{}) {
-        ++pictures;
-        EXPECT_TRUE(DeleteFileA(picture.file.c_str())) << "no file " << picture.file;
+      if (paint) {
+        for (const sim::SnapshotSummary& picture : outcome.snapshots) {
+          ++pictures;
+          EXPECT_TRUE(DeleteFileA(picture.file.c_str())) << "no file " << picture.file;
+        }
       }
     }
     if (testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore) {

@@ -482,10 +482,6 @@ TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
   EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
 // The editor on, three pages back to "LOAD FILE" and the action: the host's
 // loader runs in frame 8.
 constexpr const char* LOAD_PAGE_SCRIPT =

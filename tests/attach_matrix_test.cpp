@@ -16,21 +16,6 @@ namespace {
 
 namespace addr = sim::addr;
 
-// The editor hook set as it stands once attached: the per-frame call's four
-// displacement bytes, the drawing branch's displacement and the jump.
-std::map<uint32_t, uint8_t> EditorPatches() {
-  std::map<uint32_t, uint8_t> bytes;
-  auto branch = [&](uint32_t site, uint32_t target) {
-    const uint32_t rel = target - (site + 5);
-    for (int i = 0; i < 4; ++i) bytes[site + 1 + i] = uint8_t(rel >> (8 * i));
-  };
-  branch(addr::FRAME_CALL_SITE, sim::AddressOf(sim::InternalAddress("EditorFrameUpdate")));
-  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
-  bytes[addr::DRAW_JUMP_SITE] = 0xE9;
-  branch(addr::DRAW_JUMP_SITE, sim::AddressOf(sim::InternalAddress("OverlayTrampoline")));
-  return bytes;
-}
-
 // The product shows no routine addresses: its patched bytes are read where
 // they stand, once both re-aimed sites are seen to lead into the module, and
 // a frame shows that they lead where they should.

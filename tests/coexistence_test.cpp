@@ -13,7 +13,6 @@
 
 #include "host_fixture.h"
 #include "input.h"
-#include "routines.h"
 #include "windows_protect.h"
 
 namespace {
@@ -26,16 +25,6 @@ constexpr const char* NEIGHBOUR_MODULE = "neighbour.dll";
 constexpr int PAD_RIGHT = 11;
 constexpr int PAD_SWITCH_A = 15;
 constexpr int PAD_SWITCH_B = 16;
-
-// The host's routine as the per-frame call reaches it, checking its
-// receiver as well: the frame code's own routine counts the calls only.
-int hostCalls = 0;
-int hostStrangeReceivers = 0;
-void SIM_THISCALL RecordingHookedRoutine(uint8_t* receiver) {
-  ++hostCalls;
-  if (sim::AddressOf(receiver) != addr::FLAG_OBJECT) ++hostStrangeReceivers;
-  sim::LogCall("HostHookedRoutine", (receiver[0] & 0x02) != 0 ? "editor bit" : "");
-}
 
 // Each neighbour tells the call log when its routine runs, and whether the
 // editor bit was set then (it is, for the neighbours the editor calls).
@@ -63,9 +52,14 @@ class Coexistence : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     sim::PresentBuild(1);
-    sim::Route(addr::HOOKED_ROUTINE, &RecordingHookedRoutine);
-    hostCalls = hostStrangeReceivers = 0;
   }
+
+  // The host laid afresh, as build 1.
+  void FreshHost() {
+    sim::ResetHost();
+    sim::PresentBuild(1);
+  }
+
   void TearDown() override {
     // The host's code leads into these modules: laid afresh before they go.
     sim::ResetHost();
@@ -96,15 +90,7 @@ class Coexistence : public HostTest {
   void LoadModuleChangingTenBytes(const char* file = sim::TEST_ACCESS_MODULE) {
     const sim::HostSnapshot before = sim::Snapshot();
     ASSERT_NE(sim::LoadModule(file), nullptr);
-    std::map<uint32_t, uint8_t> expected;
-    auto branch = [&](uint32_t site, uint32_t target) {
-      const std::vector<uint8_t> rel = sim::Rel32Bytes(site, target);
-      for (int i = 0; i < 4; ++i) expected[site + 1 + i] = rel[i];
-    };
-    branch(addr::FRAME_CALL_SITE, sim::AddressOf(sim::InternalAddress("EditorFrameUpdate")));
-    expected[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
-    expected[addr::DRAW_JUMP_SITE] = 0xE9;
-    branch(addr::DRAW_JUMP_SITE, sim::AddressOf(sim::InternalAddress("OverlayTrampoline")));
+    const std::map<uint32_t, uint8_t> expected = EditorPatches();
     std::map<uint32_t, uint8_t> changed;
     for (const sim::ByteChange& c : sim::Diff(before)) changed[c.address] = c.after;
     for (const auto& [address, value] : expected) {
@@ -122,7 +108,7 @@ class Coexistence : public HostTest {
     SCOPED_TRACE("frame " + std::to_string(sim::FrameNumber()));
     std::vector<long> before;
     for (const Neighbour& n : neighbours) before.push_back(n.calls());
-    const int hostBefore = hostCalls;
+    const int hostBefore = sim::HookedRoutineCalls();
     sim::ReleaseAllInput();
     for (int slot : pads) sim::PressPad(slot);
     sim::ClearCallLog();
@@ -132,8 +118,8 @@ class Coexistence : public HostTest {
       EXPECT_EQ(neighbours[i].calls() - before[i], 1) << "neighbour " << neighbours[i].number;
       EXPECT_EQ(neighbours[i].strangeReceivers(), 0) << "neighbour " << neighbours[i].number;
     }
-    EXPECT_EQ(hostCalls - hostBefore, 1);
-    EXPECT_EQ(hostStrangeReceivers, 0);
+    EXPECT_EQ(sim::HookedRoutineCalls() - hostBefore, 1);
+    EXPECT_EQ(sim::HookedRoutineOtherReceivers(), 0);
     EXPECT_EQ(sim::CallsOf("HostTextPrint").size(), editorOnAfter ? 20u : 0u) << "one overlay while on";
     EXPECT_EQ(sim::LastDrawPath().hostDrawStepRan, !editorOnAfter);
     EXPECT_TRUE(sim::LastDrawPath().stateKept) << sim::LastDrawPath().difference;
@@ -207,9 +193,7 @@ TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
 TEST_F(Coexistence, ModuleLoadedTwiceGivesOneEditor) {
   for (const char* file : {sim::TEST_ACCESS_MODULE, sim::PRODUCT_MODULE}) {
     SCOPED_TRACE(file);
-    sim::ResetHost();
-    sim::PresentBuild(1);
-    sim::Route(addr::HOOKED_ROUTINE, &RecordingHookedRoutine);
+    FreshHost();
     ASSERT_NE(sim::LoadModule(file), nullptr);
     // The second copy finds the editor in place and writes nothing.
     const sim::HostSnapshot once = sim::Snapshot();
@@ -233,8 +217,7 @@ TEST_F(Coexistence, FrameCallThatIsNoCallIsLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    sim::ResetHost();
-    sim::PresentBuild(1);
+    FreshHost();
     if (c.bytes.empty())
       sim::LayJump(addr::FRAME_CALL_SITE, addr::HOOKED_ROUTINE);
     else
@@ -288,8 +271,7 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     // Attached once; then the host's code laid afresh, and the entry told of
     // the attach again with Windows refusing the one site.
     ASSERT_NE(sim::LoadModule(), nullptr);
-    sim::ResetHost();
-    sim::PresentBuild(1);
+    FreshHost();
     if (c.missingAs)
       sim::ReportNotThere(c.from, c.to - c.from, c.missingAs);
     else
@@ -313,8 +295,7 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 0u);
     sim::UnloadModule();
     // The refusal ends with the host it was made for.
-    sim::ResetHost();
-    sim::PresentBuild(1);
+    FreshHost();
   }
 }
 

@@ -359,6 +359,15 @@ TEST_F(EditorFrameUpdate, HourAndWeatherWrapAround) {
 
 // --- What each page edits ----------------------------------------------------
 
+// Of the host's bytes, only the column's element at (h, w) differs from before.
+void ExpectOnlyElementChanged(const sim::HostSnapshot& before, int column, int h, int w) {
+  const uint32_t element = sim::TimecycleElementAddress(column, h, w);
+  for (const sim::ByteChange& change : sim::Diff(before)) {
+    if (change.address < sim::addr::HOST_LOWEST) continue;
+    EXPECT_TRUE(change.address >= element && change.address < element + 4) << std::hex << change.address;
+  }
+}
+
 TEST_F(EditorFrameUpdate, EachPageIncreasesItsOwnElementAtTheCurrentHourAndWeatherAndNothingElse) {
   const struct {
     int page;
@@ -381,11 +390,7 @@ TEST_F(EditorFrameUpdate, EachPageIncreasesItsOwnElementAtTheCurrentHourAndWeath
       const sim::HostSnapshot before = sim::Snapshot();
       RunFrameWith({{14}});
       EXPECT_EQ(sim::TimecycleValue(c.column, at.first, at.second), 1);
-      const uint32_t element = sim::TimecycleElementAddress(c.column, at.first, at.second);
-      for (const sim::ByteChange& change : sim::Diff(before)) {
-        if (change.address < sim::addr::HOST_LOWEST) continue;
-        EXPECT_TRUE(change.address >= element && change.address < element + 4) << std::hex << change.address;
-      }
+      ExpectOnlyElementChanged(before, c.column, at.first, at.second);
     }
   }
 }
@@ -459,11 +464,7 @@ TEST_F(EditorFrameUpdate, EachColourComponentEditsItsOwnHostColumn) {
         EXPECT_EQ(sim::TimecycleValue(p.columns[i], H, W), 10.0 * double(i + 1) + (int(i) == selected ? 1 : 0))
             << sim::addr::COLUMNS[p.columns[i]].name;
       }
-      const uint32_t element = sim::TimecycleElementAddress(column, H, W);
-      for (const sim::ByteChange& change : sim::Diff(before)) {
-        if (change.address < sim::addr::HOST_LOWEST) continue;
-        EXPECT_TRUE(change.address >= element && change.address < element + 4) << std::hex << change.address;
-      }
+      ExpectOnlyElementChanged(before, column, H, W);
     }
   }
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 #include "builds.h"
 #include "call_log.h"
 #include "components.h"
@@ -22,3 +26,20 @@ class HostTest : public ::testing::Test {
     ASSERT_NE(sim::LoadModule(file), nullptr) << "cannot load " << file;
   }
 };
+
+// The editor hook set as it stands once the test-access build is attached:
+// the per-frame call's four displacement bytes, the drawing branch's
+// displacement and the jump.
+inline std::map<uint32_t, uint8_t> EditorPatches() {
+  namespace addr = sim::addr;
+  std::map<uint32_t, uint8_t> bytes;
+  auto branch = [&](uint32_t site, const char* routine) {
+    const std::vector<uint8_t> rel = sim::Rel32Bytes(site, sim::AddressOf(sim::InternalAddress(routine)));
+    for (int i = 0; i < 4; ++i) bytes[site + 1 + i] = rel[i];
+  };
+  branch(addr::FRAME_CALL_SITE, "EditorFrameUpdate");
+  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
+  bytes[addr::DRAW_JUMP_SITE] = 0xE9;
+  branch(addr::DRAW_JUMP_SITE, "OverlayTrampoline");
+  return bytes;
+}

@@ -91,8 +91,8 @@ Bytes ExpectedTga(int width, int height) {
 }
 
 Bytes FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string text = FileText(path);
+  return Bytes(text.begin(), text.end());
 }
 
 void PutFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -268,13 +268,13 @@ TEST_F(ImageWriters, TgaOfASizeItsHeaderCannotHoldWritesNoFile) {
     const Bytes before = picture.memory;
     fs::remove(At("w.tga"));
     Write(TGA, picture, At("w.tga"));
-    PutFile(At("keep.tga"), previous);
-    Picture again(c.width, c.height);
-    Write(TGA, again, At("keep.tga"));
     if (c.written) {
       EXPECT_TRUE(FileBytes(At("w.tga")) == ExpectedTga(c.width, c.height));
       continue;
     }
+    PutFile(At("keep.tga"), previous);
+    Picture again(c.width, c.height);
+    Write(TGA, again, At("keep.tga"));
     EXPECT_FALSE(fs::exists(At("w.tga")));
     EXPECT_EQ(FileBytes(At("keep.tga")), Bytes(previous.begin(), previous.end()));
     EXPECT_TRUE(picture.memory == before);

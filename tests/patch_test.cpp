@@ -123,9 +123,8 @@ TEST_F(PatchPrimitives, PatchByteWritesTheLowByteOnly) {
 }
 
 TEST_F(PatchPrimitives, ProtectionIsPutBackAfterThePatch) {
-  DWORD old;
   const uint32_t page = CODE + 0x3000;
-  VirtualProtect(reinterpret_cast<void*>(uintptr_t(page)), 0x1000, PAGE_EXECUTE_READ, &old);
+  ASSERT_TRUE(sim::SetPageProtection(page, PAGE_EXECUTE_READ));
   injectHook(page + 0x10, page + 0x100, HOOK_JUMP);
   patchByte(page + 0x20, 0x4C);
   EXPECT_EQ(sim::ProtectionOf(page), uint32_t(PAGE_EXECUTE_READ));
@@ -134,10 +133,9 @@ TEST_F(PatchPrimitives, ProtectionIsPutBackAfterThePatch) {
 }
 
 TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsTheFirstPagesProtectionOnBoth) {
-  DWORD old;
   const uint32_t first = CODE + 0x4000, second = first + 0x1000;
-  VirtualProtect(reinterpret_cast<void*>(uintptr_t(first)), 0x1000, PAGE_EXECUTE_READ, &old);
-  VirtualProtect(reinterpret_cast<void*>(uintptr_t(second)), 0x1000, PAGE_READONLY, &old);
+  ASSERT_TRUE(sim::SetPageProtection(first, PAGE_EXECUTE_READ));
+  ASSERT_TRUE(sim::SetPageProtection(second, PAGE_READONLY));
   injectHook(second - 2, second + 0x100, HOOK_CALL);
   EXPECT_EQ(sim::At<uint8_t>(second - 2), 0xE8);
   EXPECT_EQ(sim::At<int32_t>(second - 1), 0x100 - 3);

@@ -3,8 +3,6 @@
 // a file that cannot be written leaves nothing behind.
 #include "poster.h"
 
-#include <windows.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>

@@ -25,17 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace sim::col;
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The folder's entries, and each file's bytes; "(none)" when it is missing.
 std::map<std::string, std::string> Listing(const fs::path& folder) {
   std::map<std::string, std::string> entries;
   if (!fs::exists(folder)) return {{"(none)", ""}};
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-    entries[e.path().filename().string()] = e.is_directory() ? "<folder>" : FileBytes(e.path());
+    entries[e.path().filename().string()] = e.is_directory() ? "<folder>" : FileText(e.path());
   }
   return entries;
 }
@@ -85,7 +80,7 @@ class SaveFaultMatrix : public EditorTest {
     reinterpret_cast<void (*)()>(uintptr_t(sim::addr::LOAD_TIMECYCLE))();
     EXPECT_EQ(sim::LastTimecycleLoadError(), "");
     EXPECT_TRUE(sim::TimecycleBytes() == table) << "the file read back is not the table saved";
-    good = FileBytes(data / "timecyc.dat");
+    good = FileText(data / "timecyc.dat");
     if (limit) {
       EXPECT_LT(good.size(), limit) << "a good save must fit under the limit";
     }
@@ -101,7 +96,7 @@ class SaveFaultMatrix : public EditorTest {
     EXPECT_TRUE(after == before) << "before:" << Names(before) << "\nafter:" << Names(after);
     undo();
     if (fs::exists(data / "timecyc.dat") && !fs::is_directory(data / "timecyc.dat")) {
-      EXPECT_TRUE(FileBytes(data / "timecyc.dat") == good) << "not the last good file";
+      EXPECT_TRUE(FileText(data / "timecyc.dat") == good) << "not the last good file";
     }
   }
 
@@ -166,7 +161,7 @@ TEST_F(SaveFaultMatrix, DiskFullThenEveryOtherFailureEachFollowedByAGoodSave) {
         });
     GoodSave(5);
   }
-  EXPECT_TRUE(FileBytes(data / "timecyc.dat.bak") == players) << "the backup is the player's file";
+  EXPECT_TRUE(FileText(data / "timecyc.dat.bak") == players) << "the backup is the player's file";
   EXPECT_EQ(Listing(data).size(), 2u) << Names(Listing(data));
 }
 
@@ -191,7 +186,7 @@ TEST_F(SaveFaultMatrix, RenameRefusedRightAfterTheSaveMadeTheBackupLeavesTheFold
   EXPECT_FALSE(fs::exists(data / "timecyc.dat.bak"));
 
   GoodSave(1);
-  EXPECT_TRUE(FileBytes(data / "timecyc.dat.bak") == players) << "the backup is the player's file";
+  EXPECT_TRUE(FileText(data / "timecyc.dat.bak") == players) << "the backup is the player's file";
   EXPECT_EQ(Listing(data).size(), 2u) << Names(Listing(data));
 }
 

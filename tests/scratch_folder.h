@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 class ScratchFolder {
@@ -51,3 +53,9 @@ class ScratchFolder {
   std::filesystem::path path_;
   std::string previous_;
 };
+
+// A file's bytes as they stand; empty when it cannot be read.
+inline std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

@@ -52,8 +52,8 @@ class Screenshot : public HostTest {
   }
 
   std::vector<uint8_t> Read(const std::string& name) {
-    std::ifstream in(folder_.path() / "snapshots" / name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string text = FileText(folder_.path() / "snapshots" / name);
+    return std::vector<uint8_t>(text.begin(), text.end());
   }
 
   ScratchFolder folder_{"sundial-screenshot"};

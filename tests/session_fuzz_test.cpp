@@ -41,13 +41,6 @@ constexpr int FRAME_BUDGET = 120;
 constexpr int PICTURE_WIDTH = 80;
 constexpr int PICTURE_HEIGHT = 56;
 
-std::string DemoText() {
-  std::ifstream file(SUNDIAL_SOURCE_DIR "/sessions/demo.session", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 class Mutator {
  public:
   explicit Mutator(uint32_t seed) : random_(seed) {}
@@ -158,15 +151,8 @@ class FreshRuns {
   bool Start(const sim::HostRunOptions& options, std::string& error) {
     if (sim::StartHostRun(options, error) != sim::RUN_DONE) return false;
     host_ = sim::Snapshot();
-    auto* base = reinterpret_cast<uint8_t*>(sim::LoadedModule());
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-    for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-      if (!(section->Characteristics & IMAGE_SCN_MEM_WRITE)) continue;
-      uint8_t* at = base + section->VirtualAddress;
-      sections_.push_back({at, std::vector<uint8_t>(at, at + section->Misc.VirtualSize)});
-    }
+    for (const sim::ModuleSection& s : sim::LoadedModuleWritableSections())
+      sections_.push_back({s.at, std::vector<uint8_t>(s.at, s.at + s.size)});
     return true;
   }
   ~FreshRuns() { sim::StopHostRun(); }
@@ -258,8 +244,7 @@ sim::Session WithinBudget(sim::Session session, int& frames) {
 }
 
 TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
-  const long long fixed = TestVariableValue("SUNDIAL_FUZZ_SEED", -1);
-  const uint32_t seed = fixed >= 0 ? uint32_t(fixed) : std::random_device{}();
+  const uint32_t seed = TestSeed("SUNDIAL_FUZZ_SEED");
   std::printf("fuzz: seed %u, %d mutations of sessions/demo.session\n", seed, MUTATIONS);
   std::fflush(stdout);  // a crash still leaves the seed on record
   SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay with SUNDIAL_FUZZ_SEED=" << seed << ")");
@@ -268,7 +253,7 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   ScratchFolder scratch("sundial-fuzz");
   const std::string script = scratch.prefix() + "fuzz.session";
   const std::string refusedOut = scratch.prefix() + "refused";
-  const std::string demo = DemoText();
+  const std::string demo = FileText(SUNDIAL_SOURCE_DIR "/sessions/demo.session");
   ASSERT_FALSE(demo.empty());
   sim::Session demoSession;
   ASSERT_TRUE(sim::ParseSession("demo", demo, demoSession, error)) << error;
@@ -321,9 +306,11 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
       EXPECT_EQ(sim::FrameNumber(), frames);
       framesPlayed += frames;
       // Each stands under its own name; removed, so that the folder stays small.
-      for (const sim::SnapshotSummary& picture : paint ? outcome.snapshots : std::vector<sim::SnapshotSummary>{}) {
-        ++pictures;
-        EXPECT_TRUE(DeleteFileA(picture.file.c_str())) << "no file " << picture.file;
+      if (paint) {
+        for (const sim::SnapshotSummary& picture : outcome.snapshots) {
+          ++pictures;
+          EXPECT_TRUE(DeleteFileA(picture.file.c_str())) << "no file " << picture.file;
+        }
       }
     }
     if (testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore) {

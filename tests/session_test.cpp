@@ -482,10 +482,6 @@ TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
   EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
 // The editor on, three pages back to "LOAD FILE" and the action: the host's
 // loader runs in frame 8.
 constexpr const char* LOAD_PAGE_SCRIPT =
@@ -545,12 +541,6 @@ TEST_F(EditorHooks, CountAsInstalledOnlyWithAllThreePatchesLeadingIntoTheModule)
   }
 }
 
-// The editor on, two pages back to "SAVE FILE" and the action: the module
-// saves in frame 6.
-constexpr const char* SAVE_PAGE_SCRIPT =
-    "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
-    "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press action\nframes 1\n";
-
 TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
   struct Case {
     const char* name;
@@ -600,7 +590,8 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
     std::filesystem::create_directories(options.outFolder + "\\DATA");
     if (c.table) std::ofstream(options.outFolder + "\\DATA\\timecyc.dat", std::ios::binary) << c.table;
     if (c.backup) std::ofstream(options.outFolder + "\\DATA\\timecyc.dat.bak", std::ios::binary) << c.backup;
-    WriteScript(c.save ? SAVE_PAGE_SCRIPT : "frames 6\n");
+    // Saving: the editor on, two pages back to "SAVE FILE" and the action, in frame 6.
+    WriteScript(c.save ? FileText(SUNDIAL_TEST_DATA "/save.session") : "frames 6\n");
     sim::SessionOutcome outcome;
     std::string report, error;
     ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;

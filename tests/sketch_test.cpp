@@ -210,7 +210,8 @@ TEST_F(Sketch, EachGroupChangesItsOwnPartInItsDirectionAndLeavesTheRestAlone) {
     sim::HostHour() = static_cast<int8_t>(h);
     sim::SetDefaultTimecycle();
     if (c.drive != sim::DRIVE_BLUR) sim::TimecycleFloat(sim::col::BLUR_A, h, w) = 0;
-    const std::vector<bool> solid = SolidsAboveTheHorizon(h, w);
+    // The solid pixels above the horizon (two paints): read for a part that reaches the scene only.
+    const std::vector<bool> solid = c.reach == Reach::SCENE ? SolidsAboveTheHorizon(h, w) : std::vector<bool>{};
     const Painted before = PaintCurrent();
     const double value = sim::TimecycleValue(c.column, h, w);
     sim::SetTimecycleValue(c.column, h, w, value + c.delta);

@@ -146,10 +146,7 @@ int32_t BlurShadow(int component, int h, int w) {
 
 }  // namespace
 
-uint32_t SoakSeed() {
-  const long long seed = TestVariableValue("SUNDIAL_SOAK_SEED", -1);
-  return seed >= 0 ? uint32_t(seed) : std::random_device{}();
-}
+uint32_t SoakSeed() { return TestSeed("SUNDIAL_SOAK_SEED"); }
 
 long SoakFrames(long frames) { return long(TestVariableValue("SUNDIAL_SOAK_FRAMES", frames)); }
 

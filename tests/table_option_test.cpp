@@ -23,16 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The editor on, two pages back to "SAVE FILE" and the action.
-constexpr const char* SAVE_SCRIPT =
-    "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
-    "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press action\nframes 1\n";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+constexpr const char* SAVE_SESSION = SUNDIAL_TEST_DATA "/save.session";
 
 // Values from one end of each column's range to the other over the 96
 // rows: the whole range of its type for the integers, -100000.0..100000.0
@@ -63,7 +54,7 @@ class TableOption : public ::testing::Test {
   sim::SessionOptions Options(const std::string& out, const std::string& table) {
     sim::SessionOptions o;
     o.module = sim::PRODUCT_MODULE;
-    o.script = WriteText("save.session", SAVE_SCRIPT);
+    o.script = SAVE_SESSION;
     o.outFolder = folder + out;
     o.table = table;
     return o;
@@ -82,13 +73,13 @@ TEST_F(TableOption, SavedTableStartedFromAndSavedAgainIsTheSameFile) {
     for (int row = 0; row < 96; ++row) sim::SetTimecycleValue(c, row % 24, row / 24, GeneratedValue(c, row));
   }
   sim::Session save;
-  ASSERT_TRUE(sim::ParseSession("save", SAVE_SCRIPT, save, error)) << error;
+  ASSERT_TRUE(sim::ParseSession("save", FileText(SAVE_SESSION), save, error)) << error;
   sim::SessionOutcome outcome;
   const bool ran = sim::RunSession(save, outcome, error);
   sim::StopHostRun();
   ASSERT_TRUE(ran) << error;
   const std::string firstFile = first.outFolder + "\\DATA\\timecyc.dat";
-  const std::string saved = ReadFile(firstFile);
+  const std::string saved = FileText(firstFile);
   ASSERT_NE(saved, "");
 
   // Started from it, saved again without an edit.
@@ -96,8 +87,8 @@ TEST_F(TableOption, SavedTableStartedFromAndSavedAgainIsTheSameFile) {
   std::string report;
   ASSERT_EQ(sim::PlaySession(second, outcome, report, error), sim::RUN_DONE) << error;
   EXPECT_NE(report.find("started from the table " + firstFile), std::string::npos) << report;
-  EXPECT_TRUE(ReadFile(second.outFolder + "\\DATA\\timecyc.dat") == saved) << "the second save differs";
-  EXPECT_TRUE(ReadFile(firstFile) == saved) << "the table started from was written over";
+  EXPECT_TRUE(FileText(second.outFolder + "\\DATA\\timecyc.dat") == saved) << "the second save differs";
+  EXPECT_TRUE(FileText(firstFile) == saved) << "the table started from was written over";
 
   // What the loader read is the generated table, the blur floats and the
   // ends of the integer ranges included.
@@ -115,7 +106,7 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
   sim::SessionOutcome outcome;
   std::string report, error;
   ASSERT_EQ(sim::PlaySession(good, outcome, report, error), sim::RUN_DONE) << error;
-  const std::string text = ReadFile(good.outFolder + "\\DATA\\timecyc.dat");
+  const std::string text = FileText(good.outFolder + "\\DATA\\timecyc.dat");
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {

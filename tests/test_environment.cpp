@@ -4,17 +4,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "strict_number.h"
 
+namespace {
+
+struct TestVariableRange {
+  const char* name;
+  long long low, high;
+};
 const TestVariableRange TEST_VARIABLES[] = {
     {"SUNDIAL_SOAK_SEED", 0, UINT32_MAX},
     {"SUNDIAL_SOAK_FRAMES", 1, 100000000},  // about an hour
     {"SUNDIAL_FUZZ_SEED", 0, UINT32_MAX},
 };
-const int TEST_VARIABLE_COUNT = sizeof TEST_VARIABLES / sizeof TEST_VARIABLES[0];
-
-namespace {
 
 [[noreturn]] void Refuse(const std::string& error) {
   std::fflush(stdout);
@@ -50,4 +54,9 @@ long long TestVariableValue(const char* name, long long fallback) {
     return value;
   }
   Refuse(std::string("no test variable ") + name);
+}
+
+uint32_t TestSeed(const char* variable) {
+  const long long seed = TestVariableValue(variable, -1);
+  return seed >= 0 ? uint32_t(seed) : std::random_device{}();
 }

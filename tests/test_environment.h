@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <string>
 
-struct TestVariableRange {
-  const char* name;
-  long long low, high;
-};
-extern const TestVariableRange TEST_VARIABLES[];
-extern const int TEST_VARIABLE_COUNT;
-
 // False with the first bad variable's message.
 bool CheckTestVariables(std::string& error);
 
 // A variable's value, or `fallback` when it is not set. (CheckTestVariables
 // has refused bad values before any test asks.)
 long long TestVariableValue(const char* name, long long fallback);
+
+// A seed from the variable when it is set, so that a run can be replayed;
+// a fresh random one otherwise.
+uint32_t TestSeed(const char* variable);

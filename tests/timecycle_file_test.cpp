@@ -21,11 +21,6 @@ using sim::TimecycleFloat;
 using sim::TimecycleInt;
 using sim::TimecycleShort;
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void PutFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -36,7 +31,7 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
   std::map<std::string, std::string> entries;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-    entries[e.path().filename().string()] = e.is_directory() ? "<folder>" : FileBytes(e.path());
+    entries[e.path().filename().string()] = e.is_directory() ? "<folder>" : FileText(e.path());
   }
   return entries;
 }
@@ -107,7 +102,7 @@ void SetSmallTable() {
   for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) sim::SetTimecycleValue(c, 23, 3, 255);
 }
 
-std::string Golden() { return FileBytes(fs::path(SUNDIAL_TEST_DATA) / "timecyc_small.dat"); }
+std::string Golden() { return FileText(fs::path(SUNDIAL_TEST_DATA) / "timecyc_small.dat"); }
 
 TEST_F(TimecycleFile, SmallTableIsWrittenByteForByte) {
   SetSmallTable();
@@ -115,13 +110,13 @@ TEST_F(TimecycleFile, SmallTableIsWrittenByteForByte) {
   ASSERT_TRUE(Save());
   const std::string golden = Golden();
   ASSERT_FALSE(golden.empty());
-  EXPECT_EQ(FileBytes(timecyc()), golden);
+  EXPECT_EQ(FileText(timecyc()), golden);
   EXPECT_EQ(sim::CallLines(), std::vector<std::string>{"HostFileSetup(\"\")"});
 }
 
 TEST_F(TimecycleFile, FileHasTheHostsLayout) {
   ASSERT_TRUE(Save());  // the host's own day cycle
-  const std::string text = FileBytes(timecyc());
+  const std::string text = FileText(timecyc());
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -166,7 +161,7 @@ TEST_F(TimecycleFile, SecondSaveReplacesTheFirstCompletely) {
   const auto firstSize = fs::file_size(timecyc());
   SetSmallTable();
   ASSERT_TRUE(Save());
-  EXPECT_EQ(FileBytes(timecyc()), Golden());
+  EXPECT_EQ(FileText(timecyc()), Golden());
   EXPECT_LT(fs::file_size(timecyc()), firstSize);
 }
 
@@ -267,14 +262,14 @@ TEST_F(TimecycleFile, FirstSaveBacksUpThePlayersFileOnceAndNeverAgain) {
   const std::string original = "// the player's own table\r\n1 2 3\r\n";
   PutFile(timecyc(), original);
   ASSERT_TRUE(Save());
-  EXPECT_EQ(FileBytes(backup()), original);
-  const std::string firstSaved = FileBytes(timecyc());
+  EXPECT_EQ(FileText(backup()), original);
+  const std::string firstSaved = FileText(timecyc());
   EXPECT_NE(firstSaved, original);
 
   SetSmallTable();
   ASSERT_TRUE(Save());
-  EXPECT_EQ(FileBytes(timecyc()), Golden());
-  EXPECT_EQ(FileBytes(backup()), original) << "the backup keeps the player's file, not the first save";
+  EXPECT_EQ(FileText(timecyc()), Golden());
+  EXPECT_EQ(FileText(backup()), original) << "the backup keeps the player's file, not the first save";
   EXPECT_EQ(Listing(data()).size(), 2u);
 }
 
@@ -282,7 +277,7 @@ TEST_F(TimecycleFile, AnExistingBackupIsNeverTouched) {
   PutFile(timecyc(), "current");
   PutFile(backup(), "an older backup");
   ASSERT_TRUE(Save());
-  EXPECT_EQ(FileBytes(backup()), "an older backup");
+  EXPECT_EQ(FileText(backup()), "an older backup");
 }
 
 TEST_F(TimecycleFile, WithoutAPreviousFileNoBackupIsMade) {

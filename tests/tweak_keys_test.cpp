@@ -209,17 +209,13 @@ TEST_F(TweakKeys, EveryUpdateWithoutKeysPrintsOneLine) {
 // The targets lie among the host's code and read-only data. Each step lifts
 // the protection of the four bytes it writes and puts it back; a target
 // whose protection cannot be lifted keeps its value, and the others still move.
-void ProtectPage(uint32_t address, DWORD protect) {
-  DWORD old;
-  ASSERT_TRUE(VirtualProtect(&sim::At<uint8_t>(address & ~0xFFFu), 0x1000, protect, &old));
-}
 
 TEST_F(TweakKeys, TargetsOnPagesThatAreNotWritableMoveAndKeepTheirProtection) {
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE(testing::Message() << "entry " << index);
     Prepare(float(index + 1), {LEFT_ALT, '4', '6'});
-    ProtectPage(sim::addr::TWEAK_TARGETS_A[index], PAGE_READONLY);
-    ProtectPage(sim::addr::TWEAK_TARGETS_B[index], PAGE_EXECUTE_READ);
+    ASSERT_TRUE(sim::SetPageProtection(sim::addr::TWEAK_TARGETS_A[index], PAGE_READONLY));
+    ASSERT_TRUE(sim::SetPageProtection(sim::addr::TWEAK_TARGETS_B[index], PAGE_EXECUTE_READ));
     Update();
     EXPECT_EQ(sim::TweakTargetA(index), sim::TWEAK_TARGETS_A_START[index] + STEP);
     EXPECT_EQ(sim::TweakTargetB(index), sim::TWEAK_TARGETS_B_START[index] + STEP);
@@ -230,7 +226,7 @@ TEST_F(TweakKeys, TargetsOnPagesThatAreNotWritableMoveAndKeepTheirProtection) {
 
 TEST_F(TweakKeys, TargetWhoseProtectionCannotBeLiftedKeepsItsValue) {
   Prepare(2.0f, {LEFT_ALT, '2', '4', '6'});
-  ProtectPage(sim::addr::TWEAK_TARGETS_B[1], PAGE_EXECUTE_READ);
+  ASSERT_TRUE(sim::SetPageProtection(sim::addr::TWEAK_TARGETS_B[1], PAGE_EXECUTE_READ));
   sim::RefuseProtectionChanges(sim::addr::TWEAK_TARGETS_B[1], 4);
   const std::string printedBefore = output.Text();
   Update();

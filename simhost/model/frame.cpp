@@ -64,13 +64,16 @@ namespace {
 
 int frameNumber = 0;
 int hookedCalls = 0;
+int otherReceivers = 0;
 bool editorBitSeen = false;
 DrawPathResult lastDraw;
 
 // The host routine that the per-frame call site calls. It only reads the
-// editor bit of its receiver, which is what the host does with it.
+// editor bit of its receiver, which is what the host does with it; a call
+// that reaches it through other plug-ins must still bring the flag object.
 void SIM_THISCALL HookedRoutine(uint8_t* receiver) {
   ++hookedCalls;
+  if (AddressOf(receiver) != addr::FLAG_OBJECT) ++otherReceivers;
   editorBitSeen = (receiver[0] & 0x02) != 0;
   LogCall("HostHookedRoutine", editorBitSeen ? "editor bit" : "");
 }
@@ -101,6 +104,7 @@ void LayFrameCode() {
 void Reset() {
   frameNumber = 0;
   hookedCalls = 0;
+  otherReceivers = 0;
   editorBitSeen = false;
   lastDraw = DrawPathResult{};
   LayFrameCode();
@@ -159,6 +163,7 @@ void RunFrames(int count) {
 int FrameNumber() { return frameNumber; }
 const DrawPathResult& LastDrawPath() { return lastDraw; }
 int HookedRoutineCalls() { return hookedCalls; }
+int HookedRoutineOtherReceivers() { return otherReceivers; }
 bool EditorBitSeenByHost() { return editorBitSeen; }
 
 SIM_HOST_COMPONENT(frameCode, "frame code", &Reset, nullptr, nullptr);

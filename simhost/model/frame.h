@@ -29,9 +29,11 @@ struct DrawPathResult {
 };
 const DrawPathResult& LastDrawPath();
 
-// How often the host's hooked routine ran, and whether the editor bit of
-// the flag object was set during its last run.
+// How often the host's hooked routine ran, how often of those with a
+// receiver other than the flag object, and whether the editor bit of its
+// receiver was set during its last run.
 int HookedRoutineCalls();
+int HookedRoutineOtherReceivers();
 bool EditorBitSeenByHost();
 
 }  // namespace sim

@@ -68,10 +68,12 @@ std::string Describe(const std::vector<ByteChange>& changes) {
   return text;
 }
 
-void MakeNoAccess(uint32_t address) {
+bool SetPageProtection(uint32_t address, uint32_t protect) {
   DWORD old;
-  VirtualProtect(&At<uint8_t>(address & ~0xFFFu), 0x1000, PAGE_NOACCESS, &old);
+  return VirtualProtect(&At<uint8_t>(address & ~0xFFFu), 0x1000, protect, &old) != 0;
 }
+
+void MakeNoAccess(uint32_t address) { SetPageProtection(address, PAGE_NOACCESS); }
 
 uint32_t ProtectionOf(uint32_t address) {
   MEMORY_BASIC_INFORMATION info{};

@@ -43,8 +43,10 @@ std::vector<ByteChange> Diff(const HostSnapshot& before);
 std::string Describe(const ByteChange& change);
 std::string Describe(const std::vector<ByteChange>& changes);
 
-// Fault injection.
-void MakeNoAccess(uint32_t address);  // the page holding the address
+// Fault injection, on the page holding the address. SetPageProtection
+// answers whether Windows made the change.
+bool SetPageProtection(uint32_t address, uint32_t protect);
+void MakeNoAccess(uint32_t address);
 uint32_t ProtectionOf(uint32_t address);
 // A page that is reserved but not committed, outside the host range.
 uint32_t ReservedUncommittedPage();

@@ -26,6 +26,11 @@ std::vector<ImportOverride>& Overrides() {
 
 AllocationCounts allocations;
 
+IMAGE_NT_HEADERS* NtHeaders(HMODULE module) {
+  auto* base = reinterpret_cast<uint8_t*>(module);
+  return reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+}
+
 void* CountingMalloc(size_t n) {
   ++allocations.malloc;
   return std::malloc(n);
@@ -139,18 +144,27 @@ HMODULE LoadedModule() { return loaded; }
 bool InLoadedModule(uint32_t address) {
   const auto base = reinterpret_cast<uintptr_t>(loaded);
   if (!base) return false;
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  return address >= base && address < base + nt->OptionalHeader.SizeOfImage;
+  return address >= base && address < base + NtHeaders(loaded)->OptionalHeader.SizeOfImage;
+}
+
+std::vector<ModuleSection> LoadedModuleWritableSections() {
+  std::vector<ModuleSection> sections;
+  if (!loaded) return sections;
+  auto* base = reinterpret_cast<uint8_t*>(loaded);
+  const IMAGE_NT_HEADERS* nt = NtHeaders(loaded);
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+  for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+    if (section->Characteristics & IMAGE_SCN_MEM_WRITE)
+      sections.push_back({base + section->VirtualAddress, uint32_t(section->Misc.VirtualSize)});
+  }
+  return sections;
 }
 
 void* InternalAddress(const char* name) { return internalLookup ? internalLookup(name) : nullptr; }
 
 bool PatchImport(HMODULE module, const char* dll, const char* function, const void* replacement) {
   auto* base = reinterpret_cast<uint8_t*>(module);
-  auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
-  auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  const IMAGE_DATA_DIRECTORY& dir = NtHeaders(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   if (!dir.VirtualAddress) return false;
   for (auto* desc = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); desc->Name; ++desc) {
     if (_stricmp(reinterpret_cast<const char*>(base + desc->Name), dll) != 0) continue;

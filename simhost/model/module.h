@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace sim {
 
@@ -19,6 +20,13 @@ void UnloadModule();
 HMODULE LoadedModule();
 // Whether an address lies in the loaded module's image (false with none loaded).
 bool InLoadedModule(uint32_t address);
+// The loaded module's writable sections as they lie in memory (none with
+// none loaded): what changes in it as it runs.
+struct ModuleSection {
+  uint8_t* at;
+  uint32_t size;
+};
+std::vector<ModuleSection> LoadedModuleWritableSections();
 const char* ModuleFolder();
 
 // Further modules beside the one above, as a plug-in loader loads every

@@ -11,6 +11,7 @@
 #include "host_fixture.h"
 #include "input.h"
 #include "soak_driver.h"
+#include "test_environment.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class AttachMatrix : public HostTest {};
 TEST_F(AttachMatrix, EachBuildChangesExactlyItsPatchesAndTheEditorsWrites) {
   const uint32_t seed = SoakSeed();
   SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay with SUNDIAL_SOAK_SEED=" << seed << ")");
-  for (const char* module : {sim::TEST_ACCESS_MODULE, sim::PRODUCT_MODULE}) {
+  for (const char* module : {sim::TEST_ACCESS_MODULE, ProductModule()}) {
     for (int build : {1, 2, 3, 4, 5, 6, 0}) {
       SCOPED_TRACE(testing::Message() << module << " in build " << build);
       sim::ResetHost();

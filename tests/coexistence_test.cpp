@@ -13,6 +13,7 @@
 
 #include "host_fixture.h"
 #include "input.h"
+#include "test_environment.h"
 #include "windows_protect.h"
 
 namespace {
@@ -191,7 +192,7 @@ TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
 }
 
 TEST_F(Coexistence, ModuleLoadedTwiceGivesOneEditor) {
-  for (const char* file : {sim::TEST_ACCESS_MODULE, sim::PRODUCT_MODULE}) {
+  for (const char* file : {sim::TEST_ACCESS_MODULE, ProductModule()}) {
     SCOPED_TRACE(file);
     FreshHost();
     ASSERT_NE(sim::LoadModule(file), nullptr);

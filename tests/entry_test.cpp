@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "test_environment.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(ModuleEntry, OtherBuildsAndNoKnownBuildWriteNothing) {
 TEST_F(ModuleEntry, ProductModulePatchesTheSameSites) {
   sim::PresentBuild(1);
   const sim::HostSnapshot before = sim::Snapshot();
-  ASSERT_NE(sim::LoadModule(sim::PRODUCT_MODULE), nullptr);
+  ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
   const std::set<uint32_t> changed = ChangedAddresses(before);
   for (uint32_t address : changed) {
     const bool inCall = address >= 0x48e49c && address <= 0x48e49f;

@@ -259,7 +259,7 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   ASSERT_TRUE(sim::ParseSession("demo", demo, demoSession, error)) << error;
   Mutator mutator(seed);
   sim::HostRunOptions played;
-  played.module = sim::PRODUCT_MODULE;
+  played.module = ProductModule();
   played.outFolder = scratch.prefix() + "played";
   FreshRuns runs;
   ASSERT_TRUE(runs.Start(played, error)) << error;
@@ -279,7 +279,7 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
       sim::SessionOptions options;
       options.script = script;
       options.outFolder = refusedOut;
-      options.module = sim::PRODUCT_MODULE;
+      options.module = ProductModule();
       const int framesBefore = sim::FrameNumber();
       sim::SessionOutcome outcome;
       std::string report, playError;

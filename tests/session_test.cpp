@@ -15,6 +15,7 @@
 #include "host_fixture.h"
 #include "render.h"
 #include "scratch_folder.h"
+#include "test_environment.h"
 #include "timecycle_host.h"
 
 namespace {
@@ -420,7 +421,7 @@ TEST_F(SessionRun, MissingScriptIsReportedAndWritesNothing) {
 
 TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
   options.script = SUNDIAL_SOURCE_DIR "/sessions/demo.session";
-  options.module = sim::PRODUCT_MODULE;
+  options.module = ProductModule();
   sim::SessionOutcome outcome;
   std::string report, error;
   ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
@@ -497,9 +498,9 @@ TEST_F(SessionRun, SummaryNamesTheBuildAndWhetherTheEditorWasInstalled) {
     const char* head;  // after "session PATH: "
   };
   const Case cases[] = {
-      {1, sim::PRODUCT_MODULE, "frames 1\n", "build 1, editor installed; 1 frame, 0 pictures\n"},
-      {4, sim::PRODUCT_MODULE, "frames 2\nsnapshot a.png\n", "build 4, editor not installed; 2 frames, 1 picture\n"},
-      {0, sim::PRODUCT_MODULE, "frames 3\n", "no known build, editor not installed; 3 frames, 0 pictures\n"},
+      {1, ProductModule(), "frames 1\n", "build 1, editor installed; 1 frame, 0 pictures\n"},
+      {4, ProductModule(), "frames 2\nsnapshot a.png\n", "build 4, editor not installed; 2 frames, 1 picture\n"},
+      {0, ProductModule(), "frames 3\n", "no known build, editor not installed; 3 frames, 0 pictures\n"},
       // Another plug-in takes over the per-frame call, and nothing else.
       {1, "neighbour.dll", "frames 1\n", "build 1, editor not installed; 1 frame, 0 pictures\n"},
   };
@@ -534,7 +535,7 @@ TEST_F(EditorHooks, CountAsInstalledOnlyWithAllThreePatchesLeadingIntoTheModule)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     sim::ResetHost();
-    LoadModuleIn(1, sim::PRODUCT_MODULE);
+    LoadModuleIn(1, ProductModule());
     c.change();
     EXPECT_EQ(sim::EditorHooksInPlace(), &c == &cases[0]);
     sim::UnloadModule();
@@ -583,7 +584,7 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
        true,
        {"/DATA/timecyc.dat: 212 lines", "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
   };
-  options.module = sim::PRODUCT_MODULE;
+  options.module = ProductModule();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(options.outFolder);
@@ -619,7 +620,7 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
       {"// a header\n1 2 3\n",
        "  host loader, frame 8: DATA\\timecyc.dat:2: 3 values, 40 expected; the table stays as it was\n"},
   };
-  options.module = sim::PRODUCT_MODULE;
+  options.module = ProductModule();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::filesystem::remove_all(options.outFolder);

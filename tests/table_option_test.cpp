@@ -16,6 +16,7 @@
 #include "module.h"
 #include "scratch_folder.h"
 #include "session.h"
+#include "test_environment.h"
 #include "timecycle_host.h"
 
 namespace {
@@ -53,7 +54,7 @@ class TableOption : public ::testing::Test {
   }
   sim::SessionOptions Options(const std::string& out, const std::string& table) {
     sim::SessionOptions o;
-    o.module = sim::PRODUCT_MODULE;
+    o.module = ProductModule();
     o.script = SAVE_SESSION;
     o.outFolder = folder + out;
     o.table = table;

@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
+#include <windows.h>
+
+#include "module.h"
 #include "strict_number.h"
 
 namespace {
@@ -37,12 +41,55 @@ const testing::Environment* const checked = testing::AddGlobalTestEnvironment(ne
 
 }  // namespace
 
+namespace {
+
+constexpr const char* PRODUCT_VARIABLE = "SUNDIAL_PRODUCT_MODULE";
+constexpr const char* NO_PRODUCT = "none";
+
+// The product module's full path, fixed before any test changes the current folder.
+std::string& ProductPath() {
+  static std::string path;
+  return path;
+}
+
+bool CheckProductModule(std::string& error) {
+  const char* named = std::getenv(PRODUCT_VARIABLE);
+  if (named && std::string(named) == NO_PRODUCT) {
+    ProductPath() = NO_PRODUCT;
+    return true;
+  }
+  char full[MAX_PATH];
+  if (named && *named) {
+    GetFullPathNameA(named, MAX_PATH, full, nullptr);
+  } else {
+    std::snprintf(full, sizeof full, "%s%s", sim::ModuleFolder(), sim::PRODUCT_MODULE);
+  }
+  const DWORD attributes = GetFileAttributesA(full);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = std::string(PRODUCT_VARIABLE) + " names no file: " + full;
+    return false;
+  }
+  ProductPath() = full;
+  return true;
+}
+
+}  // namespace
+
 bool CheckTestVariables(std::string& error) {
   for (const TestVariableRange& v : TEST_VARIABLES) {
     long long value = 0;
     if (!sim::EnvironmentNumber(v.name, v.low, v.high, 0, value, error)) return false;
   }
-  return true;
+  return CheckProductModule(error);
+}
+
+const char* ProductModule() {
+  if (ProductPath() == NO_PRODUCT) {
+    ADD_FAILURE() << "this test loads the shipped module, but its suite is not on SUNDIAL_PRODUCT_SUITES "
+                     "in tests/CMakeLists.txt, the suites that every shipped module runs";
+    return sim::PRODUCT_MODULE;
+  }
+  return ProductPath().c_str();
 }
 
 long long TestVariableValue(const char* name, long long fallback) {

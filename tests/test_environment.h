@@ -13,6 +13,13 @@ bool CheckTestVariables(std::string& error);
 // has refused bad values before any test asks.)
 long long TestVariableValue(const char* name, long long fallback);
 
+// The shipped module that the behaviour tests load, as a full path.
+// SUNDIAL_PRODUCT_MODULE names it, so that each compiler's module gets a run
+// of its own; unset, it is the GCC module beside the test program. In the
+// run of the internals it is "none", and a test that asks for it there fails,
+// naming the list of suites that every shipped module runs.
+const char* ProductModule();
+
 // A seed from the variable when it is set, so that a run can be replayed;
 // a fresh random one otherwise.
 uint32_t TestSeed(const char* variable);

@@ -77,7 +77,76 @@ outside=$(while read -r dll function; do
   done <<<"$imports")
 [ -z "$outside" ] || fail "imports outside the allowed list: $(echo $outside)"
 
+# Static initialisation runs before the entry: the runtime walks the list
+# of constructors word by word from __CTOR_LIST__ (a -1, the entries, a 0)
+# and calls each entry. It is walked here the same way, in the shipped
+# bytes, with the symbols kept beside the module: every word the walk would
+# call must be a routine of the module, and every object's .ctors must be
+# among the words it reaches. A list read out of step makes the module fault
+# on load, before its entry runs.
+source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
+python=$(find_python pefile) || fail "pefile is missing: install python3-pefile (scripts/bootstrap.sh)"
+[ -f "$asi.debug" ] || fail "no $asi.debug beside it: its symbols are needed to find the constructor list"
+lists=$("$python" - "$asi" <(i686-w64-mingw32-nm "$asi.debug") <<'EOF'
+import sys
+import pefile
+
+pe = pefile.PE(sys.argv[1], fast_load=True)
+base = pe.OPTIONAL_HEADER.ImageBase
+symbols = {}   # name -> address
+routines = set()
+contributions = {".ctors": set(), ".dtors": set()}  # each object's part of a list
+for line in open(sys.argv[2]):
+    parts = line.split()
+    if len(parts) != 3:
+        continue
+    address, kind, name = int(parts[0], 16), parts[1], parts[2]
+    symbols.setdefault(name, address)
+    if kind in "Tt" and not name.startswith("."):
+        routines.add(address)
+    for section in contributions:
+        if name == section or name.startswith(section + "."):
+            contributions[section].add(address)
+
+text = next(s for s in pe.sections if s.Name.rstrip(b"\0") == b".text")
+text_end = base + text.VirtualAddress + text.Misc_VirtualSize
+
+def word(address):
+    return int.from_bytes(pe.get_data(address - base, 4), "little")
+
+failures, summary = [], []
+for label, symbol, section in (("constructor", "__CTOR_LIST__", ".ctors"), ("destructor", "__DTOR_LIST__", ".dtors")):
+    if symbol not in symbols:
+        failures.append(f"no {symbol} among the symbols")
+        continue
+    start = symbols[symbol]
+    if start % 4:
+        failures.append(f"the {label} list at {start:#x} is not 4-aligned")
+    if word(start) != 0xFFFFFFFF:
+        failures.append(f"the {label} list at {start:#x} starts with {word(start):#x}, not -1")
+    entries, at = [], start + 4
+    while at + 4 <= text_end and word(at) != 0:
+        entries.append(word(at))
+        at += 4
+    if at + 4 > text_end:
+        failures.append(f"the {label} list at {start:#x} has no end within the code")
+    strays = [e for e in entries if e not in routines]
+    if strays:
+        failures.append(f"the {label} list at {start:#x} would call {', '.join(hex(e) for e in strays)}, "
+                        "which are not routines of the module")
+    missed = sorted(a for a in contributions[section] if not (start + 4 <= a < at and (a - start) % 4 == 0))
+    if missed:
+        failures.append(f"the {label} walk from {start:#x} misses the entries at {', '.join(hex(a) for a in missed)}")
+    summary.append(f"{len(entries)} {label}s")
+
+if failures:
+    print("; ".join(failures))
+    sys.exit(1)
+print(" and ".join(summary) + " where the runtime walks them")
+EOF
+) || fail "its static initialisation would not run: $lists"
+
 count=$(grep -c . <<<"$imports" || true)
 dlls=$(cut -d' ' -f1 <<<"$imports" | sort -u | sed 's/$/.DLL/')
 echo "$(basename "$asi"): PE32 i386 DLL, $size bytes, no exported name or ordinal," \
-  "imports $count functions of $(echo $dlls), all on the allowed list"
+  "imports $count functions of $(echo $dlls), all on the allowed list; $lists"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # product_pe.sh turns down what the shipped plug-in must not be: small DLLs
 # built here the way the module is (stripped, with a debug link), each with
-# one fault, must fail it and be named for that fault. A clean one passes, so
-# the faults and not the build are what fails.
+# one fault, must fail it and be named for that fault: a thread import, an
+# export, a constructor list that the runtime would read out of step. A clean
+# one passes, so the faults and not the build are what fails.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 dir="$(mktemp -d)"
@@ -19,6 +20,11 @@ static DWORD WINAPI Work(LPVOID p) { return p != 0; }
 #ifdef WITH_EXPORT
 __declspec(dllexport) int Visible(void) { return 1; }
 #endif
+/* A static constructor, as the module's are, and code of an odd length that
+   the linker places last before the constructor list. */
+int started;
+__attribute__((constructor)) static void Start(void) { started = 1; }
+__asm__(".section .gnu.linkonce.t.odd,\"x\"\n\tret\n\t.text");
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   (void)instance; (void)reason; (void)reserved;
 #ifdef WITH_THREAD
@@ -29,17 +35,25 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
 EOF
 
 # name [compiler and linker options]: name.dll from dll.c, stripped, its
-# symbols beside it.
+# symbols beside it. Compiled by Clang, whose assembler leaves a code
+# section as long as its code (GCC's pads it to four bytes), and linked by
+# the C driver as the module is.
 build() {
   local name="$1"
   shift
-  i686-w64-mingw32-gcc-posix -O2 -g -shared -static-libgcc "$@" -o "$dir/$name.dll" "$dir/dll.c"
+  clang --target=i686-w64-mingw32 -Qunused-arguments -O2 -g -c "$@" -o "$dir/$name.o" "$dir/dll.c"
+  i686-w64-mingw32-gcc-posix -shared -static-libgcc "$@" -o "$dir/$name.dll" "$dir/$name.o"
   (cd "$dir" && i686-w64-mingw32-objcopy --only-keep-debug "$name.dll" "$name.dll.debug" &&
     i686-w64-mingw32-objcopy --strip-all --add-gnu-debuglink="$name.dll.debug" "$name.dll")
 }
-build plain -Wl,--exclude-all-symbols
-build thread -DWITH_THREAD -Wl,--exclude-all-symbols
-build export -DWITH_EXPORT
+# The module's linker script, as the build made it; without it, the
+# linker's own script starts the constructor list right after the odd code.
+script="${SUNDIAL_BIN:?}/../module.ld"
+[ -f "$script" ] || fail "no $script: configure the build first"
+build plain -Wl,--exclude-all-symbols -Wl,-T,"$script"
+build thread -DWITH_THREAD -Wl,--exclude-all-symbols -Wl,-T,"$script"
+build export -DWITH_EXPORT -Wl,-T,"$script"
+build misplaced -Wl,--exclude-all-symbols
 
 bash "$here/product_pe.sh" "$dir/plain.dll" >"$dir/plain.log" 2>&1 || { cat "$dir/plain.log"; fail "a clean DLL failed"; }
 echo "passes: $(cat "$dir/plain.log")"
@@ -55,3 +69,4 @@ expect_failure() {
 }
 expect_failure thread "imports outside the allowed list: KERNEL32!CreateThread"
 expect_failure export "export addresses"
+expect_failure misplaced "its static initialisation would not run: the constructor list at"

@@ -43,8 +43,8 @@ package: configure
 	cmake --build --preset gcc --target sundial_package
 	@$(call script_env,$(BUILD_DIR)) bash tests/scripts/package_zip.sh
 
-test: build build-clang
-	ctest --preset gcc
+test: build
+	ctest --preset gcc --parallel $$(nproc)
 
 bench: build
 	@if [ -f $(BUILD_DIR)/bin/sundial_bench.exe ]; then $(EMULATOR) $(BUILD_DIR)/bin/sundial_bench.exe; \

@@ -147,7 +147,10 @@ TEST_F(ModuleEntry, OtherBuildsAndNoKnownBuildWriteNothing) {
   }
 }
 
-TEST_F(ModuleEntry, ProductModulePatchesTheSameSites) {
+// The entry of each shipped module, in a suite that every one of them runs.
+using ShippedModuleEntry = ModuleEntry;
+
+TEST_F(ShippedModuleEntry, PatchesTheSameSites) {
   sim::PresentBuild(1);
   const sim::HostSnapshot before = sim::Snapshot();
   ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);

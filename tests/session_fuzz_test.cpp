@@ -4,7 +4,10 @@
 // or is refused before the first frame with "FILE:LINE: reason" on one
 // printable line, exit code 2 and nothing written. A played one writes the
 // pictures whose names the demo does not have. A fresh seed each run,
-// printed; SUNDIAL_FUZZ_SEED replays one.
+// printed; SUNDIAL_FUZZ_SEED replays one. The mutations can be cut into
+// slices run side by side (SUNDIAL_FUZZ_SLICES, and SUNDIAL_FUZZ_SLICE from
+// 0): each plays its share, from a seed of its own made from the printed
+// seed and its number, so that the seed and the slice replay it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -245,9 +248,19 @@ sim::Session WithinBudget(sim::Session session, int& frames) {
 
 TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   const uint32_t seed = TestSeed("SUNDIAL_FUZZ_SEED");
-  std::printf("fuzz: seed %u, %d mutations of sessions/demo.session\n", seed, MUTATIONS);
+  const int slices = int(TestVariableValue("SUNDIAL_FUZZ_SLICES", 1));
+  const int slice = int(TestVariableValue("SUNDIAL_FUZZ_SLICE", 0));
+  ASSERT_LT(slice, slices) << "SUNDIAL_FUZZ_SLICE counts from 0 and stays below SUNDIAL_FUZZ_SLICES";
+  const int mutations = MUTATIONS / slices + (slice < MUTATIONS % slices);
+  const std::string replay = "SUNDIAL_FUZZ_SEED=" + std::to_string(seed) +
+                             (slices > 1 ? " SUNDIAL_FUZZ_SLICES=" + std::to_string(slices) +
+                                               " SUNDIAL_FUZZ_SLICE=" + std::to_string(slice)
+                                         : "");
+  std::printf("fuzz: seed %u, slice %d of %d: %d mutations of sessions/demo.session (replay with %s)\n", seed,
+              slice, slices, mutations, replay.c_str());
   std::fflush(stdout);  // a crash still leaves the seed on record
-  SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay with SUNDIAL_FUZZ_SEED=" << seed << ")");
+  SCOPED_TRACE(testing::Message() << "seed " << seed << ", slice " << slice << " of " << slices << " (replay with "
+                                  << replay << ")");
 
   std::string error;
   ScratchFolder scratch("sundial-fuzz");
@@ -257,7 +270,8 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   ASSERT_FALSE(demo.empty());
   sim::Session demoSession;
   ASSERT_TRUE(sim::ParseSession("demo", demo, demoSession, error)) << error;
-  Mutator mutator(seed);
+  // Slice 0 takes the seed as it stands, so a run in one slice replays as before.
+  Mutator mutator(seed + uint32_t(slice) * 0x9E3779B9u);
   sim::HostRunOptions played;
   played.module = ProductModule();
   played.outFolder = scratch.prefix() + "played";
@@ -265,7 +279,7 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   ASSERT_TRUE(runs.Start(played, error)) << error;
   int playedCases = 0, refused = 0, failures = 0;
   long framesPlayed = 0, pictures = 0;
-  for (int i = 0; i < MUTATIONS && failures < 5; ++i) {
+  for (int i = 0; i < mutations && failures < 5; ++i) {
     std::string what;
     const std::string text = mutator.Mutate(demo, what);
     SCOPED_TRACE(testing::Message() << "mutation " << i << ": " << what);
@@ -322,8 +336,8 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   }
   std::printf("fuzz: %d played (%ld frames, %ld pictures written), %d refused before their first frame\n", playedCases,
               framesPlayed, pictures, refused);
-  EXPECT_GT(playedCases, MUTATIONS / 20) << "the mutations hardly ever play: they test only the check";
-  EXPECT_GT(refused, MUTATIONS / 20);
+  EXPECT_GT(playedCases, mutations / 20) << "the mutations hardly ever play: they test only the check";
+  EXPECT_GT(refused, mutations / 20);
 }
 
 }  // namespace

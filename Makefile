@@ -1,6 +1,6 @@
 # Single entry point. Each target does its own set-up on a fresh machine:
 # installs what is missing, configures, builds, then runs.
-.PHONY: all bootstrap configure build build-clang run test bench clean soak package
+.PHONY: all bootstrap configure build run test bench clean soak package
 
 BUILD_DIR := build/gcc
 EMULATOR := cmake/wine-run.sh
@@ -22,12 +22,6 @@ build: configure
 # the version as the configured build's cache holds it.
 script_env = SUNDIAL_SOURCE=$(CURDIR) SUNDIAL_VERSION=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(1)/CMakeCache.txt)
 
-build-clang: bootstrap
-	cmake --preset clang
-	cmake --build --preset clang
-	@bash tests/scripts/product_pe.sh build/clang/bin/sundial.asi
-	@$(call script_env,build/clang) bash tests/scripts/version_resource.sh build/clang/bin/sundial.asi
-
 # The main job: the plug-in in the simulated host, playing the demo session.
 # Pictures and the saved DATA\timecyc.dat land in a fresh $(RUN_DIR).
 RUN_DIR := $(BUILD_DIR)/run
@@ -43,6 +37,7 @@ package: configure
 	cmake --build --preset gcc --target sundial_package
 	@$(call script_env,$(BUILD_DIR)) bash tests/scripts/package_zip.sh
 
+# Every entry, as many side by side as the machine has cores.
 test: build
 	ctest --preset gcc --parallel $$(nproc)
 

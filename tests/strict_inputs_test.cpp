@@ -124,7 +124,7 @@ class ScriptNumbers : public HostTest {
 TEST_F(ScriptNumbers, EachEndOfARangePlaysAndOneBeyondIsRefusedBeforeAnyFrame) {
   struct Case {
     const char* line;
-    const char* error;  // after the script's path; "" when it plays
+    const char* error;          // after the script's path; "" when it plays
     int hour = 0, weather = 0;  // as its snapshot shows them (the host starts at noon, sunny)
   };
   const Case cases[] = {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host_core.h"
 #include "host_fixture.h"
@@ -92,6 +93,35 @@ TEST_F(Poster, HasACellForEachHourAndWeatherShowingItsOwnSketchAndSky) {
     }
   }
   EXPECT_EQ(cells, 96);
+}
+
+// The hour names of the time-cycle file.
+std::string HourName(int hour) {
+  if (hour % 12 == 0) return hour == 0 ? "Midnight" : "Midday";
+  return std::to_string(hour % 12) + (hour < 12 ? "AM" : "PM");
+}
+
+TEST_F(Poster, EachCellsCaptionNamesItsOwnHourAndWeather) {
+  const char* const weathers[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
+  sim::Picture p;
+  std::vector<sim::DrawnText> texts;
+  std::string error;
+  ASSERT_TRUE(sim::RenderPoster(p, error, &texts)) << error;
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+      SCOPED_TRACE(std::to_string(h) + " " + std::to_string(w));
+      // The texts whose point stands in the strip between the cell's sketch
+      // and the cell below it.
+      const sim::PosterCell at = sim::PosterCellAt(h, w);
+      const int below = sim::PosterCellAt(h, w + 1).y;
+      std::vector<std::string> under;
+      for (const sim::DrawnText& t : texts) {
+        if (t.x >= at.x && t.x < at.x + POSTER_CELL_WIDTH && t.y >= at.y + POSTER_CELL_HEIGHT && t.y < below)
+          under.push_back(t.text);
+      }
+      EXPECT_EQ(under, std::vector<std::string>{HourName(h) + " " + weathers[w]});
+    }
+  }
 }
 
 TEST_F(Poster, AnEditedHourChangesOnlyItsOwnCell) {

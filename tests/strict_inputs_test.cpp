@@ -1,13 +1,20 @@
-// The simulated host driver's options and the test program's environment
-// variables: each a whole number in range, a file name or a listed word,
-// and anything else refused with one line naming it and what it accepts.
+// The simulated host driver's options, the numbers of its session scripts
+// and the test program's environment variables: each a whole number in
+// range, a file name or a listed word, and anything else refused with one
+// line naming it and what it accepts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "frame.h"
+#include "host_fixture.h"
 #include "options.h"
+#include "scratch_folder.h"
+#include "session.h"
 #include "test_environment.h"
 
 namespace {
@@ -106,6 +113,65 @@ TEST(DriverOptions, GoodOptionsReadAsTheirValues) {
     EXPECT_EQ(options.run.script, c.script);
     EXPECT_EQ(options.run.outFolder, c.out);
     EXPECT_EQ(options.run.table, c.table);
+  }
+}
+
+class ScriptNumbers : public HostTest {
+ protected:
+  ScratchFolder scratch{"sundial-numbers"};
+};
+
+TEST_F(ScriptNumbers, EachEndOfARangePlaysAndOneBeyondIsRefusedBeforeAnyFrame) {
+  struct Case {
+    const char* line;
+    const char* error;          // after the script's path; "" when it plays
+    int hour = 0, weather = 0;  // as its snapshot shows them (the host starts at noon, sunny)
+  };
+  const Case cases[] = {
+      {"set weather 0", "", 12, 0},
+      {"set weather 3", "", 12, 3},
+      {"set weather 4", ":1: weather 4 is out of range 0..3"},
+      {"set weather -1", ":1: weather -1 is out of range 0..3"},
+      {"set hour 0", "", 0, 0},
+      {"set hour 23", "", 23, 0},
+      {"set hour -1", ":1: hour -1 is out of range 0..23"},
+      {"key press 0", "", 12, 0},
+      {"key hold 65535", "", 12, 0},
+      {"key press 65536", ":1: key 65536 is out of range 0..65535"},
+      {"key release 1043 -1", ":1: key -1 is out of range 0..65535"},
+      {"pad hold 0 20", "", 12, 0},
+      {"pad press -1", ":1: pad slot -1 is out of range 0..20"},
+      {"screen 1 4096", "", 12, 0},
+      {"screen 4096 1", "", 12, 0},
+      {"screen 4097 448", ":1: screen width 4097 is out of range 1..4096"},
+      {"screen 0 448", ":1: screen width 0 is out of range 1..4096"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    sim::ResetHost();  // the frames of the case before
+    sim::SessionOptions options;
+    options.module = sim::TEST_ACCESS_MODULE;
+    options.script = scratch.prefix() + "edge.session";
+    options.outFolder = scratch.prefix() + "out" + std::to_string(++run);
+    std::ofstream(options.script, std::ios::binary) << c.line << "\nframes 1\nsnapshot edge.png\n";
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    const int rc = sim::PlaySession(options, outcome, report, error);
+    if (c.error[0]) {
+      EXPECT_EQ(rc, sim::RUN_REFUSED);
+      EXPECT_EQ(error, options.script + c.error);
+      EXPECT_EQ(report, "");
+      EXPECT_EQ(sim::FrameNumber(), 0);
+      EXPECT_FALSE(std::filesystem::exists(options.outFolder)) << "something was written";
+      continue;
+    }
+    ASSERT_EQ(rc, sim::RUN_DONE) << error;
+    EXPECT_EQ(outcome.frames, 1);
+    ASSERT_EQ(outcome.snapshots.size(), 1u);
+    EXPECT_EQ(outcome.snapshots[0].hour, c.hour);
+    EXPECT_EQ(outcome.snapshots[0].weather, c.weather);
+    EXPECT_TRUE(std::filesystem::exists(options.outFolder + "\\edge.png"));
   }
 }
 

@@ -137,6 +137,9 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
     return withLine(number, row);
   };
 
+  const std::string slashedRow = "/" + lines[5];
+  const std::string slashedValue = slashedRow.substr(0, slashedRow.find_first_of(" \t"));
+
   struct Case {
     const char* name;
     std::string text;
@@ -148,6 +151,15 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
       {"word.dat", changed(6, 3, "seventy-two"), false, ":6: value 3 (AMB_B) \"seventy-two\" is not a whole number"},
       {"float.dat", changed(8, 19, "big"), false, ":8: value 19 (SUN_SZ) \"big\" is not a number"},
       {"short.dat", changed(6, 22, "40000"), false, ":6: value 22 (SHDW) 40000 is out of range for 16 bits"},
+      // One past each end of a 16-bit column, which would wrap to the other.
+      {"short-high.dat", changed(6, 22, "32768"), false, ":6: value 22 (SHDW) 32768 is out of range for 16 bits"},
+      {"short-low.dat", changed(8, 24, "-32769"), false, ":8: value 24 (TREE_SHD) -32769 is out of range for 16 bits"},
+      {"int-high.dat", changed(6, 1, "2147483648"), false,
+       ":6: value 1 (AMB_R) 2147483648 is out of range for 32 bits"},
+      // A comment starts with "//"; one slash starts a row that is not one.
+      {"slash.dat", withLine(5, "/ Midnight"), false, ":5: value 1 (AMB_R) \"/\" is not a whole number"},
+      {"slash-row.dat", withLine(6, slashedRow), false,
+       ":6: value 1 (AMB_R) \"" + slashedValue + "\" is not a whole number"},
       {"long.dat", changed(6, 0, "7", 41), false, ":6: more than 40 values"},
       {"rows.dat", withLine(212, "// no last row"), false, ":212: the file ends after 95 rows, 96 expected"},
       {"empty.dat", "", false, ":1: no rows, 96 expected"},

@@ -40,16 +40,28 @@ void Blit(const Picture& from, Picture& to, int x, int y) {
   }
 }
 
-// A strip of the poster's background with one line of text: centred when x
-// stands in the strip's middle half, starting at x when it stands left of it.
-bool Caption(int width, float x, const std::string& text, Picture& strip, std::string& error) {
+// One line of text on a strip of the poster's background, width wide, with
+// its top left at (left, top) of the poster: centred when x stands in the
+// strip's middle half, starting at x when it stands left of it. The text
+// goes to `texts` as drawn, its point in poster pixels.
+bool Caption(Picture& poster, int left, int top, int width, float x, const std::string& text,
+             std::vector<DrawnText>* texts, std::string& error) {
+  Picture strip;
   strip.width = width;
   strip.height = CAPTION_HEIGHT;
   strip.rgb.assign(size_t(width) * CAPTION_HEIGHT * 3, 0);
   Fill(strip, BACKGROUND);
   FrameDrawing d;
   d.texts.push_back({x, 2, CAPTION_SCALE, CAPTION_SCALE, CAPTION_COLOUR, text});
-  return PaintDrawing(d, strip, error);
+  if (!PaintDrawing(d, strip, error)) return false;
+  Blit(strip, poster, left, top);
+  if (texts) {
+    DrawnText& t = d.texts.back();
+    t.x += float(left);
+    t.y += float(top);
+    texts->push_back(t);
+  }
+  return true;
 }
 
 }  // namespace
@@ -59,12 +71,13 @@ PosterCell PosterCellAt(int hour, int weather) {
                     MARGIN + weather * (POSTER_CELL_HEIGHT + CAPTION_HEIGHT + GAP)};
 }
 
-bool RenderPoster(Picture& poster, std::string& error) {
+bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts) {
+  if (texts) texts->clear();
   poster.width = 2 * MARGIN + TIMECYCLE_HOURS * POSTER_CELL_WIDTH + (TIMECYCLE_HOURS - 1) * GAP;
   poster.height = PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN;
   poster.rgb.assign(size_t(poster.width) * poster.height * 3, 0);
   Fill(poster, BACKGROUND);
-  Picture cell, caption;
+  Picture cell;
   cell.width = POSTER_CELL_WIDTH;
   cell.height = POSTER_CELL_HEIGHT;
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
@@ -73,16 +86,16 @@ bool RenderPoster(Picture& poster, std::string& error) {
       PaintSketch(SceneAt(h, w), cell);
       Blit(cell, poster, at.x, at.y);
       const std::string name = std::string(HOUR_NAMES[h]) + " " + WEATHER_NAMES[w];
-      if (!Caption(POSTER_CELL_WIDTH, POSTER_CELL_WIDTH / 2.0f, name, caption, error)) return false;
-      Blit(caption, poster, at.x, at.y + POSTER_CELL_HEIGHT);
+      if (!Caption(poster, at.x, at.y + POSTER_CELL_HEIGHT, POSTER_CELL_WIDTH, POSTER_CELL_WIDTH / 2.0f, name, texts,
+                   error))
+        return false;
     }
   }
   const std::string note =
       "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's "
       "picture.";
-  if (!Caption(poster.width - 2 * MARGIN, 0, note, caption, error)) return false;
-  Blit(caption, poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT);
-  return true;
+  return Caption(poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT, poster.width - 2 * MARGIN, 0, note, texts,
+                 error);
 }
 
 int WritePoster(const std::string& path, std::string& error) {

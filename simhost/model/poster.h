@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "render.h"
 
@@ -20,8 +21,9 @@ struct PosterCell {
 };
 PosterCell PosterCellAt(int hour, int weather);
 
-// False, with a reason, when the font cannot be read.
-bool RenderPoster(Picture& poster, std::string& error);
+// False, with a reason, when the font cannot be read. With `texts`, lists
+// every text painted, in paint order, its point in poster pixels.
+bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts = nullptr);
 
 // Renders the poster and writes it as a PNG file, and nothing else:
 // RUN_DONE when written, RUN_FAILED when it cannot be made (no font),

@@ -250,7 +250,6 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   const uint32_t seed = TestSeed("SUNDIAL_FUZZ_SEED");
   const int slices = int(TestVariableValue("SUNDIAL_FUZZ_SLICES", 1));
   const int slice = int(TestVariableValue("SUNDIAL_FUZZ_SLICE", 0));
-  ASSERT_LT(slice, slices) << "SUNDIAL_FUZZ_SLICE counts from 0 and stays below SUNDIAL_FUZZ_SLICES";
   const int mutations = MUTATIONS / slices + (slice < MUTATIONS % slices);
   const std::string replay = "SUNDIAL_FUZZ_SEED=" + std::to_string(seed) +
                              (slices > 1 ? " SUNDIAL_FUZZ_SLICES=" + std::to_string(slices) +

@@ -2,6 +2,7 @@
 // and the test program's environment variables: each a whole number in
 // range, a file name or a listed word, and anything else refused with one
 // line naming it and what it accepts.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -214,6 +215,10 @@ TEST(TestVariables, EachIsAWholeNumberInItsRange) {
       {"SUNDIAL_SOAK_FRAMES", "1e6", "SUNDIAL_SOAK_FRAMES takes a whole number 1..100000000, not \"1e6\"", 0},
       {"SUNDIAL_FUZZ_SEED", "77", "", 77},
       {"SUNDIAL_FUZZ_SEED", "seven", "SUNDIAL_FUZZ_SEED takes a whole number 0..4294967295, not \"seven\"", 0},
+      {"SUNDIAL_FUZZ_SLICES", "4", "", 4},
+      {"SUNDIAL_FUZZ_SLICES", "0", "SUNDIAL_FUZZ_SLICES takes a whole number 1..100, not \"0\"", 0},
+      {"SUNDIAL_FUZZ_SLICE", "0", "", 0},
+      {"SUNDIAL_FUZZ_SLICE", "1", "SUNDIAL_FUZZ_SLICE 1 is not below SUNDIAL_FUZZ_SLICES 1 (slices count from 0)", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);
@@ -224,6 +229,14 @@ TEST(TestVariables, EachIsAWholeNumberInItsRange) {
     if (!c.error[0]) {
       EXPECT_EQ(TestVariableValue(c.name, -1), c.read);
     }
+  }
+  {
+    // The shipped module is named by its path, which must be a file.
+    ScopedVariable set("SUNDIAL_PRODUCT_MODULE", "no-such-folder\\sundial.asi");
+    std::string error;
+    EXPECT_FALSE(CheckTestVariables(error));
+    EXPECT_THAT(error, testing::StartsWith("SUNDIAL_PRODUCT_MODULE names no file: "));
+    EXPECT_THAT(error, testing::EndsWith("\\no-such-folder\\sundial.asi"));
   }
   std::string error;
   EXPECT_TRUE(CheckTestVariables(error)) << "the variables as the run was started: " << error;

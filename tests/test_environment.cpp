@@ -82,6 +82,13 @@ bool CheckTestVariables(std::string& error) {
     long long value = 0;
     if (!sim::EnvironmentNumber(v.name, v.low, v.high, 0, value, error)) return false;
   }
+  const long long slices = TestVariableValue("SUNDIAL_FUZZ_SLICES", 1);
+  const long long slice = TestVariableValue("SUNDIAL_FUZZ_SLICE", 0);
+  if (slice >= slices) {
+    error = "SUNDIAL_FUZZ_SLICE " + std::to_string(slice) + " is not below SUNDIAL_FUZZ_SLICES " +
+            std::to_string(slices) + " (slices count from 0)";
+    return false;
+  }
   return CheckProductModule(error);
 }
 

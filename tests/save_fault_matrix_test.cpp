@@ -180,12 +180,17 @@ TEST_F(SaveFaultMatrix, DiskFullDuringTheBackupCopyLeavesThePlayersFileAndNoBack
   // The table of the failed save, saved once where no backup is made: it fits.
   ASSERT_TRUE(fs::create_directories(data));
   GoodSave(1);
-  fs::remove(data / "timecyc.dat");
-  ASSERT_TRUE(MoveFileA(large, (data / "timecyc.dat").string().c_str())) << "error " << GetLastError();
+  ASSERT_TRUE(MoveFileExA(large, (data / "timecyc.dat").string().c_str(), MOVEFILE_REPLACE_EXISTING))
+      << "error " << GetLastError();
   good = FileText(data / "timecyc.dat");
   ASSERT_GT(good.size(), limit) << "the player's file must not fit under the limit";
 
-  FailedSave([] { sim::SetDefaultTimecycle(), sim::TimecycleInt(AMB_R, 0, 0) = 1; }, [] {});
+  FailedSave(
+      [] {
+        sim::SetDefaultTimecycle();
+        sim::TimecycleInt(AMB_R, 0, 0) = 1;
+      },
+      [] {});
   EXPECT_FALSE(fs::exists(data / "timecyc.dat.bak"));
 }
 

@@ -9,6 +9,8 @@
 
 #include "host_fixture.h"
 #include "input.h"
+#include "session.h"
+#include "test_environment.h"
 #include "timecycle_host.h"
 
 // The editor's preview colour as the overlay reads it: red, green, blue, alpha.
@@ -28,14 +30,9 @@ struct Frame {
   Frame(std::vector<int> padsDown, std::vector<int> keysDown = {}) : pads(padsDown), keys(keysDown) {}
 };
 
-class EditorTest : public HostTest {
+// Frames with chosen inputs down, for either build of the module.
+class EditorFrames : public HostTest {
  protected:
-  // In build 1 the module entry leads the host's per-frame call to the editor.
-  void SetUp() override {
-    HostTest::SetUp();
-    LoadModuleIn(1);
-  }
-
   void NextFrame() { sim::RunFrame(); }
 
   // Runs one frame with exactly these inputs down, then lets go of them.
@@ -47,6 +44,15 @@ class EditorTest : public HostTest {
   }
   void RunFramesWith(const std::vector<Frame>& frames) {
     for (const Frame& f : frames) RunFrameWith(f);
+  }
+};
+
+class EditorTest : public EditorFrames {
+ protected:
+  // In build 1 the module entry leads the host's per-frame call to the editor.
+  void SetUp() override {
+    HostTest::SetUp();
+    LoadModuleIn(1);
   }
 
   // The editor as switched on by earlier frames, showing the given page,
@@ -68,4 +74,53 @@ class EditorTest : public HostTest {
   int32_t& blurShadow(int component, int hour, int weather) {
     return (&sim::Internal<int32_t>("blurShadow"))[(component * 24 + hour) * 4 + weather];
   }
+};
+
+// The shipped module in build 1, which shows no internals: the editor is
+// driven the way the host drives it (the key pair switches it, the page
+// buttons page) and read where the host sees it, in what its text and
+// rectangle routines were asked to draw.
+class ShippedEditorTest : public EditorFrames {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    LoadShippedModule();
+  }
+
+  // A freshly loaded module: the editor off, on page 1.
+  void LoadShippedModule() {
+    LoadModuleIn(1, ProductModule());
+    page_ = 1;
+  }
+
+  // The editor switched on if it is off, then paged the shorter way round
+  // to the given page, each press after a frame with nothing down; it ends
+  // with a frame with nothing down, so that what the next frame holds is
+  // newly pressed. The page is counted from the load: only this pages.
+  void EditorOnAt(int page) {
+    RunFrameWith({});
+    if (!Shown().overlayDrawn) {
+      SwitchEditor();
+      RunFrameWith({});
+    }
+    const int forward = (page - page_ + 24) % 24;
+    const bool back = forward > 12;
+    for (int step = 0; step < (back ? 24 - forward : forward); ++step) {
+      RunFrameWith({{back ? 8 : 9}});
+      RunFrameWith({});
+    }
+    page_ = page;
+  }
+
+  // Keys 1043 and 1049 down together. Not the pad pair: its 16 is also the
+  // decrease, which the frame that switches on applies to a value page.
+  void SwitchEditor() { RunFrameWith({{}, {1043, 1049}}); }
+
+  // What the last frame drew: whether the overlay drew, the highlighted
+  // page, the value line, the preview box.
+  sim::SnapshotSummary Shown() const { return sim::SummariseDrawing(sim::LastFrameDrawing()); }
+  std::string statusText() const { return Shown().status; }
+
+ private:
+  int page_ = 1;
 };

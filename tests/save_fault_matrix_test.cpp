@@ -54,10 +54,10 @@ double LongestValue(int column) {
   return 0;
 }
 
-class SaveFaultMatrix : public EditorTest {
+class SaveFaultMatrix : public ShippedEditorTest {
  protected:
   void SetUp() override {
-    EditorTest::SetUp();
+    ShippedEditorTest::SetUp();
     ASSERT_TRUE(scratch_.MakeCurrent());
   }
 
@@ -163,6 +163,35 @@ TEST_F(SaveFaultMatrix, DiskFullThenEveryOtherFailureEachFollowedByAGoodSave) {
   }
   EXPECT_TRUE(FileText(data / "timecyc.dat.bak") == players) << "the backup is the player's file";
   EXPECT_EQ(Listing(data).size(), 2u) << Names(Listing(data));
+}
+
+// The full disk stops the backup copy part-way: the player's file does not
+// fit under the limit, though the new table does. The save takes the partial
+// backup away with its new file, and the player's file stays as it was.
+// tests/scripts/disk_full.sh lays that file down (SUNDIAL_LARGE_TIMECYCLE),
+// since nothing under the limit could write it; moving it writes nothing.
+TEST_F(SaveFaultMatrix, DiskFullDuringTheBackupCopyLeavesThePlayersFileAndNoBackup) {
+  const char* limitText = std::getenv("SUNDIAL_FILE_SIZE_LIMIT");
+  if (!limitText) GTEST_SKIP() << "needs a file size limit: run by tests/scripts/disk_full.sh";
+  limit = std::stoul(limitText);
+  const char* large = std::getenv("SUNDIAL_LARGE_TIMECYCLE");
+  ASSERT_NE(large, nullptr) << "tests/scripts/disk_full.sh names the player's large file";
+
+  // The table of the failed save, saved once where no backup is made: it fits.
+  ASSERT_TRUE(fs::create_directories(data));
+  GoodSave(1);
+  ASSERT_TRUE(MoveFileExA(large, (data / "timecyc.dat").string().c_str(), MOVEFILE_REPLACE_EXISTING))
+      << "error " << GetLastError();
+  good = FileText(data / "timecyc.dat");
+  ASSERT_GT(good.size(), limit) << "the player's file must not fit under the limit";
+
+  FailedSave(
+      [] {
+        sim::SetDefaultTimecycle();
+        sim::TimecycleInt(AMB_R, 0, 0) = 1;
+      },
+      [] {});
+  EXPECT_FALSE(fs::exists(data / "timecyc.dat.bak"));
 }
 
 // The save that makes the backup and then cannot put its file in place

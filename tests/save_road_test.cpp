@@ -11,6 +11,8 @@
 #include "host_fixture.h"
 #include "input.h"
 #include "scratch_folder.h"
+#include "session.h"
+#include "test_environment.h"
 #include "text_routines.h"
 
 namespace {
@@ -27,8 +29,10 @@ class RoadOfOneSave : public HostTest {
     HostTest::SetUp();
     ASSERT_TRUE(std::filesystem::create_directories(scratch.path() / "DATA"));
     ASSERT_TRUE(scratch.MakeCurrent());
-    LoadModuleIn(1);
+    LoadModuleIn(1, ProductModule());
   }
+  // The highlighted row of the page list the last frame drew; "" with no overlay.
+  std::string PageShown() { return sim::SummariseDrawing(sim::LastFrameDrawing()).page; }
   uint32_t SavedFileSize() {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExA("DATA\\timecyc.dat", GetFileExInfoStandard, &data)) return 0;
@@ -44,7 +48,7 @@ TEST_F(RoadOfOneSave, SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {
   sim::PressPad(15);
   sim::RunFrame();
   sim::ReleasePad(16);
-  ASSERT_EQ(sim::Internal<uint8_t>("editorActive"), 1);
+  ASSERT_EQ(PageShown(), "HOUR");
 
   // Back from page 1 to 24, then to 23: one press each, with a frame
   // between so that the second is new again.
@@ -52,7 +56,7 @@ TEST_F(RoadOfOneSave, SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {
   sim::RunFrames(2);
   sim::PressPad(8);
   sim::RunFrame();
-  ASSERT_EQ(sim::Internal<int32_t>("currentPage"), 23);
+  ASSERT_EQ(PageShown(), "SAVE FILE");
   ASSERT_EQ(SavedFileSize(), 0u);
 
   sim::PressPad(14);  // the action button

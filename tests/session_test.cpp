@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include "editor_fixture.h"
 #include "host_fixture.h"
 #include "render.h"
 #include "scratch_folder.h"
@@ -180,17 +180,13 @@ TEST_F(Render, PictureHasTheScreenSizeAndReadsBackFromItsPng) {
 }
 
 // A frame of the editor as the module draws it, painted.
-class OverlayPicture : public HostTest {
+class OverlayPicture : public ShippedEditorTest {
  protected:
-  // The editor on at "SKY TOP" with the sky's top colour in its preview,
-  // as the frame update leaves it.
+  // The editor switched on and paged to "SKY TOP", at a noon whose sky top
+  // is the colour of the value line and the preview.
   void ShowSkyTopPage() {
-    LoadModuleIn(1);
     SetSky(12, 0, SKY_TOP, {200, 120, 40, 255});
-    sim::Internal<uint8_t>("editorActive") = 1;
-    sim::Internal<int32_t>("currentPage") = 5;
-    sim::Internal<sim::DrawColour>("previewColour") = SKY_TOP;  // red, green, blue, alpha bytes, as Rgba
-    std::strcpy(&sim::Internal<char>("statusText"), "  >30   60  200");
+    EditorOnAt(5);
   }
   static constexpr sim::DrawColour SKY_TOP{30, 60, 200, 255};
 };
@@ -201,8 +197,10 @@ TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsTh
   };
   for (const Case& c : {Case{640, 448}, Case{1280, 896}}) {
     SCOPED_TRACE(c.width);
+    sim::UnloadModule();
     sim::ResetHost();
     sim::SetScreenSize(c.width, c.height);
+    LoadShippedModule();
     ShowSkyTopPage();
     sim::RunFrame();
     const sim::FrameDrawing& drawing = sim::LastFrameDrawing();
@@ -249,13 +247,13 @@ TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsTh
     EXPECT_EQ(summary.status, "  >30   60  200");
     EXPECT_TRUE(summary.previewShown);
     EXPECT_EQ(Rgb(summary.preview), Rgb(SKY_TOP));
-    sim::UnloadModule();
   }
 }
 
 TEST_F(OverlayPicture, EditorOffLeavesTheSketchAlone) {
   ShowSkyTopPage();
-  sim::Internal<uint8_t>("editorActive") = 0;
+  ASSERT_TRUE(Shown().overlayDrawn);
+  SwitchEditor();
   sim::RunFrame();
   sim::Picture p, sketch;
   std::string error;
@@ -373,7 +371,7 @@ class SessionRun : public HostTest {
     HostTest::SetUp();
     options.script = folder + "test.session";
     options.outFolder = folder + "out";
-    options.module = sim::TEST_ACCESS_MODULE;
+    options.module = ProductModule();
   }
   void WriteScript(const std::string& text) { std::ofstream(options.script, std::ios::binary) << text; }
   bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

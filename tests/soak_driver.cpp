@@ -14,6 +14,7 @@
 #include "host_memory.h"
 #include "input.h"
 #include "module.h"
+#include "session.h"
 #include "test_environment.h"
 #include "timecycle_host.h"
 
@@ -151,7 +152,10 @@ uint32_t SoakSeed() { return TestSeed("SUNDIAL_SOAK_SEED"); }
 long SoakFrames(long frames) { return long(TestVariableValue("SUNDIAL_SOAK_FRAMES", frames)); }
 
 SoakDriver::SoakDriver(uint32_t seed, ModuleView view, bool editorHooked)
-    : random_(seed), view_(view), editorHooked_(editorHooked) {
+    : random_(seed),
+      view_(view),
+      editorHooked_(editorHooked),
+      overlayShown_(sim::SummariseDrawing(sim::LastFrameDrawing()).overlayDrawn) {
   // The pages of the host variables and of the host's drawing step are
   // written in most frames: kept open instead of trapped.
   watch_.Open(addr::HOUR, 1);
@@ -401,7 +405,9 @@ AllowedSet SoakDriver::AllowedThisFrame(bool activeBefore, bool activeAfter, boo
 
 std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame) {
   const bool internals = view_ == ModuleView::TEST_ACCESS;
-  const bool activeBefore = internals && EditorActive();
+  // The shipped module is on exactly when its overlay draws (the test-access
+  // build's frames check that), so it is counted from the overlay.
+  const bool activeBefore = internals ? EditorActive() != 0 : overlayShown_;
   const int loadsBefore = sim::TimecycleLoads();
   const Requests requests = RequestsOfThisFrame();
 
@@ -409,10 +415,11 @@ std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame)
   if (afterFrame) afterFrame();
   ++frame_;
 
-  const bool activeAfter = internals && EditorActive();
   const bool loadRan = sim::TimecycleLoads() != loadsBefore;
   bool overlayDrew = false;
   for (const sim::HostCall& call : sim::CallLog()) overlayDrew = overlayDrew || call.routine == "HostTextStateA";
+  const bool activeAfter = internals ? EditorActive() != 0 : overlayDrew;
+  overlayShown_ = overlayDrew;
   saves += long(sim::CallsOf("HostFileSetup").size());
   loads += loadRan;
 
@@ -426,13 +433,14 @@ std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame)
       fault = "the overlay drew while the editor was off, or not while on";
     if (fault.empty()) fault = CheckEditorState();
     if (fault.empty() && activeAfter) fault = CheckEditedValue(requests);
-    if (activeAfter) {
-      ++framesOn;
-      pagesVisited.insert(CurrentPage());
-    }
-    switchedOn += !activeBefore && activeAfter;
-    switchedOff += activeBefore && !activeAfter;
+    if (activeAfter) pagesVisited.insert(CurrentPage());
   }
+  if (activeAfter) {
+    ++framesOn;
+    pagesShown.insert(sim::SummariseDrawing(sim::LastFrameDrawing()).page);
+  }
+  switchedOn += !activeBefore && activeAfter;
+  switchedOff += activeBefore && !activeAfter;
   const std::vector<StrayWrite> strays = watch_.Check(AllowedThisFrame(activeBefore, activeAfter, loadRan));
   if (fault.empty() && !strays.empty())
     fault = "host bytes written outside what the editor may write:\n" + Describe(strays);

@@ -31,6 +31,7 @@ class SoakDriver {
  public:
   // Watches the host from now on. editorHooked says whether the module's
   // entry installed the editor (build 1), so whether its frames run at all.
+  // The editor counts as on from the start if the last frame drew its overlay.
   SoakDriver(uint32_t seed, ModuleView view, bool editorHooked);
 
   // Every table element anywhere in its type's range, out-of-range colours,
@@ -53,8 +54,10 @@ class SoakDriver {
 
   HostWriteWatch& watch() { return watch_; }
 
-  // What the run covered.
+  // What the run covered. The pages by number and the edits only with the
+  // internals shown; the rest as the host sees it.
   std::set<int> pagesVisited;
+  std::set<std::string> pagesShown;  // the highlighted titles
   long framesOn = 0;
   long switchedOn = 0;
   long switchedOff = 0;
@@ -78,6 +81,7 @@ class SoakDriver {
   std::mt19937 random_;
   ModuleView view_;
   bool editorHooked_;
+  bool overlayShown_;  // in the last frame
   HostWriteWatch watch_;
   long frame_ = 0;
   // The input as the host will read it in the next frame, and as it read it

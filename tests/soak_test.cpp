@@ -1,7 +1,7 @@
 // The editor soaked: many thousand frames of random pad and key input over a
 // table whose values lie anywhere in their types' range, each frame checked
-// (soak_driver.h). SUNDIAL_SOAK_SEED replays a run, SUNDIAL_SOAK_FRAMES sets
-// its length.
+// (soak_driver.h), with the shipped module and with the test-access build.
+// SUNDIAL_SOAK_SEED replays a run, SUNDIAL_SOAK_FRAMES sets its length.
 #include <windows.h>
 
 #include <algorithm>
@@ -20,10 +20,11 @@ namespace addr = sim::addr;
 using namespace sim::col;
 
 // The loader and the writer use DATA\timecyc.dat, so the run has a folder of its own.
-class Soak : public EditorTest {
+template <typename Editor>
+class SoakIn : public Editor {
  protected:
   void SetUp() override {
-    EditorTest::SetUp();
+    Editor::SetUp();
     ASSERT_TRUE(std::filesystem::create_directories(scratch_.path() / "DATA"));
     ASSERT_TRUE(scratch_.MakeCurrent());
   }
@@ -32,7 +33,16 @@ class Soak : public EditorTest {
   ScratchFolder scratch_{"sundial-soak"};
 };
 
-TEST_F(Soak, RandomFramesKeepTheEditorInBoundsAndWriteOnlyWhatItMay) {
+// The shipped module, checked from the outside; the test-access build,
+// checked against its state and its page too.
+using Soak = SoakIn<ShippedEditorTest>;
+using SoakInternals = SoakIn<EditorTest>;
+
+// Runs the frames in episodes, each over a freshly scrambled table, and
+// prints what replays the run and what it covered. A run of full length
+// went where it claims to have gone: what the host sees of it, and what the
+// view adds.
+void RunSoak(ModuleView view, void (*alsoCovered)(const SoakDriver&)) {
   const uint32_t seed = SoakSeed();
   const long frames = SoakFrames(100000);
   const long episode = 5000;  // frames between scrambles of the table
@@ -40,7 +50,7 @@ TEST_F(Soak, RandomFramesKeepTheEditorInBoundsAndWriteOnlyWhatItMay) {
   std::printf("soak: seed %u, %ld frames\n", seed, frames);
 
   const auto start = std::chrono::steady_clock::now();
-  SoakDriver driver(seed, ModuleView::TEST_ACCESS, true);
+  SoakDriver driver(seed, view, true);
   for (long done = 0; done < frames; done += episode) {
     driver.ScrambleTable();
     const std::string fault = driver.RunFrames(std::min(episode, frames - done));
@@ -48,25 +58,32 @@ TEST_F(Soak, RandomFramesKeepTheEditorInBoundsAndWriteOnlyWhatItMay) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "soak: %.2f s; %ld frames on, %zu pages, switched on %ld and off %ld times, %ld edits, %ld loads, "
+      "soak: %.2f s; %ld frames on, %zu pages shown, switched on %ld and off %ld times, %ld edits, %ld loads, "
       "%ld saves, %ld trapped writes\n",
-      seconds, driver.framesOn, driver.pagesVisited.size(), driver.switchedOn, driver.switchedOff, driver.edits,
+      seconds, driver.framesOn, driver.pagesShown.size(), driver.switchedOn, driver.switchedOff, driver.edits,
       driver.loads, driver.saves, driver.watch().TrappedWrites());
 
-  // The run went where it claims to have gone.
-  if (frames >= 100000) {
+  if (frames < 100000) return;
+  EXPECT_EQ(driver.pagesShown.size(), 24u);
+  EXPECT_GT(driver.switchedOn, 10);
+  EXPECT_GT(driver.switchedOff, 10);
+  EXPECT_GT(driver.loads, 5);
+  EXPECT_GT(driver.saves, 5);
+  if (alsoCovered) alsoCovered(driver);
+}
+
+TEST_F(Soak, RandomFramesWriteOnlyWhatTheEditorMayAndCallOnlyItsRoutines) { RunSoak(ModuleView::PRODUCT, nullptr); }
+
+TEST_F(SoakInternals, RandomFramesKeepTheEditorInBoundsAndWriteOnlyWhatItMay) {
+  RunSoak(ModuleView::TEST_ACCESS, [](const SoakDriver& driver) {
     EXPECT_EQ(driver.pagesVisited.size(), 24u);
-    EXPECT_GT(driver.switchedOn, 10);
-    EXPECT_GT(driver.switchedOff, 10);
     EXPECT_GT(driver.edits, 1000);
-    EXPECT_GT(driver.loads, 5);
-    EXPECT_GT(driver.saves, 5);
-  }
+  });
 }
 
 // --- The checks can fail -------------------------------------------------------
 
-TEST_F(Soak, AStrayWriteAnywhereInTheHostRangeFailsTheFrame) {
+TEST_F(SoakInternals, AStrayWriteAnywhereInTheHostRangeFailsTheFrame) {
   struct Case {
     const char* name;
     uint32_t address;
@@ -108,7 +125,7 @@ TEST_F(Soak, AStrayWriteAnywhereInTheHostRangeFailsTheFrame) {
   }
 }
 
-TEST_F(Soak, TrappedWriteNamesTheWritingModule) {
+TEST_F(SoakInternals, TrappedWriteNamesTheWritingModule) {
   EditorOnAt(24);
   SoakDriver driver(1, ModuleView::TEST_ACCESS, true);
   const std::string fault = driver.RunQuietFrame([] { sim::At<uint32_t>(0x700000) = 1; });

@@ -8,8 +8,16 @@
 # The limit holds for the whole process. The save fault matrix saves good
 # files between its failures in the same process, so it runs alone under a
 # limit that its good files fit under and its long one does not.
+#
+# SUNDIAL_PRODUCT_MODULE, when ctest sets it, names the module that the tests
+# load, and reaches the test program with the rest of the environment.
 set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
+
+# A prefix of this run's own, one per module, since the run waits for and
+# stops its server: the shared one serves every test beside it.
+module_tag=$(printf '%s' "${SUNDIAL_PRODUCT_MODULE:-}" | cksum | cut -d' ' -f1)
+export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-disk-full-$module_tag"
 
 # Only the test program may run limited: Wine's server and the helper
 # processes it starts keep the prefix's files and could not write them under
@@ -20,7 +28,18 @@ set -euo pipefail
 # on it.
 "$SUNDIAL_EMULATOR" --server -w
 "$SUNDIAL_EMULATOR" --server -p60 </dev/null >/dev/null 2>&1
-trap '"$SUNDIAL_EMULATOR" --server -k || true' EXIT
+
+# A player's time-cycle file larger than the save fault matrix's limit, for
+# the backup copy that the full disk stops part-way. Nothing under the limit
+# could write it, so it is laid here, on the prefix's drive C:, where the
+# test can move it into its own folder without writing it again.
+fixture_name="disk-full-$$"
+fixture="$SUNDIAL_WINEPREFIX/drive_c/$fixture_name"
+trap '"$SUNDIAL_EMULATOR" --server -k || true; rm -rf "$fixture"' EXIT
+mkdir -p "$fixture"
+for n in $(seq 1500); do printf '// the player'\''s own table, line %d\r\n' "$n"; done >"$fixture/timecyc.dat"
+export SUNDIAL_LARGE_TIMECYCLE="C:\\$fixture_name\\timecyc.dat"
+
 "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_list_tests </dev/null >/dev/null 2>&1
 
 status=0

@@ -3,6 +3,7 @@
 // module loaded twice under two names, and host code that is not as build 1
 // has it. The module goes on to whatever the call led to, installs its hooks
 // whole or not at all, and gives one editor however often it is loaded.
+// Every test loads the shipped module.
 #include <windows.h>
 
 #include <cstdint>
@@ -41,6 +42,22 @@ struct Neighbour {
   void* (*previous)() = nullptr;
   void* (*routine)() = nullptr;
 };
+
+using EntryFn = BOOL WINAPI(HINSTANCE, DWORD, LPVOID);
+
+// The module's entry point as the system's loader finds it in the PE
+// headers: a test tells the loaded module of the attach again through it,
+// once it has made the host as the case needs it.
+EntryFn* EntryPoint(HMODULE module) {
+  auto* base = reinterpret_cast<uint8_t*>(module);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  return reinterpret_cast<EntryFn*>(base + nt->OptionalHeader.AddressOfEntryPoint);
+}
+
+void AttachAgain() {
+  EXPECT_EQ(EntryPoint(sim::LoadedModule())(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
+}
 
 template <typename Fn>
 void Resolve(HMODULE module, const char* name, Fn& fn) {
@@ -87,11 +104,17 @@ class Coexistence : public HostTest {
   }
 
   // Loads the module and checks that its attach changed exactly the editor's
-  // ten bytes, whatever the frame call led to before.
-  void LoadModuleChangingTenBytes(const char* file = sim::TEST_ACCESS_MODULE) {
+  // ten bytes; keeps where the frame call then leads.
+  void LoadModuleChangingTenBytes() {
     const sim::HostSnapshot before = sim::Snapshot();
-    ASSERT_NE(sim::LoadModule(file), nullptr);
-    const std::map<uint32_t, uint8_t> expected = EditorPatches();
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
+    ExpectEditorPatchesSince(before);
+    moduleFrameUpdate = sim::Rel32Target(addr::FRAME_CALL_SITE);
+  }
+
+  // Exactly the editor's ten bytes changed, whatever the frame call led to before.
+  void ExpectEditorPatchesSince(const sim::HostSnapshot& before) {
+    const std::map<uint32_t, uint8_t> expected = EditorPatchesAsWritten();
     std::map<uint32_t, uint8_t> changed;
     for (const sim::ByteChange& c : sim::Diff(before)) changed[c.address] = c.after;
     for (const auto& [address, value] : expected) {
@@ -146,6 +169,7 @@ class Coexistence : public HostTest {
   }
 
   std::vector<Neighbour> neighbours;
+  uint32_t moduleFrameUpdate = 0;  // the frame call's target right after the module's load
 };
 
 TEST_F(Coexistence, NeighbourLoadedFirstRunsOnceAFrameAndTheEditorWorks) {
@@ -162,7 +186,7 @@ TEST_F(Coexistence, NeighbourLoadedFirstRunsOnceAFrameAndTheEditorWorks) {
 TEST_F(Coexistence, NeighbourLoadedAfterTheModuleRunsOnceAFrameAndTheEditorWorks) {
   LoadModuleChangingTenBytes();
   AddNeighbour();
-  EXPECT_EQ(neighbours[0].previous(), sim::InternalAddress("EditorFrameUpdate"));
+  EXPECT_EQ(sim::AddressOf(neighbours[0].previous()), moduleFrameUpdate);
   ExpectOneEditor();
   Frame({}, false);
   EXPECT_EQ(sim::CallLines().at(0), "Neighbour(1)");
@@ -174,7 +198,7 @@ TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
   LoadModuleChangingTenBytes();
   for (int i = 0; i < 25; ++i) AddNeighbour();
   ASSERT_EQ(neighbours.size(), 50u);
-  EXPECT_EQ(neighbours[25].previous(), sim::InternalAddress("EditorFrameUpdate"));
+  EXPECT_EQ(sim::AddressOf(neighbours[25].previous()), moduleFrameUpdate);
   EXPECT_EQ(sim::Rel32Target(addr::FRAME_CALL_SITE), sim::AddressOf(neighbours[49].routine()));
   ExpectOneEditor();
 
@@ -192,18 +216,12 @@ TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
 }
 
 TEST_F(Coexistence, ModuleLoadedTwiceGivesOneEditor) {
-  for (const char* file : {sim::TEST_ACCESS_MODULE, ProductModule()}) {
-    SCOPED_TRACE(file);
-    FreshHost();
-    ASSERT_NE(sim::LoadModule(file), nullptr);
-    // The second copy finds the editor in place and writes nothing.
-    const sim::HostSnapshot once = sim::Snapshot();
-    ASSERT_NE(sim::AddModule(file, "second-folder-sundial.asi"), nullptr);
-    EXPECT_EQ(sim::Describe(sim::Diff(once)), "");
-    ExpectOneEditor();
-    sim::ResetHost();
-    sim::UnloadAddedModules();
-  }
+  ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
+  // The second copy finds the editor in place and writes nothing.
+  const sim::HostSnapshot once = sim::Snapshot();
+  ASSERT_NE(sim::AddModule(ProductModule(), "second-folder-sundial.asi"), nullptr);
+  EXPECT_EQ(sim::Describe(sim::Diff(once)), "");
+  ExpectOneEditor();
 }
 
 TEST_F(Coexistence, FrameCallThatIsNoCallIsLeftAlone) {
@@ -224,7 +242,7 @@ TEST_F(Coexistence, FrameCallThatIsNoCallIsLeftAlone) {
     else
       sim::LayBytes(addr::FRAME_CALL_SITE, c.bytes);
     const sim::HostSnapshot before = sim::Snapshot();
-    ASSERT_NE(sim::LoadModule(), nullptr) << "the entry answers TRUE";
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr) << "the entry answers TRUE";
     EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
     // The host's code runs as it was laid, without the editor.
     sim::ClearCallLog();
@@ -248,7 +266,6 @@ std::vector<std::string> Lifts() {
 }
 
 TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
-  using DllMainFn = BOOL WINAPI(HINSTANCE, DWORD, LPVOID);
   struct Case {
     const char* what;
     uint32_t from, to;
@@ -271,7 +288,7 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     SCOPED_TRACE(c.what);
     // Attached once; then the host's code laid afresh, and the entry told of
     // the attach again with Windows refusing the one site.
-    ASSERT_NE(sim::LoadModule(), nullptr);
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
     FreshHost();
     if (c.missingAs)
       sim::ReportNotThere(c.from, c.to - c.from, c.missingAs);
@@ -282,10 +299,10 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     const std::vector<uint8_t> call = sim::ReadBytes(addr::FRAME_CALL_SITE, 5);
     const uint8_t branch = sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT);
 
-    auto* dllMain = sim::InternalRoutine<DllMainFn>("DllMain");
-    EXPECT_EQ(dllMain(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
+    AttachAgain();
     EXPECT_EQ(Lifts(), c.lifts);
-    EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
+    // Before any frame: a half-written set leads the host into bytes never meant to run.
+    ASSERT_EQ(sim::Describe(sim::Diff(before)), "");
     EXPECT_EQ(sim::ReadBytes(addr::FRAME_CALL_SITE, 5), call);
     EXPECT_EQ(sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT), branch);
 

@@ -51,8 +51,8 @@ using EntryFn = BOOL WINAPI(HINSTANCE, DWORD, LPVOID);
 // once it has made the host as the case needs it.
 EntryFn* EntryPoint(HMODULE module) {
   auto* base = reinterpret_cast<uint8_t*>(module);
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(
-      base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const auto* nt =
+      reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
   return reinterpret_cast<EntryFn*>(base + nt->OptionalHeader.AddressOfEntryPoint);
 }
 
@@ -284,8 +284,8 @@ const ForeignHook& Foreign() {
 
 // FF 25 abs32: jmp [abs32], a hook that no rel32 shows.
 void LayJumpThroughPointer(uint32_t site, uint32_t pointer) {
-  sim::LayBytes(site, {0xFF, 0x25, uint8_t(pointer), uint8_t(pointer >> 8), uint8_t(pointer >> 16),
-                       uint8_t(pointer >> 24)});
+  sim::LayBytes(site,
+                {0xFF, 0x25, uint8_t(pointer), uint8_t(pointer >> 8), uint8_t(pointer >> 16), uint8_t(pointer >> 24)});
 }
 
 TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {

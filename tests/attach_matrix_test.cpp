@@ -19,22 +19,6 @@ namespace {
 
 namespace addr = sim::addr;
 
-// The product shows no routine addresses: its patched bytes are read where
-// they stand, once both re-aimed sites are seen to lead into the module, and
-// a frame shows that they lead where they should.
-std::map<uint32_t, uint8_t> PatchesAsWritten() {
-  EXPECT_TRUE(sim::InLoadedModule(sim::Rel32Target(addr::FRAME_CALL_SITE)))
-      << "the frame call does not reach the module";
-  EXPECT_TRUE(sim::InLoadedModule(sim::Rel32Target(addr::DRAW_JUMP_SITE)))
-      << "the drawing jump does not reach the module";
-  std::map<uint32_t, uint8_t> bytes;
-  for (uint32_t a = addr::FRAME_CALL_SITE + 1; a < addr::FRAME_CALL_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
-  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
-  bytes[addr::DRAW_JUMP_SITE] = 0xE9;
-  for (uint32_t a = addr::DRAW_JUMP_SITE + 1; a < addr::DRAW_JUMP_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
-  return bytes;
-}
-
 void AttachEveryBuild(const char* module, ModuleView view) {
   const uint32_t seed = SoakSeed();
   SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay with SUNDIAL_SOAK_SEED=" << seed << ")");
@@ -51,7 +35,7 @@ void AttachEveryBuild(const char* module, ModuleView view) {
       // Watched from before the load: the load too may write only the patches.
       SoakDriver driver(seed + uint32_t(build), view, editorBuild);
       ASSERT_NE(sim::LoadModule(module), nullptr);
-      if (editorBuild) patches = testAccess ? EditorPatches() : PatchesAsWritten();
+      if (editorBuild) patches = testAccess ? EditorPatches() : EditorPatchesAsWritten();
       AllowedSet patchBytes;
       for (const auto& [address, value] : patches) patchBytes.push_back({address, address + 1, "patch"});
       EXPECT_EQ(Describe(driver.watch().CheckWholeRange(patchBytes)), "") << "the load wrote more than its patches";

@@ -1,8 +1,10 @@
 // Living beside other plug-ins: a neighbour that took over the host's
 // per-frame call before or after the module, a stack of them around it, the
-// module loaded twice under two names, and host code that is not as build 1
-// has it. The module goes on to whatever the call led to, installs its hooks
-// whole or not at all, and gives one editor however often it is loaded.
+// module loaded twice under two names, a drawing path that another plug-in
+// has hooked, and host code that is not as build 1 has it. The module goes
+// on to whatever the call led to, installs its hooks whole or not at all,
+// overwrites no other plug-in's hook, and gives one editor however often it
+// is loaded. Every test loads the shipped module.
 #include <windows.h>
 
 #include <cstdint>
@@ -41,6 +43,30 @@ struct Neighbour {
   void* (*previous)() = nullptr;
   void* (*routine)() = nullptr;
 };
+
+using EntryFn = BOOL WINAPI(HINSTANCE, DWORD, LPVOID);
+
+// The module's entry point as the system's loader finds it in the PE
+// headers: a test tells the loaded module of the attach again through it,
+// once it has made the host as the case needs it.
+EntryFn* EntryPoint(HMODULE module) {
+  auto* base = reinterpret_cast<uint8_t*>(module);
+  const auto* nt =
+      reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  return reinterpret_cast<EntryFn*>(base + nt->OptionalHeader.AddressOfEntryPoint);
+}
+
+void AttachAgain() {
+  EXPECT_EQ(EntryPoint(sim::LoadedModule())(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
+}
+
+// Fails naming the bytes written since the snapshot, if any. The caller then
+// runs no frame: a half-written set leads the host into bytes never meant to run.
+bool NothingWrittenSince(const sim::HostSnapshot& before) {
+  const std::string written = sim::Describe(sim::Diff(before));
+  EXPECT_EQ(written, "");
+  return written.empty();
+}
 
 template <typename Fn>
 void Resolve(HMODULE module, const char* name, Fn& fn) {
@@ -87,11 +113,17 @@ class Coexistence : public HostTest {
   }
 
   // Loads the module and checks that its attach changed exactly the editor's
-  // ten bytes, whatever the frame call led to before.
-  void LoadModuleChangingTenBytes(const char* file = sim::TEST_ACCESS_MODULE) {
+  // ten bytes; keeps where the frame call then leads.
+  void LoadModuleChangingTenBytes() {
     const sim::HostSnapshot before = sim::Snapshot();
-    ASSERT_NE(sim::LoadModule(file), nullptr);
-    const std::map<uint32_t, uint8_t> expected = EditorPatches();
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
+    ExpectEditorPatchesSince(before);
+    moduleFrameUpdate = sim::Rel32Target(addr::FRAME_CALL_SITE);
+  }
+
+  // Exactly the editor's ten bytes changed, whatever the frame call led to before.
+  void ExpectEditorPatchesSince(const sim::HostSnapshot& before) {
+    const std::map<uint32_t, uint8_t> expected = EditorPatchesAsWritten();
     std::map<uint32_t, uint8_t> changed;
     for (const sim::ByteChange& c : sim::Diff(before)) changed[c.address] = c.after;
     for (const auto& [address, value] : expected) {
@@ -146,6 +178,7 @@ class Coexistence : public HostTest {
   }
 
   std::vector<Neighbour> neighbours;
+  uint32_t moduleFrameUpdate = 0;  // the frame call's target right after the module's load
 };
 
 TEST_F(Coexistence, NeighbourLoadedFirstRunsOnceAFrameAndTheEditorWorks) {
@@ -162,7 +195,7 @@ TEST_F(Coexistence, NeighbourLoadedFirstRunsOnceAFrameAndTheEditorWorks) {
 TEST_F(Coexistence, NeighbourLoadedAfterTheModuleRunsOnceAFrameAndTheEditorWorks) {
   LoadModuleChangingTenBytes();
   AddNeighbour();
-  EXPECT_EQ(neighbours[0].previous(), sim::InternalAddress("EditorFrameUpdate"));
+  EXPECT_EQ(sim::AddressOf(neighbours[0].previous()), moduleFrameUpdate);
   ExpectOneEditor();
   Frame({}, false);
   EXPECT_EQ(sim::CallLines().at(0), "Neighbour(1)");
@@ -174,7 +207,7 @@ TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
   LoadModuleChangingTenBytes();
   for (int i = 0; i < 25; ++i) AddNeighbour();
   ASSERT_EQ(neighbours.size(), 50u);
-  EXPECT_EQ(neighbours[25].previous(), sim::InternalAddress("EditorFrameUpdate"));
+  EXPECT_EQ(sim::AddressOf(neighbours[25].previous()), moduleFrameUpdate);
   EXPECT_EQ(sim::Rel32Target(addr::FRAME_CALL_SITE), sim::AddressOf(neighbours[49].routine()));
   ExpectOneEditor();
 
@@ -192,18 +225,12 @@ TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
 }
 
 TEST_F(Coexistence, ModuleLoadedTwiceGivesOneEditor) {
-  for (const char* file : {sim::TEST_ACCESS_MODULE, ProductModule()}) {
-    SCOPED_TRACE(file);
-    FreshHost();
-    ASSERT_NE(sim::LoadModule(file), nullptr);
-    // The second copy finds the editor in place and writes nothing.
-    const sim::HostSnapshot once = sim::Snapshot();
-    ASSERT_NE(sim::AddModule(file, "second-folder-sundial.asi"), nullptr);
-    EXPECT_EQ(sim::Describe(sim::Diff(once)), "");
-    ExpectOneEditor();
-    sim::ResetHost();
-    sim::UnloadAddedModules();
-  }
+  ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
+  // The second copy finds the editor in place and writes nothing.
+  const sim::HostSnapshot once = sim::Snapshot();
+  ASSERT_NE(sim::AddModule(ProductModule(), "second-folder-sundial.asi"), nullptr);
+  EXPECT_EQ(sim::Describe(sim::Diff(once)), "");
+  ExpectOneEditor();
 }
 
 TEST_F(Coexistence, FrameCallThatIsNoCallIsLeftAlone) {
@@ -224,13 +251,110 @@ TEST_F(Coexistence, FrameCallThatIsNoCallIsLeftAlone) {
     else
       sim::LayBytes(addr::FRAME_CALL_SITE, c.bytes);
     const sim::HostSnapshot before = sim::Snapshot();
-    ASSERT_NE(sim::LoadModule(), nullptr) << "the entry answers TRUE";
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr) << "the entry answers TRUE";
     EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
     // The host's code runs as it was laid, without the editor.
     sim::ClearCallLog();
     sim::RunFrame();
     EXPECT_TRUE(sim::LastDrawPath().hostDrawStepRan);
     EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 0u);
+    sim::UnloadModule();
+  }
+}
+
+// Code of another plug-in, outside the host's image: a hook of the drawing
+// path that goes on with the host's drawing step. It is entered by a jump,
+// by a call (whose return address it drops), or through a pointer.
+struct ForeignHook {
+  uint32_t jumpedTo, calledAt, pointer;
+};
+const ForeignHook& Foreign() {
+  static const ForeignHook hook = [] {
+    void* page = VirtualAlloc(nullptr, 0x1000, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE);
+    const uint32_t at = sim::AddressOf(page);
+    const ForeignHook h{at, at + 16, at + 32};
+    sim::LayJump(h.jumpedTo, addr::DRAW_STEP);
+    sim::LayBytes(h.calledAt, {0x8D, 0x64, 0x24, 0x04});  // lea esp, [esp+4]: the flags stay
+    sim::LayJump(h.calledAt + 4, addr::DRAW_STEP);
+    sim::At<uint32_t>(h.pointer) = h.jumpedTo;
+    return h;
+  }();
+  return hook;
+}
+
+// FF 25 abs32: jmp [abs32], a hook that no rel32 shows.
+void LayJumpThroughPointer(uint32_t site, uint32_t pointer) {
+  sim::LayBytes(site,
+                {0xFF, 0x25, uint8_t(pointer), uint8_t(pointer >> 8), uint8_t(pointer >> 16), uint8_t(pointer >> 24)});
+}
+
+TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
+  struct Case {
+    const char* what;
+    void (*lay)(uint32_t ownFrameUpdate);
+    uint32_t pageProtect;  // the sites' page during the attach; 0: as laid
+    bool installs;
+  };
+  const Case cases[] = {
+      {"another copy's editor: 0x4C and a jump out of the host's image",
+       [](uint32_t) {
+         sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = 0x4C;
+         sim::LayJump(addr::DRAW_JUMP_SITE, Foreign().jumpedTo);
+       },
+       0, false},
+      {"a foreign jump at the jump site", [](uint32_t) { sim::LayJump(addr::DRAW_JUMP_SITE, Foreign().jumpedTo); }, 0,
+       false},
+      {"a foreign call at the jump site", [](uint32_t) { sim::LayCall(addr::DRAW_JUMP_SITE, Foreign().calledAt); }, 0,
+       false},
+      {"0x4C alone: the branch leads to code of another kind at the jump site",
+       [](uint32_t) {
+         sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = 0x4C;
+         LayJumpThroughPointer(addr::DRAW_JUMP_SITE, Foreign().pointer);
+       },
+       0, false},
+      {"the branch re-aimed at neither the drawing step nor the jump site",
+       [](uint32_t) {
+         sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = 0x30;
+         LayJumpThroughPointer(addr::DRAW_BRANCH_DISPLACEMENT + 1 + 0x30, Foreign().pointer);
+       },
+       0, false},
+      {"a jump within the host's image at the jump site",
+       [](uint32_t) { sim::LayJump(addr::DRAW_JUMP_SITE, addr::DRAW_STEP); }, 0, true},
+      {"the frame call leading to this copy's frame update already",
+       [](uint32_t ownFrameUpdate) { sim::LayCall(addr::FRAME_CALL_SITE, ownFrameUpdate); }, 0, false},
+      {"the sites' page not accessible", nullptr, PAGE_NOACCESS, false},
+      {"the sites' page a guard page", nullptr, PAGE_EXECUTE_READWRITE | PAGE_GUARD, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Attached once to a host as build 1 has it; then the host laid afresh as
+    // the case has it, and the entry told of the attach again.
+    FreshHost();
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
+    const uint32_t ownFrameUpdate = sim::Rel32Target(addr::FRAME_CALL_SITE);
+    ASSERT_TRUE(sim::InLoadedModule(ownFrameUpdate));
+    FreshHost();
+    if (c.lay) c.lay(ownFrameUpdate);
+    const sim::HostSnapshot before = sim::Snapshot();
+    if (c.pageProtect) {
+      ASSERT_TRUE(sim::SetPageProtection(addr::DRAW_JUMP_SITE, c.pageProtect));
+    }
+    AttachAgain();
+    if (c.pageProtect) {
+      ASSERT_TRUE(sim::SetPageProtection(addr::DRAW_JUMP_SITE, PAGE_EXECUTE_READWRITE));
+    }
+
+    if (c.installs) {
+      ExpectEditorPatchesSince(before);
+      ExpectOneEditor();
+    } else {
+      if (!NothingWrittenSince(before)) continue;
+      // The host's code runs as laid, the other plug-in's hook with it, and
+      // the switch brings up no overlay.
+      Frame({}, false);
+      Frame({PAD_SWITCH_A, PAD_SWITCH_B}, false);
+      Frame({}, false);
+    }
     sim::UnloadModule();
   }
 }
@@ -248,7 +372,6 @@ std::vector<std::string> Lifts() {
 }
 
 TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
-  using DllMainFn = BOOL WINAPI(HINSTANCE, DWORD, LPVOID);
   struct Case {
     const char* what;
     uint32_t from, to;
@@ -271,7 +394,7 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     SCOPED_TRACE(c.what);
     // Attached once; then the host's code laid afresh, and the entry told of
     // the attach again with Windows refusing the one site.
-    ASSERT_NE(sim::LoadModule(), nullptr);
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
     FreshHost();
     if (c.missingAs)
       sim::ReportNotThere(c.from, c.to - c.from, c.missingAs);
@@ -282,10 +405,9 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     const std::vector<uint8_t> call = sim::ReadBytes(addr::FRAME_CALL_SITE, 5);
     const uint8_t branch = sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT);
 
-    auto* dllMain = sim::InternalRoutine<DllMainFn>("DllMain");
-    EXPECT_EQ(dllMain(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
+    AttachAgain();
     EXPECT_EQ(Lifts(), c.lifts);
-    EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
+    if (!NothingWrittenSince(before)) continue;
     EXPECT_EQ(sim::ReadBytes(addr::FRAME_CALL_SITE, 5), call);
     EXPECT_EQ(sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT), branch);
 

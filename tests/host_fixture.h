@@ -43,3 +43,20 @@ inline std::map<uint32_t, uint8_t> EditorPatches() {
   branch(addr::DRAW_JUMP_SITE, "OverlayTrampoline");
   return bytes;
 }
+
+// The same for the shipped module, which shows no routine addresses: the
+// bytes are read where they stand, once both re-aimed sites are seen to lead
+// into the loaded module. Frames run through them show where they lead.
+inline std::map<uint32_t, uint8_t> EditorPatchesAsWritten() {
+  namespace addr = sim::addr;
+  EXPECT_TRUE(sim::InLoadedModule(sim::Rel32Target(addr::FRAME_CALL_SITE)))
+      << "the frame call does not reach the module";
+  EXPECT_TRUE(sim::InLoadedModule(sim::Rel32Target(addr::DRAW_JUMP_SITE)))
+      << "the drawing jump does not reach the module";
+  std::map<uint32_t, uint8_t> bytes;
+  for (uint32_t a = addr::FRAME_CALL_SITE + 1; a < addr::FRAME_CALL_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
+  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
+  bytes[addr::DRAW_JUMP_SITE] = 0xE9;
+  for (uint32_t a = addr::DRAW_JUMP_SITE + 1; a < addr::DRAW_JUMP_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
+  return bytes;
+}

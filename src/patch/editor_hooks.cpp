@@ -10,9 +10,11 @@
 
 namespace {
 
-// EB rel8 at 0x48e416: the displacement counts from the byte after it, and
-// now leads to the jump site instead of the host's drawing step.
+// EB rel8 at 0x48e416: the displacement counts from the byte after it. The
+// host's own leads to its drawing step; the editor's to the jump site.
+constexpr uint32_t DRAW_BRANCH_TO_STEP = host_address::DRAW_PATH_SKIPPED - (host_address::SITE_DRAW_BRANCH + 1);
 constexpr uint32_t DRAW_BRANCH_TO_JUMP = host_address::SITE_DRAW_JUMP - (host_address::SITE_DRAW_BRANCH + 1);
+static_assert(DRAW_BRANCH_TO_STEP == 0x08);
 static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
 
 // Whether every byte of the range lies in committed memory that can be read,
@@ -33,6 +35,22 @@ bool JumpsTo(uint32_t site, uint32_t target) {
   return HostByte(site) == OPCODE_JMP_REL32 && BranchTarget(site) == target;
 }
 
+// Whether the address lies in the host's executable image, as its PE headers
+// give the image's extent.
+bool InHostImage(uint32_t address) {
+  const auto* base = reinterpret_cast<const uint8_t*>(GetModuleHandleA(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+  return address - static_cast<uint32_t>(reinterpret_cast<uintptr_t>(base)) < nt->OptionalHeader.SizeOfImage;
+}
+
+// A call or jump that leads out of the host's image: the host's own code
+// never does that, so another plug-in has hooked the site.
+bool ForeignBranch(uint32_t site) {
+  const uint8_t opcode = HostByte(site);
+  return (opcode == OPCODE_CALL_REL32 || opcode == OPCODE_JMP_REL32) && !InHostImage(BranchTarget(site));
+}
+
 }  // namespace
 
 void InstallEditorHooks() {
@@ -45,15 +63,16 @@ void InstallEditorHooks() {
     return;
   // Only a call can be followed on to what it reached before.
   if (HostByte(SITE_FRAME_CALL) != OPCODE_CALL_REL32) return;
-  // Another copy of the module, loaded under another name, runs the editor
-  // already; a second one would react to every press twice.
-  if (HostByte(SITE_DRAW_BRANCH) == DRAW_BRANCH_TO_JUMP && HostByte(SITE_DRAW_JUMP) == OPCODE_JMP_REL32) return;
+  // The branch no longer leads to the host's drawing step: 0x4C with the jump
+  // in place is another copy's editor, which a second would double on every
+  // press; anything else has re-aimed it at code that is not ours to replace.
+  if (HostByte(SITE_DRAW_BRANCH) != DRAW_BRANCH_TO_STEP) return;
+  if (ForeignBranch(SITE_DRAW_JUMP)) return;  // the jump would overwrite that hook
   const uint32_t chained = BranchTarget(SITE_FRAME_CALL);
   if (chained == frameUpdate) return;  // would call itself forever
 
   // Set before the call is re-aimed: the frame update may run at once.
   frameCallTarget = chained;
-  const uint8_t branch = HostByte(SITE_DRAW_BRANCH);
 
   // A patch whose protection could not be lifted is left unwritten; the
   // ones before it are put back, so that the host never has half an editor
@@ -64,7 +83,7 @@ void InstallEditorHooks() {
   if (HostByte(SITE_DRAW_BRANCH) == DRAW_BRANCH_TO_JUMP) {
     InjectHook(SITE_DRAW_JUMP, trampoline, HOOK_JUMP);
     if (JumpsTo(SITE_DRAW_JUMP, trampoline)) return;
-    PatchByte(SITE_DRAW_BRANCH, branch);
+    PatchByte(SITE_DRAW_BRANCH, DRAW_BRANCH_TO_STEP);
   }
   InjectHook(SITE_FRAME_CALL, chained, HOOK_RETARGET);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/host_binding.h"
+#include "timecycle/decimal.h"
 #include "timecycle/table.h"
 #include "timecycle/writer.h"
 
@@ -171,7 +172,7 @@ void EditFloat(const int16_t* pad, const EditorPage& page, int h, int w) {
     const float lowered = *value - step;
     *value = !(lowered >= 0.0f) ? 0.0f : lowered;
   }
-  std::snprintf(statusText, sizeof statusText, "%.4f", static_cast<double>(*value));
+  FormatDecimal(statusText, sizeof statusText, *value, 4);
 }
 
 void EditShort(const int16_t* pad, const EditorPage& page, int h, int w) {

@@ -1,11 +1,15 @@
 #include "timecycle/decimal.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-constexpr const char* DIGITS = "0123456789";
+// How many decimal digits the text starts with.
+size_t Digits(const char* text) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9') ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -20,9 +24,9 @@ int FormatDecimal(char* buf, size_t size, double value, int decimals) {
   if (length < 0) return std::snprintf(buf, size, "%s", "");
   const size_t n = size_t(length) < sizeof text ? size_t(length) : sizeof text - 1;
   const size_t sign = text[0] == '-' ? 1 : 0;
-  const size_t whole = sign + std::strspn(text + sign, DIGITS);
+  const size_t whole = sign + Digits(text + sign);
   const size_t fraction = n >= size_t(decimals) ? n - size_t(decimals) : 0;
-  const bool separated = whole > sign && fraction > whole && std::strspn(text + fraction, DIGITS) == size_t(decimals);
+  const bool separated = whole > sign && fraction > whole && Digits(text + fraction) == size_t(decimals);
   if (!separated) return std::snprintf(buf, size, "%s", text);
   return std::snprintf(buf, size, "%.*s.%s", int(whole), text, text + fraction);
 }

@@ -17,8 +17,11 @@ uint32_t simDrawEntry;         // host address the entry jumps to
 uint32_t simStateIn[9];        // eax ebx ecx edx esi edi ebp eflags esp
 uint32_t simStateOut[9];
 uint32_t simCallerEsp;
+uint32_t simStackShift;        // 0, or how far below a 16-byte boundary the hooks find esp
+uint32_t simFrameCallEsp;
 void SimEnterDrawPath();
 void SimDrawPathReturn();
+void SimRunUpdatePath(uint32_t entry);
 }
 
 asm(R"(
@@ -28,7 +31,12 @@ _SimEnterDrawPath:
     pushal
     pushfl
     movl %esp, _simCallerEsp
-    movl %esp, _simStateIn+32
+    movl _simStackShift, %eax
+    testl %eax, %eax
+    jz 1f
+    andl $-16, %esp
+    subl %eax, %esp
+1:  movl %esp, _simStateIn+32
     movl _simStateIn+4, %ebx
     movl _simStateIn+8, %ecx
     movl _simStateIn+12, %edx
@@ -56,6 +64,24 @@ _SimDrawPathReturn:
     popfl
     popal
     ret
+
+    .globl _SimRunUpdatePath
+_SimRunUpdatePath:
+    pushl %ebx
+    movl %esp, %ebx
+    movl 8(%esp), %eax
+    movl _simStackShift, %edx
+    testl %edx, %edx
+    jz 1f
+    andl $-16, %esp
+    subl %edx, %esp
+    addl $4, %esp           /* the call below pushes 4 more before the host's own call */
+1:  leal -4(%esp), %ecx     /* esp at the host's call: below this call's return address */
+    movl %ecx, _simFrameCallEsp
+    call *%eax
+    movl %ebx, %esp
+    popl %ebx
+    ret
 )");
 
 namespace sim {
@@ -67,6 +93,7 @@ int hookedCalls = 0;
 int otherReceivers = 0;
 bool editorBitSeen = false;
 DrawPathResult lastDraw;
+HookStacks lastStacks;
 
 // The host routine that the per-frame call site calls. It only reads the
 // editor bit of its receiver, which is what the host does with it; a call
@@ -107,6 +134,8 @@ void Reset() {
   otherReceivers = 0;
   editorBitSeen = false;
   lastDraw = DrawPathResult{};
+  lastStacks = HookStacks{};
+  simStackShift = 0;
   LayFrameCode();
 }
 
@@ -131,6 +160,7 @@ void RunDrawingPath() {
   At<uint8_t>(addr::DRAW_STEP_MARK) = 0;
   simDrawEntry = addr::DRAW_PATH;
   SimEnterDrawPath();
+  lastStacks.drawJump = simStateIn[8];
 
   static const char* const names[9] = {"eax", "ebx", "ecx", "edx", "esi", "edi", "ebp", "eflags", "esp"};
   lastDraw = DrawPathResult{};
@@ -150,7 +180,8 @@ void RunDrawingPath() {
 
 void RunFrame() {
   BeginFrameComponents();
-  reinterpret_cast<void(SIM_CDECL*)()>(static_cast<uintptr_t>(addr::UPDATE_PATH))();
+  SimRunUpdatePath(addr::UPDATE_PATH);
+  lastStacks.frameCall = simFrameCallEsp;
   RunDrawingPath();
   EndFrameComponents();
   ++frameNumber;
@@ -159,6 +190,9 @@ void RunFrame() {
 void RunFrames(int count) {
   for (int i = 0; i < count; ++i) RunFrame();
 }
+
+void SetHookStackOffset(int bytes) { simStackShift = uint32_t(bytes); }
+const HookStacks& LastHookStacks() { return lastStacks; }
 
 int FrameNumber() { return frameNumber; }
 const DrawPathResult& LastDrawPath() { return lastDraw; }

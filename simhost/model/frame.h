@@ -21,6 +21,20 @@ void RunDrawingPath();
 // Frames run since the last reset.
 int FrameNumber();
 
+// The stack the host's code hands the module's hooks. By default it is as
+// the test program's own call leaves it; with 4, 8 or 12, esp stands that
+// many bytes below a 16-byte boundary at the frame call and at the drawing
+// path's jump, as code from a compiler that keeps only 4-byte alignment
+// leaves it. A reset puts the default back.
+void SetHookStackOffset(int bytes);
+
+// Where esp stood at the last frame call and drawing path's jump.
+struct HookStacks {
+  uint32_t frameCall = 0;  // at the host's call instruction, before the return address
+  uint32_t drawJump = 0;
+};
+const HookStacks& LastHookStacks();
+
 // What the drawing path saw on its last run.
 struct DrawPathResult {
   bool hostDrawStepRan = false;  // the instruction at 0x48e420

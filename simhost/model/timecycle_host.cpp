@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,30 @@ bool CommentOrBlank(const char* line) {
   return *line == '\0' || (line[0] == '/' && line[1] == '/');
 }
 
+// A float as strtof reads it, but in the "C" locale whatever locale the
+// process has set: the host's loader lives in the host's own runtime, which
+// no plug-in's locale reaches. A leading '+' is taken; a value beyond the
+// float range reads as infinity, one below it as zero. Returns where the
+// number ends, or p when there is none.
+const char* ReadFloat(const char* p, float& value) {
+  const char* start = p[0] == '+' && p[1] != '+' && p[1] != '-' ? p + 1 : p;
+  const char* last = start + std::strlen(start);
+  const auto [end, ec] = std::from_chars(start, last, value);
+  if (ec == std::errc::invalid_argument) return p;
+  if (ec == std::errc::result_out_of_range) {
+    double wide = 0;
+    if (std::from_chars(start, last, wide).ec == std::errc()) {
+      value = float(wide);
+    } else {
+      // Beyond even a double: the exponent says which way.
+      const char* e = std::strpbrk(start, "eE");
+      const float magnitude = e && e < end && std::atoi(e + 1) > 0 ? HUGE_VALF : 0.0f;
+      value = *start == '-' ? -magnitude : magnitude;
+    }
+  }
+  return end;
+}
+
 // One row: 40 values separated by blanks, each of its column's type. False
 // with what is wrong with it.
 bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std::vector<uint32_t>& offsets,
@@ -97,16 +122,19 @@ bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std:
       error = std::to_string(c) + " values, 40 expected";
       return false;
     }
-    char* end = nullptr;
+    const char* end = nullptr;
     errno = 0;
     const addr::ColumnType type = addr::COLUMNS[c].type;
     const uint32_t at = offsets[c] + uint32_t(h * TIMECYCLE_WEATHERS + w) * TimecycleElementSize(c);
     bool inRange = true;
     if (type == addr::ColumnType::FLOAT) {
-      const float value = std::strtof(p, &end);
+      float value = 0;
+      end = ReadFloat(p, value);
       std::memcpy(&table[at], &value, sizeof value);
     } else {
-      const long value = std::strtol(p, &end, 10);
+      char* stop = nullptr;
+      const long value = std::strtol(p, &stop, 10);
+      end = stop;
       const long low = type == addr::ColumnType::INT16 ? -32768 : -2147483647L - 1;
       const long high = type == addr::ColumnType::INT16 ? 32767 : 2147483647L;
       inRange = errno != ERANGE && value >= low && value <= high;

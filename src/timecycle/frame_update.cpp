@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "host/host_binding.h"
+#include "timecycle/decimal.h"
+#include "timecycle/nearest_sum.h"
 #include "timecycle/table.h"
 #include "timecycle/writer.h"
 
@@ -164,14 +166,14 @@ void EditFloat(const int16_t* pad, const EditorPage& page, int h, int w) {
   // Written as "not within the bound" so that a NaN the host holds, which
   // compares false both ways and stays NaN through any step, is clamped too.
   if (Repeating(pad, BUTTON_INCREASE, KEY_INCREASE)) {
-    const float raised = *value + step;
+    const float raised = NearestSum(*value, step);
     *value = !(raised <= page.upperBound) ? page.upperBound : raised;
   }
   if (Repeating(pad, BUTTON_DECREASE, KEY_DECREASE)) {
-    const float lowered = *value - step;
+    const float lowered = NearestSum(*value, -step);
     *value = !(lowered >= 0.0f) ? 0.0f : lowered;
   }
-  std::snprintf(statusText, sizeof statusText, "%.4f", static_cast<double>(*value));
+  FormatDecimal(statusText, sizeof statusText, *value, 4);
 }
 
 void EditShort(const int16_t* pad, const EditorPage& page, int h, int w) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/host_binding.h"
+#include "timecycle/decimal.h"
 #include "timecycle/table.h"
 
 namespace {
@@ -22,17 +23,23 @@ double Float(int column, int h, int w) { return *TimecycleElement<float>(column,
 int Short(int column, int h, int w) { return *TimecycleElement<int16_t>(column, h, w); }
 int Blur(int column, int h, int w) { return WholeNumber(*TimecycleElement<float>(column, h, w)); }
 
+// The float columns of a row, each written with one decimal.
+constexpr int FLOAT_COLUMNS[] = {SUN_SZ, SPR_SZ, SPR_BGHT, FAR_CLP, FOG_ST, LIGHT_ON_GROUND};
+constexpr int FLOAT_COUNT = sizeof FLOAT_COLUMNS / sizeof FLOAT_COLUMNS[0];
+
 bool WriteRow(FILE* file, int h, int w) {
+  char tenths[FLOAT_COUNT][DECIMAL_TEXT];
+  for (int i = 0; i < FLOAT_COUNT; ++i) FormatDecimal(tenths[i], sizeof tenths[i], Float(FLOAT_COLUMNS[i], h, w), 1);
   const int written = std::fprintf(
       file,
-      "%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%.1f\t%.1f\t%.1f\t%d\t%d\t%d\t%.1f\t%.1f\t%.1f\t"
+      "%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%s\t%s\t%s\t%d\t%d\t%d\t%s\t%s\t%s\t"
       "%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d %d\n",
       Int(AMB_R, h, w), Int(AMB_G, h, w), Int(AMB_B, h, w), Int(DIR_R, h, w), Int(DIR_G, h, w), Int(DIR_B, h, w),
       Int(SKY_TOP_R, h, w), Int(SKY_TOP_G, h, w), Int(SKY_TOP_B, h, w), Int(SKY_BOT_R, h, w), Int(SKY_BOT_G, h, w),
       Int(SKY_BOT_B, h, w), Int(SUN_CORE_R, h, w), Int(SUN_CORE_G, h, w), Int(SUN_CORE_B, h, w),
-      Int(SUN_CORONA_R, h, w), Int(SUN_CORONA_G, h, w), Int(SUN_CORONA_B, h, w), Float(SUN_SZ, h, w),
-      Float(SPR_SZ, h, w), Float(SPR_BGHT, h, w), Short(SHDW, h, w), Short(LIGHT_SHD, h, w), Short(TREE_SHD, h, w),
-      Float(FAR_CLP, h, w), Float(FOG_ST, h, w), Float(LIGHT_ON_GROUND, h, w), Int(LOW_CLOUDS_R, h, w),
+      Int(SUN_CORONA_R, h, w), Int(SUN_CORONA_G, h, w), Int(SUN_CORONA_B, h, w), tenths[0], tenths[1], tenths[2],
+      Short(SHDW, h, w), Short(LIGHT_SHD, h, w), Short(TREE_SHD, h, w), tenths[3], tenths[4], tenths[5],
+      Int(LOW_CLOUDS_R, h, w),
       Int(LOW_CLOUDS_G, h, w), Int(LOW_CLOUDS_B, h, w), Int(TOP_CLOUD_R, h, w), Int(TOP_CLOUD_G, h, w),
       Int(TOP_CLOUD_B, h, w), Int(BOTTOM_CLOUD_R, h, w), Int(BOTTOM_CLOUD_G, h, w), Int(BOTTOM_CLOUD_B, h, w),
       Blur(BLUR_R, h, w), Blur(BLUR_G, h, w), Blur(BLUR_B, h, w), Blur(BLUR_A, h, w));

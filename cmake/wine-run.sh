@@ -37,8 +37,26 @@ if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$no_debugger" ]; then
   exec 9>&-
 fi
 # "--server ARGS" runs this prefix's wineserver with ARGS instead of a program.
+command=(wine "$@")
 if [ "${1:-}" = "--server" ]; then
-  shift
-  exec wineserver "$@"
+  command=(wineserver "${@:2}")
 fi
-exec wine "$@"
+# SUNDIAL_RUN_LIMIT=SECONDS, as the test scripts set it: a run that has not
+# ended by then is stopped, and fails with exit code 124 and a line naming it.
+if [ -z "${SUNDIAL_RUN_LIMIT:-}" ]; then
+  exec "${command[@]}"
+fi
+timeout --kill-after=10 "$SUNDIAL_RUN_LIMIT" "${command[@]}" 0<&0 &
+run=$!
+# A stop sent to this script reaches the program too.
+trap 'kill -TERM "$run" 2>/dev/null || true' TERM INT HUP
+rc=0
+while :; do
+  rc=0
+  wait "$run" || rc=$?
+  kill -0 "$run" 2>/dev/null || break
+done
+if [ "$rc" -eq 124 ]; then
+  echo "wine-run.sh: $* did not end within $SUNDIAL_RUN_LIMIT s and was stopped" >&2
+fi
+exit "$rc"

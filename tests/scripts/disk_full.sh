@@ -10,6 +10,8 @@
 # limit that its good files fit under and its long one does not.
 set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
+# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
+export SUNDIAL_RUN_LIMIT=300
 
 # Only the test program may run limited: Wine's server and the helper
 # processes it starts keep the prefix's files and could not write them under

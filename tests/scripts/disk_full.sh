@@ -12,6 +12,10 @@ set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
 # A Wine run that hangs is stopped and named (cmake/wine-run.sh).
 export SUNDIAL_RUN_LIMIT=300
+# A prefix of its own: the wait for its server below waits for no other
+# test, no other test's program can start a server between that wait and
+# the one started here, and stopping it at the end stops no other test.
+export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-disk-full"
 
 # Only the test program may run limited: Wine's server and the helper
 # processes it starts keep the prefix's files and could not write them under

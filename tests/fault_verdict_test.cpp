@@ -16,6 +16,14 @@ DWORD WINAPI Fault(LPVOID) {
   return 0;
 }
 
+// Recursion without end, as far as the compiler can tell.
+volatile bool deeper = true;
+int Deeper(int n) {
+  volatile char frame[512];
+  frame[0] = char(n);
+  return deeper ? Deeper(n + 1) + frame[0] : n;
+}
+
 void RunThread(LPTHREAD_START_ROUTINE routine) {
   HANDLE thread = CreateThread(nullptr, 0, routine, nullptr, 0, nullptr);
   ASSERT_NE(thread, nullptr);
@@ -39,5 +47,8 @@ TEST(FaultVerdict, DISABLED_HostCode) {
   sim::LayBytes(SITE, {0x0F, 0x0B});  // ud2
   reinterpret_cast<void (*)()>(static_cast<uintptr_t>(SITE))();
 }
+
+// The report is made on what is left of the thread's stack.
+TEST(FaultVerdict, DISABLED_StackOverflow) { Deeper(0); }
 
 }  // namespace

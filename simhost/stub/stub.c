@@ -50,7 +50,13 @@ static void DescribePlace(uintptr_t address, char *text, size_t size) {
   }
 }
 
-static LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS *info) {
+static DWORD WINAPI FlushStandardOutput(LPVOID unused) {
+  (void)unused;
+  fflush(stdout);
+  return 0;
+}
+
+static void ReportAndEnd(const EXCEPTION_POINTERS *info, DWORD threadId) {
   const EXCEPTION_RECORD *r = info->ExceptionRecord;
   const uintptr_t address = (uintptr_t)r->ExceptionAddress;
   char place[MAX_PATH + 32], access[64] = "", test[320] = "";
@@ -66,22 +72,54 @@ static LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS *info) {
   GetModuleFileNameA(NULL, program, sizeof program);
   const char *name = strrchr(program, '\\');
   char thread[48] = "the main thread";
-  if (GetCurrentThreadId() != mainThread) snprintf(thread, sizeof thread, "thread %#lx", GetCurrentThreadId());
+  if (threadId != mainThread) snprintf(thread, sizeof thread, "thread %#lx", threadId);
   char line[2 * MAX_PATH + 512];
   snprintf(line, sizeof line, "%s: unhandled exception 0x%08lx%s at 0x%08lx (%s) on %s%s\n", name ? name + 1 : program,
            (unsigned long)r->ExceptionCode, access, (unsigned long)address, place, thread, test);
-  // What the program printed so far comes first, then the line, unbuffered.
-  fflush(stdout);
+  // What the program printed so far comes first. The faulting thread may
+  // hold the stream's lock, so the flush gets a thread and a while of its own.
+  HANDLE flusher = CreateThread(NULL, 0, &FlushStandardOutput, NULL, 0, NULL);
+  if (flusher) WaitForSingleObject(flusher, 2000);
   DWORD written;
   WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, (DWORD)strlen(line), &written, NULL);
   // At once: no other thread runs on, and no DLL detaches over a broken state.
   TerminateProcess(GetCurrentProcess(), FAULT_EXIT_CODE);
+}
+
+// The fault, handed from the thread it stands on to the reporter, a thread
+// made at start-up: the faulting thread may be down to the last bytes of its
+// stack (an overflow), too few for the report.
+static EXCEPTION_POINTERS *volatile fault;
+static DWORD faultThread;
+static HANDLE faultHandedOver;
+
+static DWORD WINAPI Reporter(LPVOID unused) {
+  (void)unused;
+  WaitForSingleObject(faultHandedOver, INFINITE);
+  ReportAndEnd(fault, faultThread);
+  return 0;
+}
+
+static LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS *info) {
+  // The first fault is reported; a thread that faults after it waits for the end.
+  if (InterlockedCompareExchangePointer((void *volatile *)&fault, info, NULL) == NULL) {
+    faultThread = GetCurrentThreadId();
+    if (!faultHandedOver || !SetEvent(faultHandedOver)) ReportAndEnd(info, faultThread);
+  }
+  Sleep(INFINITE);
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
 int main(int argc, char **argv) {
   // Before anything else, so that the DLL's start-up is covered too.
   mainThread = GetCurrentThreadId();
+  faultHandedOver = CreateEventA(NULL, TRUE, FALSE, NULL);
+  HANDLE reporter = faultHandedOver ? CreateThread(NULL, 0, &Reporter, NULL, 0, NULL) : NULL;
+  if (reporter) {
+    CloseHandle(reporter);
+  } else {
+    faultHandedOver = NULL;  // reported on the faulting thread, then
+  }
   SetUnhandledExceptionFilter(&OnUnhandledFault);
   uintptr_t begin = (uintptr_t)hostImage;
   uintptr_t end = begin + sizeof hostImage;

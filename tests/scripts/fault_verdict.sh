@@ -59,6 +59,7 @@ done <<'EOF'
 MainThreadAfterAThreadEnded|sundial_tests_impl.dll+0x|the main thread
 SecondThread|sundial_tests_impl.dll+0x|thread 0x
 HostCode|host code)|the main thread
+StackOverflow|sundial_tests_impl.dll+0x|the main thread
 EOF
 
 # A plug-in that faults in the host's frame: its per-frame call, retargeted

@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <cstdio>
+#include <deque>
 #include <set>
 #include <sstream>
 
@@ -38,11 +39,19 @@ constexpr int STRIP_LINE_COUNT = sizeof STRIP_LINES / sizeof STRIP_LINES[0];
 constexpr int STRIP_HEIGHT = 4 + 16 * STRIP_LINE_COUNT;
 constexpr double FRAME_SECONDS = 1.0 / 30;
 
+// A key going down or up, as the window received it.
+struct KeyEvent {
+  int virtualKey;
+  bool down;
+};
+
 struct Shown {
   HWND window = nullptr;
   int width = 0, height = 0;
-  std::vector<uint8_t> bgr;  // the frame as a top-down 24-bit DIB, rows padded to four bytes
-  std::set<int> keysDown;    // virtual keys
+  std::vector<uint8_t> bgr;        // the frame as a top-down 24-bit DIB, rows padded to four bytes
+  std::deque<KeyEvent> keyEvents;  // received, not yet taken by a frame
+  std::set<int> keysReceivedDown;  // virtual keys, as the queue leaves them: a repeat of one is dropped
+  std::set<int> keysDown;          // virtual keys, as the host has them
   bool quit = false;
 };
 Shown shown;
@@ -54,22 +63,45 @@ const WindowKey* KeyFor(int virtualKey) {
   return nullptr;
 }
 
-// A key goes down for at least the next frame, so that a tap shorter than
-// a frame still reaches the host; it stays held until released.
-void KeyChange(int virtualKey, bool down) {
-  const WindowKey* k = KeyFor(virtualKey);
-  if (!k) return;
-  if (down) {
-    if (!shown.keysDown.insert(virtualKey).second) return;  // auto-repeat
-    HoldKey(k->hostKey);
-    PressKey(k->hostKey);
-    return;
+void ReceiveKey(int virtualKey, bool down) {
+  if (virtualKey != VK_ESCAPE && !KeyFor(virtualKey)) return;
+  if (down ? !shown.keysReceivedDown.insert(virtualKey).second : !shown.keysReceivedDown.erase(virtualKey))
+    return;  // auto-repeat, or a release of a key the window never saw go down
+  shown.keyEvents.push_back({virtualKey, down});
+}
+
+// Hands the host the queued key events for one frame: every release up to
+// the first key going down, and that key. So each press acts in a frame of
+// its own, however many arrived between two frames, and a key let go before
+// the frame that saw it go down still acts in that frame, as if held. A key
+// that goes down again after a release in this frame waits for the next, so
+// that the host sees it up in between. Escape ends the run when its turn
+// comes, after the keys before it.
+void TakeKeyEvents() {
+  std::set<int> releasedNow;  // host keys
+  while (!shown.keyEvents.empty()) {
+    const KeyEvent e = shown.keyEvents.front();
+    if (e.virtualKey == VK_ESCAPE) {
+      shown.keyEvents.clear();
+      DestroyWindow(shown.window);
+      return;
+    }
+    const int hostKey = KeyFor(e.virtualKey)->hostKey;
+    if (e.down && releasedNow.count(hostKey)) return;
+    shown.keyEvents.pop_front();
+    if (e.down) {
+      shown.keysDown.insert(e.virtualKey);
+      HoldKey(hostKey);
+      return;
+    }
+    shown.keysDown.erase(e.virtualKey);
+    bool stillHeld = false;  // by another key of the same host key
+    for (int other : shown.keysDown) stillHeld = stillHeld || KeyFor(other)->hostKey == hostKey;
+    if (!stillHeld) {
+      ReleaseKey(hostKey);
+      releasedNow.insert(hostKey);
+    }
   }
-  shown.keysDown.erase(virtualKey);
-  for (int other : shown.keysDown) {
-    if (KeyFor(other)->hostKey == k->hostKey) return;  // another key still holds it
-  }
-  ReleaseKey(k->hostKey);
 }
 
 void Paint(HDC dc) {
@@ -97,20 +129,18 @@ void Paint(HDC dc) {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_KEYDOWN:
-      if (w == VK_ESCAPE) {
-        DestroyWindow(window);
-        return 0;
-      }
-      KeyChange(int(w), true);
+      ReceiveKey(int(w), true);
       return 0;
     case WM_KEYUP:
-      KeyChange(int(w), false);
+      ReceiveKey(int(w), false);
       return 0;
-    case WM_KILLFOCUS:
-      // Keys let go while another window has the keyboard would stay held.
-      shown.keysDown.clear();
-      ReleaseAllInput();
+    case WM_KILLFOCUS: {
+      // Keys let go while another window has the keyboard would stay held:
+      // every key down goes up, after what is queued.
+      const std::set<int> down = shown.keysReceivedDown;
+      for (int virtualKey : down) ReceiveKey(virtualKey, false);
       return 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       Paint(BeginPaint(window, &ps));
@@ -220,6 +250,8 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     QueryPerformanceCounter(&now);
     double t = Seconds(start, now, frequency);
     if (t >= due) {
+      TakeKeyEvents();
+      if (shown.quit) break;
       lastFrame = t;
       RunShownFrames(1);
       ok = ShowFrame(testPicture, lastWritten, error);

@@ -20,16 +20,18 @@ cases=(
   "0|simhost \\(Sundial\\) ${version//./\\.}||-|simhost.exe --version"
   "2||simhost: .*--build.*|-|simhost.exe --build 1x"
   "2|!\\[ RUN|sundial_tests: .*SUNDIAL_SOAK_FRAMES.*|SUNDIAL_SOAK_FRAMES=-5|sundial_tests.exe"
+  # A window with no width would open and paint nothing.
+  "2||simhost: --screen takes a width and a height 1\\.\\.4096, not \"0\"|-|simhost.exe --window --screen 0 448"
 )
+# A refusal comes at once; a run that goes on (a window opened after all) is cut short.
+LIMIT=60
 for c in "${cases[@]}"; do
   IFS='|' read -r rc out err env command <<<"$c"
   read -r program options <<<"$command"
   got=0
-  if [ "$env" = "-" ]; then
-    "$run" "$bin/$program" $options >"$dir/stdout" 2>"$dir/stderr" || got=$?
-  else
-    env "$env" "$run" "$bin/$program" $options >"$dir/stdout" 2>"$dir/stderr" || got=$?
-  fi
+  if [ "$env" = "-" ]; then env=""; fi
+  env $env timeout "$LIMIT" "$run" "$bin/$program" $options >"$dir/stdout" 2>"$dir/stderr" || got=$?
+  [ "$got" -ne 124 ] || fail "$env $command did not end within $LIMIT s"
   tr -d '\r' <"$dir/stdout" >"$dir/out"
   tr -d '\r' <"$dir/stderr" >"$dir/err"
   [ "$got" -eq "$rc" ] || fail "$env $command: exit code $got, not $rc; stderr: $(cat "$dir/err")"

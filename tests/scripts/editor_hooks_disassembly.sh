@@ -7,6 +7,8 @@
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 run="${SUNDIAL_EMULATOR:?}"
+# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
+export SUNDIAL_RUN_LIMIT=300
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 

@@ -5,6 +5,8 @@
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 run="${SUNDIAL_EMULATOR:?}"
+# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
+export SUNDIAL_RUN_LIMIT=300
 data="${SUNDIAL_SOURCE:?}/tests/data"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT

@@ -4,6 +4,8 @@
 # report, which names the failed expression and the source file.
 set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
+# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
+export SUNDIAL_RUN_LIMIT=300
 
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -3,13 +3,19 @@
 # virtual display of this test's own: the editor switched on, a colour page
 # found, a value raised and saved, the window's client area compared pixel
 # for pixel with the renderer's picture of the frame it shows, then Escape
-# and a clean exit.
+# and a clean exit. The keys go in bursts, many between two frames, and the
+# test waits for what they must bring about rather than for fixed times: a
+# slow machine makes it slower, never wrong. Every wait has a limit.
 set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
 python=$(find_python PIL) ||
   { echo "window test: Pillow is missing: install python3-pil (scripts/bootstrap.sh)" >&2; exit 1; }
+
+# How long one wait may take before the test gives up, in seconds: generous,
+# for a machine busy with other builds.
+LIMIT=120
 
 work=$(mktemp -d)
 # A prefix of the window's own: its desktop process belongs to this display,
@@ -24,25 +30,54 @@ stop_all() {
   rm -rf "$work"
 }
 trap stop_all EXIT
+# A test stopped from outside still stops its display and Wine.
+trap 'exit 1' TERM INT
 
+# A failed wait shows the last thing it saw, from last-seen.
 fail() {
   echo "window test: $*" >&2
+  [ -f "$work/last-seen" ] && sed 's/^/  /' "$work/last-seen" >&2
   [ -f "$work/host.out" ] && sed 's/^/  simhost: /' "$work/host.out" "$work/host.err" >&2
   exit 1
 }
 
-# Sets window to the host's window once it is up (and FILE, if given, is
-# written); fails if the host ends first or no window comes.
-wait_for_window() {
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
-    [ -n "$window" ] && { [ $# -eq 0 ] || [ -f "$1" ]; } && return
-    kill -0 "$host_pid" 2>/dev/null || fail "simhost ended before its window opened"
-    sleep 0.1
+# what, command...: runs the command until it succeeds. Fails, naming what
+# did not come, after LIMIT seconds or once the host has ended without it.
+wait_until() {
+  local what="$1" deadline=$((SECONDS + LIMIT))
+  shift
+  until "$@"; do
+    if [ -n "$host_pid" ] && ! kill -0 "$host_pid" 2>/dev/null; then
+      "$@" || fail "simhost ended before the $what"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $LIMIT s"
+    sleep 0.25
   done
-  [ -n "$window" ] || fail "no window appeared"
 }
+
+# The host's window in a run of its own, under a time limit.
+start_host() {
+  timeout $((4 * LIMIT)) "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window "$@" \
+    >"$work/host.out" 2>"$work/host.err" &
+  host_pid=$!
+}
+find_window() {
+  window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
+  [ -n "$window" ]
+}
+host_ended() { ! kill -0 "$host_pid" 2>/dev/null; }
+# Sets rc to the exit code of the run, which must end within LIMIT seconds.
+wait_host_end() {
+  wait_until "end of the run" host_ended
+  rc=0
+  wait "$host_pid" || rc=$?
+  host_pid=""
+  [ "$rc" -ne 124 ] || fail "simhost did not end within $((4 * LIMIT)) s"
+}
+
+# Without a window manager xdotool warns about the input focus on every key.
+keys() { xdotool "$@" 2>/dev/null; }
 
 # A free display number: no lock file and no socket.
 display=""
@@ -55,18 +90,14 @@ done
 [ -n "$display" ] || fail "no free display number in 90..199"
 Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb :$display did not start"
+wait_until "display :$display" test -e "/tmp/.X11-unix/X$display"
 export DISPLAY=":$display"
-"$SUNDIAL_EMULATOR" --server -p60 </dev/null >/dev/null 2>&1 || true
+timeout "$LIMIT" "$SUNDIAL_EMULATOR" --server -p60 </dev/null >/dev/null 2>&1 || true
 
 # The prepared table: the host's own, saved by the module, with the noon
 # sunny sky top set to 30 60 90 and no blur tint over the picture.
-"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$SUNDIAL_SOURCE/tests/data/save.session" --out "$work/prep" \
-  >/dev/null || fail "cannot save the table to start from"
+timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$SUNDIAL_SOURCE/tests/data/save.session" \
+  --out "$work/prep" >/dev/null || fail "cannot save the table to start from (or the run hung)"
 "$python" - "$work/prep/DATA/timecyc.dat" "$work/prepared.dat" <<'EOF'
 import sys
 text = open(sys.argv[1], newline="").read()
@@ -81,34 +112,27 @@ open(sys.argv[2], "w", newline="").write(ending.join(lines))
 EOF
 
 cp "$work/prepared.dat" "$work/prepared.orig"
-"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --table "$work/prepared.dat" --out "$work/out" \
-  --test-picture "$work/shown.png" >"$work/host.out" 2>"$work/host.err" &
-host_pid=$!
-wait_for_window "$work/shown.png"
+start_host --table "$work/prepared.dat" --out "$work/out" --test-picture "$work/shown.png"
+wait_until "window" find_window
+wait_until "first picture" test -f "$work/shown.png"
 grep -q "window client area at" "$work/host.out" || fail "the window did not say where its client area is"
 read -r x y < <(tr -d '\r' <"$work/host.out" | sed -n 's/^window client area at \([0-9-]*\) \([0-9-]*\)$/\1 \2/p')
 
-# Without a window manager xdotool warns about the input focus on every key.
-keys() { xdotool key --window "$window" --delay 150 "$@" 2>/dev/null; }
-# Ctrl+Space: the editor on, at "HOUR". Four pages forward to "SKY TOP",
-# two components right to the blue, and five raises, one per press of
-# Page Up while Tab is held.
-# Ctrl is held across frames, as a person holds it, so that Space finds it down.
-xdotool keydown --window "$window" ctrl 2>/dev/null
-sleep 0.2
-keys space
-xdotool keyup --window "$window" ctrl 2>/dev/null
-keys Down Down Down Down Right Right
-xdotool keydown --window "$window" Tab 2>/dev/null
-keys Prior Prior Prior Prior Prior
-xdotool keyup --window "$window" Tab 2>/dev/null
-sleep 1
+# All at once, far faster than frames: Ctrl+Space, the editor on at "HOUR";
+# four pages forward to "SKY TOP", two components right to the blue, and
+# five raises, one per press of Page Up while Tab is held. Ctrl and Tab go
+# down before the keys they modify and up after them, as a person's do.
+keys keydown --window "$window" ctrl key --window "$window" --delay 0 space keyup --window "$window" ctrl
+keys key --window "$window" --delay 0 Down Down Down Down Right Right
+keys keydown --window "$window" Tab key --window "$window" --delay 0 Prior Prior Prior Prior Prior \
+  keyup --window "$window" Tab
 
 # What the window shows is the renderer's picture of the frame: the client
-# area, pixel for pixel.
-import -window root "$work/screen.png"
-sleep 0.3
-"$python" - "$work/screen.png" "$work/shown.png" "$x" "$y" <<'EOF' || fail "the window's client area differs from the renderer's picture"
+# area, pixel for pixel, once the raised blue stands at the top of the sky
+# and in the preview box.
+shown_on_screen() {
+  import -window root "$work/screen.png" 2>/dev/null &&
+    "$python" - "$work/screen.png" "$work/shown.png" "$x" "$y" >"$work/last-seen" <<'EOF'
 import sys
 from PIL import Image
 screen = Image.open(sys.argv[1]).convert("RGB")
@@ -118,23 +142,28 @@ area = screen.crop((x, y, x + shown.width, y + shown.height))
 a, b = area.tobytes(), shown.tobytes()
 differing = sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 print(f"window test: client area {shown.width}x{shown.height} at {x},{y}: {differing} pixels differ")
-# The raised blue stands at the top of the sky and in the preview box.
 print(f"window test: sky top {shown.getpixel((0, 0))}, preview {shown.getpixel((600, 408))}")
 sys.exit(0 if differing == 0 and shown.getpixel((0, 0)) == (30, 60, 95) and
          shown.getpixel((600, 408)) == (30, 60, 95) else 1)
 EOF
+}
+wait_until "screen showing the renderer's picture with sky top 30 60 95" shown_on_screen
+cat "$work/last-seen"
+rm "$work/last-seen"
 
-# Six pages back to "SAVE FILE", Enter saves; Escape ends the run.
-keys Up Up Up Up Up Up Return
-sleep 1
-[ -f "$work/out/DATA/timecyc.dat" ] || fail "nothing saved"
-noon=$(grep -m1 -A1 '^// Midday' "$work/out/DATA/timecyc.dat" | tail -1 | tr -d '\r')
-[ "$(echo "$noon" | awk '{print $7, $8, $9}')" = "30 60 95" ] || fail "the saved noon row is: $noon"
+# Six pages back to "SAVE FILE", Enter saves; Escape ends the run once the
+# file holds the raised blue.
+keys key --window "$window" --delay 0 Up Up Up Up Up Up Return
+noon_row() { grep -m1 -A1 '^// Midday' "$work/out/DATA/timecyc.dat" 2>/dev/null | tail -1 | tr -d '\r'; }
+saved_raised() {
+  echo "saved noon row: $(noon_row)" >"$work/last-seen"
+  [ "$(noon_row | awk '{print $7, $8, $9}')" = "30 60 95" ]
+}
+wait_until "saved noon row with sky top 30 60 95" saved_raised
+rm "$work/last-seen"
 cmp -s "$work/prepared.dat" "$work/prepared.orig" || fail "the table started from was written over"
-keys Escape
-rc=0
-wait "$host_pid" || rc=$?
-host_pid=""
+keys key --window "$window" Escape
+wait_host_end
 [ "$rc" -eq 0 ] || fail "simhost exited with $rc"
 tr -d "\r" <"$work/host.out" | grep -q "^window: build 1, editor installed; " || fail "no summary"
 grep -q "DATA/timecyc.dat: 212 lines" "$work/host.out" || fail "the summary does not list the saved file"
@@ -142,20 +171,23 @@ sed 's/^/  simhost: /' "$work/host.out"
 
 # A table the loader cannot read: refused before a window opens, nothing written.
 rc=0
-"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --table "$work/missing.dat" --out "$work/refused" \
-  >"$work/host.out" 2>"$work/host.err" || rc=$?
+timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --table "$work/missing.dat" \
+  --out "$work/refused" >"$work/host.out" 2>"$work/host.err" || rc=$?
 [ "$rc" -eq 2 ] || fail "a missing table gave exit code $rc, not 2"
 tr -d '\r' <"$work/host.err" | grep -q "missing.dat: cannot open the file" || fail "no message for the missing table"
 [ ! -e "$work/refused" ] || fail "a refused run wrote its folder"
 
-# Closing the window (Alt+F4 closes it without a window manager too) ends the run as cleanly.
-"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --out "$work/closed" >"$work/host.out" 2>"$work/host.err" &
-host_pid=$!
-wait_for_window
-sleep 0.5
-keys alt+F4
-rc=0
-wait "$host_pid" || rc=$?
-host_pid=""
+# Closing the window (Alt+F4 closes it without a window manager too) ends
+# the run as cleanly. Sent until the run ends: a window that has just
+# appeared may not take keys yet.
+start_host --out "$work/closed"
+wait_until "window" find_window
+close_window() {
+  keys key --window "$window" alt+F4
+  sleep 0.5
+  host_ended
+}
+wait_until "end of the run after Alt+F4" close_window
+wait_host_end
 [ "$rc" -eq 0 ] || fail "closing the window gave exit code $rc"
 echo "window test: passed"

@@ -1,0 +1,54 @@
+// Faults that nothing handles, for tests/scripts/fault_verdict.sh: each must
+// end the test program with a failure that names the test, the address and
+// the module. Disabled, so that an ordinary run never meets them.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "host_memory.h"
+
+namespace {
+
+void WriteThroughNull() { *static_cast<volatile int*>(nullptr) = 1; }
+
+DWORD WINAPI Idle(LPVOID) { return 0; }
+DWORD WINAPI Fault(LPVOID) {
+  WriteThroughNull();
+  return 0;
+}
+
+// Recursion without end, as far as the compiler can tell.
+volatile bool deeper = true;
+int Deeper(int n) {
+  volatile char frame[512];
+  frame[0] = char(n);
+  return deeper ? Deeper(n + 1) + frame[0] : n;
+}
+
+void RunThread(LPTHREAD_START_ROUTINE routine) {
+  HANDLE thread = CreateThread(nullptr, 0, routine, nullptr, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+}
+
+// A second thread that has come and gone once let a fault on the main
+// thread end the program with exit code 0.
+TEST(FaultVerdict, DISABLED_MainThreadAfterAThreadEnded) {
+  RunThread(&Idle);
+  WriteThroughNull();
+}
+
+TEST(FaultVerdict, DISABLED_SecondThread) { RunThread(&Fault); }
+
+// An illegal instruction laid in host code, called: the fault stands at a
+// host address.
+TEST(FaultVerdict, DISABLED_HostCode) {
+  constexpr uint32_t SITE = 0x500000;
+  sim::LayBytes(SITE, {0x0F, 0x0B});  // ud2
+  reinterpret_cast<void (*)()>(static_cast<uintptr_t>(SITE))();
+}
+
+// The report is made on what is left of the thread's stack.
+TEST(FaultVerdict, DISABLED_StackOverflow) { Deeper(0); }
+
+}  // namespace

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A fault that nothing handles is a failure, wherever it stands: the program
+# ends at once with a non-zero exit code and one line naming the exception,
+# the address, the module and, in the test program, the test. No debugger
+# starts and no backtrace appears, in a prefix made now or in one made before
+# the crash settings existed.
+set -euo pipefail
+: "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+trap 'exit 1' TERM INT
+
+fail() {
+  echo "fault verdict: $*" >&2
+  exit 1
+}
+
+# what, program and arguments: runs it under a time limit into out and err,
+# sets rc; a run that hangs fails, naming what hung.
+LIMIT=60
+run() {
+  local what="$1"
+  shift
+  rc=0
+  timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$@" >"$work/out" 2>"$work/err" || rc=$?
+  [ "$rc" -ne 124 ] || fail "$what did not end within $LIMIT s (a crash dialog or debugger waiting?)"
+  tr -d '\r' <"$work/err" >"$work/err.txt"
+  # What Wine's debugger prints, on either stream.
+  if grep -qE "Register dump|Backtrace" "$work/out" "$work/err"; then
+    sed 's/^/  /' "$work/out" "$work/err" >&2
+    fail "$what started Wine's debugger"
+  fi
+}
+
+# what, text: the one line on stderr, the fault line, must hold the text.
+expect_line() {
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] && grep -qF -- "$2" "$work/err.txt" ||
+    { sed 's/^/  /' "$work/err.txt" >&2; fail "$1: stderr is not one fault line with \"$2\""; }
+}
+
+FAULT_EXIT=99
+
+# Test, module it faults in, thread. The first is the case that once passed:
+# a fault on the main thread after another thread had come and gone.
+while IFS='|' read -r test place thread; do
+  run "$test" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_also_run_disabled_tests "--gtest_filter=FaultVerdict.DISABLED_$test"
+  [ "$rc" -eq "$FAULT_EXIT" ] || fail "$test: exit code $rc, not $FAULT_EXIT"
+  expect_line "$test" "in test FaultVerdict.DISABLED_$test"
+  expect_line "$test" "unhandled exception 0xc0000"
+  expect_line "$test" "($place"
+  expect_line "$test" "on $thread"
+  grep -q '^sundial_tests.exe: unhandled exception 0x[0-9a-f]* .*at 0x[0-9a-f]\{8\} ' "$work/err.txt" ||
+    fail "$test: the fault line has no address: $(cat "$work/err.txt")"
+  # The test log up to the fault is not lost.
+  grep -qF "[ RUN      ] FaultVerdict.DISABLED_$test" "$work/out" || fail "$test: the test log is lost"
+  echo "fault verdict: $(cat "$work/err.txt")"
+done <<'EOF'
+MainThreadAfterAThreadEnded|sundial_tests_impl.dll+0x|the main thread
+SecondThread|sundial_tests_impl.dll+0x|thread 0x
+HostCode|host code)|the main thread
+StackOverflow|sundial_tests_impl.dll+0x|the main thread
+EOF
+
+# A plug-in that faults in the host's frame: its per-frame call, retargeted
+# by the plug-in, leads into a routine of its own that writes through null.
+cat >"$work/faulty.c" <<'EOF'
+#include <stdint.h>
+#include <windows.h>
+static void Frame(void) { *(volatile int *)0 = 1; }
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  (void)instance; (void)reserved;
+  /* The call's rel32 at 0x48e49c, counted from the call's end at 0x48e4a0. */
+  if (reason == DLL_PROCESS_ATTACH) *(int32_t *)0x48e49c = (int32_t)((uintptr_t)&Frame - 0x48e4a0);
+  return TRUE;
+}
+EOF
+i686-w64-mingw32-gcc-posix -O2 -shared -o "$work/faulty.dll" "$work/faulty.c"
+run "simhost with a faulting plug-in" "$SUNDIAL_BIN/simhost.exe" --module "Z:$work/faulty.dll" \
+  --script "$SUNDIAL_SOURCE/sessions/demo.session" --out "$work/out-folder"
+[ "$rc" -eq "$FAULT_EXIT" ] || fail "simhost with a faulting plug-in: exit code $rc, not $FAULT_EXIT"
+expect_line simhost "simhost.exe: unhandled exception 0xc0000005 (writing 0x00000000)"
+expect_line simhost "(faulty.dll+0x"
+expect_line simhost "on the main thread"
+echo "fault verdict: $(cat "$work/err.txt")"
+
+# A program without the stub's filter, in a prefix of its own: Wine alone
+# must end it, without its debugger. The prefix is made new, then made old
+# (the debugger put back, the settings' marker removed) and used again.
+cat >"$work/crash.c" <<'EOF'
+int main(void) { *(volatile int *)0 = 1; return 0; }
+EOF
+i686-w64-mingw32-gcc-posix -O2 -o "$work/crash.exe" "$work/crash.c"
+export SUNDIAL_WINEPREFIX="$work/prefix"
+stop_server() { "$SUNDIAL_EMULATOR" --server -k 2>/dev/null || true; }
+trap 'stop_server; rm -rf "$work"' EXIT
+# what: the crash program must end non-zero, without the debugger.
+expect_plain_fault() {
+  run "$1" "$work/crash.exe"
+  [ "$rc" -ne 0 ] || fail "$1 exited with 0"
+  echo "fault verdict: $1 ends with exit code $rc and no debugger"
+}
+expect_plain_fault "a faulting program in a new prefix"
+"$SUNDIAL_EMULATOR" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
+  /d 'winedbg --auto %ld %ld' /f >/dev/null 2>&1
+"$SUNDIAL_EMULATOR" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 1 /f >/dev/null 2>&1
+rm "$work/prefix/sundial-no-debugger"
+expect_plain_fault "a faulting program in an old prefix"
+echo "fault verdict: passed"

@@ -15,13 +15,10 @@ set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
 # A Wine run that hangs is stopped and named (cmake/wine-run.sh).
 export SUNDIAL_RUN_LIMIT=300
-# A prefix of its own: the wait for its server below waits for no other
-# test, no other test's program can start a server between that wait and
-# the one started here, and stopping it at the end stops no other test.
-export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-disk-full"
-
-# A prefix of this run's own, one per module, since the run waits for and
-# stops its server: the shared one serves every test beside it.
+# A prefix of this run's own, one per module: the wait for its server below
+# waits for no other test, no other test's program can start a server
+# between that wait and the one started here, and stopping it at the end
+# stops no other test.
 module_tag=$(printf '%s' "${SUNDIAL_PRODUCT_MODULE:-}" | cksum | cut -d' ' -f1)
 export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-disk-full-$module_tag"
 

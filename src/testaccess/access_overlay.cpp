@@ -1,10 +1,7 @@
-// Internals of the editor's hook set and overlay.
+// Internals of the editor's hook set and overlay; the editor's state stands
+// with the time-cycle editor's internals.
 #include "patch/editor_hooks.h"
 #include "testaccess/test_access.h"
-#include "timecycle/frame_update.h"
 #include "timecycle/overlay.h"
-#include "timecycle/table.h"
 
-SUNDIAL_INTERNALS(INTERNAL(InstallEditorHooks), INTERNAL(EditorFrameUpdate), INTERNAL(OverlayTrampoline),
-                  INTERNAL(EditorOverlayDraw), INTERNAL(editorActive), INTERNAL(currentPage), INTERNAL(statusText),
-                  INTERNAL(previewColour))
+SUNDIAL_INTERNALS(INTERNAL(InstallEditorHooks), INTERNAL(OverlayTrampoline), INTERNAL(EditorOverlayDraw))

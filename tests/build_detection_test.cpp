@@ -73,8 +73,11 @@ TEST_F(BuildDetection, OnlyTheFirstSelectionReadsHostMemory) {
   sim::LayFill(0x5c1e75, 4, 0);
   sim::PresentBuild(3);
   EXPECT_EQ(select(10, 20, 30, 40, 50, 60), 10u);
-  sim::InternalRoutine<void()>("DetectBuild");  // present, but nothing calls it again
   EXPECT_EQ(buildId(), 1);
+  // The host does read as build 3 now: a fresh probe finds it.
+  sim::InternalRoutine<void()>("DetectBuild")();
+  EXPECT_EQ(buildId(), 3);
+  EXPECT_EQ(select(10, 20, 30, 40, 50, 60), 30u);
 }
 
 TEST_F(BuildDetection, NotProbedBeforeAnyInitialiserRuns) {

@@ -232,7 +232,7 @@ TEST_F(Screenshot, InstallRetargetsOnlyTheCallInBuilds1And4) {
       }
       const uint32_t hook = sim::AddressOf(sim::InternalAddress("ScreenshotHook"));
       EXPECT_EQ(sim::At<uint8_t>(site), 0xE8);
-      EXPECT_EQ(sim::At<uint32_t>(site + 1), hook - (site + 5));
+      EXPECT_EQ(sim::ReadBytes(site + 1, 4), sim::Rel32Bytes(site, hook));
     }
     sim::UnloadModule();
   }

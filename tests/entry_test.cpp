@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "scratch_folder.h"
 #include "test_environment.h"
 
 namespace {
@@ -18,23 +19,6 @@ namespace {
 using DllMainFn = BOOL WINAPI(HINSTANCE, DWORD, LPVOID);
 
 uint32_t RoutineOf(const char* name) { return sim::AddressOf(sim::InternalAddress(name)); }
-
-// The bytes a rel32 call or jump at the site must hold to reach the target.
-void ExpectBranch(std::map<uint32_t, uint8_t>& bytes, uint32_t site, uint32_t target) {
-  const uint32_t rel = target - (site + 5);
-  for (int i = 0; i < 4; ++i) bytes[site + 1 + i] = uint8_t(rel >> (8 * i));
-}
-
-// The editor hook set as the host's code must hold it afterwards: the call's
-// four displacement bytes, the short branch's displacement, the jump.
-std::map<uint32_t, uint8_t> EditorPatchBytes() {
-  std::map<uint32_t, uint8_t> bytes;
-  ExpectBranch(bytes, 0x48e49b, RoutineOf("EditorFrameUpdate"));
-  bytes[0x48e417] = 0x4C;
-  bytes[0x48e464] = 0xE9;
-  ExpectBranch(bytes, 0x48e464, RoutineOf("OverlayTrampoline"));
-  return bytes;
-}
 
 std::set<uint32_t> ChangedAddresses(const sim::HostSnapshot& before) {
   std::set<uint32_t> changed;
@@ -52,7 +36,7 @@ TEST_F(ModuleEntry, ProcessAttachInBuild1ChangesExactlyTheTenEditorBytes) {
   const sim::HostSnapshot before = sim::Snapshot();
   ASSERT_NE(sim::LoadModule(), nullptr);
 
-  const std::map<uint32_t, uint8_t> expected = EditorPatchBytes();
+  const std::map<uint32_t, uint8_t> expected = EditorPatches();
   ASSERT_EQ(expected.size(), 10u);
   // A displacement byte may happen to equal the host's old one; every other
   // byte of the ten must show in the diff, and nothing outside them.
@@ -193,14 +177,17 @@ TEST_F(ModuleEntry, ThreadsAndDetachChangeNothingAndThePatchesStay) {
   EXPECT_EQ(sim::At<uint8_t>(0x48e464), 0xE9);
 }
 
-// Not a check by itself: tests/scripts/editor_hooks_disassembly.sh runs it
-// with SUNDIAL_DUMP_DIR set and disassembles what it writes.
-TEST_F(ModuleEntry, DumpPatchedSitesForDisassembly) {
-  const char* folder = std::getenv("SUNDIAL_DUMP_DIR");
-  if (!folder) GTEST_SKIP() << "SUNDIAL_DUMP_DIR is not set";
+// The host's code paths and the module's routine addresses, written where
+// tests/scripts/editor_hooks_disassembly.sh asks (SUNDIAL_DUMP_DIR) for a
+// disassembler to decode, else to a folder of the test's own. The files
+// are read back here: each re-aimed site in them leads where it must.
+TEST_F(ModuleEntry, DumpOfThePatchedSitesHoldsTheBranches) {
+  ScratchFolder scratch{"sundial-dump"};
+  const char* asked = std::getenv("SUNDIAL_DUMP_DIR");
+  const std::string folder = asked ? asked : scratch.path().string();
   LoadModuleIn(1);
   auto dump = [&](const char* file, uint32_t from, uint32_t to) {
-    const std::string path = std::string(folder) + "/" + file;
+    const std::string path = folder + "/" + file;
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr) << path;
     const std::vector<uint8_t> bytes = sim::ReadBytes(from, to - from);
@@ -210,13 +197,28 @@ TEST_F(ModuleEntry, DumpPatchedSitesForDisassembly) {
   dump("update_path.bin", sim::addr::UPDATE_PATH, sim::addr::UPDATE_PATH_END);
   dump("draw_path.bin", sim::addr::DRAW_PATH, sim::addr::DRAW_PATH_END);
 
-  const std::string path = std::string(folder) + "/routines.txt";
+  const std::string path = folder + "/routines.txt";
   FILE* f = std::fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr) << path;
   std::fprintf(f, "update_path 0x%x\ndraw_path 0x%x\nEditorFrameUpdate 0x%x\nOverlayTrampoline 0x%x\n",
                sim::addr::UPDATE_PATH, sim::addr::DRAW_PATH, RoutineOf("EditorFrameUpdate"),
                RoutineOf("OverlayTrampoline"));
   std::fclose(f);
+
+  // The dumps are the host's code as it runs, and that code leads where it must.
+  auto held = [](uint32_t from, uint32_t to) {
+    const std::vector<uint8_t> bytes = sim::ReadBytes(from, to - from);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(FileText(folder + "/update_path.bin"), held(sim::addr::UPDATE_PATH, sim::addr::UPDATE_PATH_END));
+  EXPECT_EQ(FileText(folder + "/draw_path.bin"), held(sim::addr::DRAW_PATH, sim::addr::DRAW_PATH_END));
+  const uint32_t branch = sim::addr::DRAW_BRANCH;
+  EXPECT_EQ(sim::At<uint8_t>(sim::addr::FRAME_CALL_SITE), 0xE8);
+  EXPECT_EQ(sim::Rel32Target(sim::addr::FRAME_CALL_SITE), RoutineOf("EditorFrameUpdate"));
+  EXPECT_EQ(sim::At<uint8_t>(branch), 0xEB);  // EB rel8: jmp site+2+rel8
+  EXPECT_EQ(branch + 2 + sim::At<uint8_t>(branch + 1), sim::addr::DRAW_JUMP_SITE);
+  EXPECT_EQ(sim::At<uint8_t>(sim::addr::DRAW_JUMP_SITE), 0xE9);
+  EXPECT_EQ(sim::Rel32Target(sim::addr::DRAW_JUMP_SITE), RoutineOf("OverlayTrampoline"));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # Wine shows the Linux file system as drive Z:.
 if ! SUNDIAL_DUMP_DIR="Z:$dir" "$run" "$bin/sundial_tests.exe" \
-    --gtest_filter=ModuleEntry.DumpPatchedSitesForDisassembly >"$dir/run.log" 2>&1; then
+    --gtest_filter=ModuleEntry.DumpOfThePatchedSitesHoldsTheBranches >"$dir/run.log" 2>&1; then
   cat "$dir/run.log"
   fail "the dump did not run"
 fi

@@ -348,33 +348,40 @@ TEST_F(ImageWriters, DiskFullLeavesNoTruncatedFile) {
   }
 }
 
-// Not a check by itself: tests/scripts/image_decoders.sh runs it with
-// SUNDIAL_IMAGE_DIR set and has real decoders read what it writes. Each
-// sample's pixels as the image held them (red, green, blue, alpha, top row
-// first) go to a .rgba file beside it.
-TEST_F(ImageWriters, WriteSamplesForDecoders) {
-  const char* folder = std::getenv("SUNDIAL_IMAGE_DIR");
-  if (!folder) GTEST_SKIP() << "SUNDIAL_IMAGE_DIR is not set";
+// Samples for real decoders: tests/scripts/image_decoders.sh asks for them in
+// SUNDIAL_IMAGE_DIR, else they go to the test's own folder. Each sample's
+// pixels as the image held them (red, green, blue, alpha, top row first) go
+// to a .rgba file beside it, and each file is the layout's bytes.
+TEST_F(ImageWriters, DecoderSamplesHoldTheLayoutsBytes) {
+  const char* asked = std::getenv("SUNDIAL_IMAGE_DIR");
+  const fs::path folder = asked ? fs::path(asked) : At("samples");
+  fs::create_directories(folder);
   struct Sample {
     int width, height;
     int stride = 0;  // 0: rows without gaps
   };
-  std::ofstream list(fs::path(folder) / "samples.txt");
-  const Sample samples[] = {{1, 1},       {3, 2},        {5, 7},         {6, 3},         {17, 11},
-                            {640, 3},     {5, 7, 28},    {17, 11, 100},  {640, 3, 2624}};
+  std::ofstream list(folder / "samples.txt");
+  const Sample samples[] = {{1, 1},   {3, 2},     {5, 7},        {6, 3},        {17, 11},
+                            {640, 3}, {5, 7, 28}, {17, 11, 100}, {640, 3, 2624}};
   for (const Sample s : samples) {
-    const std::string name = std::string(s.stride ? "padded_" : "sample_") + std::to_string(s.width) + "x" +
-                             std::to_string(s.height);
+    const std::string name =
+        std::string(s.stride ? "padded_" : "sample_") + std::to_string(s.width) + "x" + std::to_string(s.height);
+    SCOPED_TRACE(name);
     Picture bmp(s.width, s.height, s.stride), tga(s.width, s.height, s.stride);
     // The pixels alone, row after row, without the gaps.
-    std::ofstream held(fs::path(folder) / (name + ".rgba"), std::ios::binary);
-    for (int y = 0; y < s.height; ++y) {
-      held.write(reinterpret_cast<const char*>(bmp.memory.data()) + size_t(y) * size_t(bmp.record.stride),
-                 std::streamsize(4 * s.width));
-    }
-    Write(BMP, bmp, fs::path(folder) / (name + ".bmp"));
-    Write(TGA, tga, fs::path(folder) / (name + ".tga"));
+    Bytes pixels;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        const Bytes p = PixelAt(x, y);
+        pixels.insert(pixels.end(), p.begin(), p.end());
+      }
+    std::ofstream(folder / (name + ".rgba"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
+    Write(BMP, bmp, folder / (name + ".bmp"));
+    Write(TGA, tga, folder / (name + ".tga"));
     list << name << " " << s.width << " " << s.height << "\n";
+    EXPECT_TRUE(FileBytes(folder / (name + ".bmp")) == ExpectedBmp(s.width, s.height));
+    EXPECT_TRUE(FileBytes(folder / (name + ".tga")) == ExpectedTga(s.width, s.height));
   }
 }
 

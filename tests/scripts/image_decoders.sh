@@ -26,7 +26,7 @@ python=$(find_python PIL) || fail "Pillow is missing: install python3-pil (scrip
 
 # Wine shows the Linux file system as drive Z:.
 if ! SUNDIAL_IMAGE_DIR="Z:$dir" "$run" "$bin/sundial_tests.exe" \
-    --gtest_filter=ImageWriters.WriteSamplesForDecoders >"$dir/run.log" 2>&1; then
+    --gtest_filter=ImageWriters.DecoderSamplesHoldTheLayoutsBytes >"$dir/run.log" 2>&1; then
   cat "$dir/run.log"
   fail "the samples were not written"
 fi

@@ -82,25 +82,33 @@ TEST_F(EditorFrameUpdate, SwitchByPadAndByKeys) {
   }
 }
 
-TEST_F(EditorFrameUpdate, PressingFifteenWhileSixteenDecreasesSwitchesOff) {
-  EditorOnAt(3);
-  TimecycleInt(AMB_R, 12, 0) = 100;
-  RunFramesWith({{{16}}, {{16}}, {{16}}});
-  EXPECT_EQ(TimecycleInt(AMB_R, 12, 0), 97);
-  RunFrameWith({{16, 15}});
-  EXPECT_EQ(editorActive(), 0);
-  EXPECT_EQ(TimecycleInt(AMB_R, 12, 0), 97);
-}
-
-TEST_F(EditorFrameUpdate, PressingKey1043WhileFineModifierHeldSwitchesOff) {
-  EditorOnAt(9);
-  TimecycleFloat(SUN_SZ, 12, 0) = 5.0f;
-  RunFramesWith({{{}, {1049, 1017}}, {{}, {1049, 1017}}});
-  EXPECT_FLOAT_EQ(TimecycleFloat(SUN_SZ, 12, 0), 5.2f);
-  EXPECT_EQ(editorActive(), 1);
-  RunFrameWith({{}, {1049, 1043, 1017}});
-  EXPECT_EQ(editorActive(), 0);
-  EXPECT_FLOAT_EQ(TimecycleFloat(SUN_SZ, 12, 0), 5.2f);
+// The switch's second input pressed while its first is held for an edit:
+// the editor goes off in that frame, and the value keeps the edits before.
+TEST_F(EditorFrameUpdate, SwitchPressedDuringAnEditSwitchesOffWithoutEditing) {
+  struct Case {
+    const char* name;
+    int page, column;
+    double from;
+    std::vector<Frame> edits;
+    double edited;
+    Frame switchOff;
+  };
+  const Case cases[] = {
+      {"button 15 while 16 decreases", 3, AMB_R, 100, {{{16}}, {{16}}, {{16}}}, 97, {{16, 15}}},
+      {"key 1043 while the fine modifier is held", 9, SUN_SZ, 5.0, {{{}, {1049, 1017}}, {{}, {1049, 1017}}}, 5.2,
+       {{}, {1049, 1043, 1017}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorOnAt(c.page);
+    sim::SetTimecycleValue(c.column, 12, 0, c.from);
+    RunFramesWith(c.edits);
+    EXPECT_FLOAT_EQ(float(sim::TimecycleValue(c.column, 12, 0)), float(c.edited));
+    EXPECT_EQ(editorActive(), 1);
+    RunFrameWith(c.switchOff);
+    EXPECT_EQ(editorActive(), 0);
+    EXPECT_FLOAT_EQ(float(sim::TimecycleValue(c.column, 12, 0)), float(c.edited));
+  }
 }
 
 bool InVariable(uint32_t address, uint32_t variable, uint32_t size) {

@@ -258,32 +258,45 @@ TEST_F(TimecycleFile, FailedSaveKeepsThePreviousFileAndLeavesNothingBehind) {
 
 // --- The backup of the player's file -----------------------------------------
 
-TEST_F(TimecycleFile, FirstSaveBacksUpThePlayersFileOnceAndNeverAgain) {
-  const std::string original = "// the player's own table\r\n1 2 3\r\n";
-  PutFile(timecyc(), original);
-  ASSERT_TRUE(Save());
-  EXPECT_EQ(FileText(backup()), original);
-  const std::string firstSaved = FileText(timecyc());
-  EXPECT_NE(firstSaved, original);
+// Two saves in a row. A save backs up the file it replaces when no backup
+// stands yet, so only the first save can back up the player's file, and no
+// save touches a backup that stands.
+TEST_F(TimecycleFile, ASaveBacksUpTheFileItReplacesOnlyWhenNoBackupStands) {
+  struct Case {
+    const char* name;
+    const char* players;      // DATA\timecyc.dat before the saves, or none
+    const char* oldBackup;    // DATA\timecyc.dat.bak before the saves, or none
+    const char* firstBackup;  // the backup after the first save, or none
+  };
+  const char* const original = "// the player's own table\r\n1 2 3\r\n";
+  const Case cases[] = {
+      {"the player's file is backed up once", original, nullptr, original},
+      {"an existing backup is never touched", "current", "an older backup", "an older backup"},
+      {"without a previous file no backup is made", nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& file : {timecyc(), backup()}) fs::remove(file);
+    if (c.players) PutFile(timecyc(), c.players);
+    if (c.oldBackup) PutFile(backup(), c.oldBackup);
+    sim::SetDefaultTimecycle();
 
-  SetSmallTable();
-  ASSERT_TRUE(Save());
-  EXPECT_EQ(FileText(timecyc()), Golden());
-  EXPECT_EQ(FileText(backup()), original) << "the backup keeps the player's file, not the first save";
-  EXPECT_EQ(Listing(data()).size(), 2u);
-}
+    ASSERT_TRUE(Save());
+    const std::string firstSaved = FileText(timecyc());
+    EXPECT_FALSE(firstSaved.empty());
+    EXPECT_NE(firstSaved, c.players ? c.players : "");
+    EXPECT_EQ(FileText(backup()), c.firstBackup ? c.firstBackup : "");
+    EXPECT_EQ(Listing(data()).size(), c.firstBackup ? 2u : 1u);
 
-TEST_F(TimecycleFile, AnExistingBackupIsNeverTouched) {
-  PutFile(timecyc(), "current");
-  PutFile(backup(), "an older backup");
-  ASSERT_TRUE(Save());
-  EXPECT_EQ(FileText(backup()), "an older backup");
-}
-
-TEST_F(TimecycleFile, WithoutAPreviousFileNoBackupIsMade) {
-  ASSERT_TRUE(Save());
-  EXPECT_TRUE(fs::exists(timecyc()));
-  EXPECT_EQ(Listing(data()).size(), 1u);
+    // The second save keeps a backup that stands; with none, its own is the first save.
+    SetSmallTable();
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(FileText(timecyc()), Golden());
+    // A table's text is long: only whether it matches is shown.
+    EXPECT_TRUE(FileText(backup()) == (c.firstBackup ? c.firstBackup : firstSaved))
+        << "the backup after the second save";
+    EXPECT_EQ(Listing(data()).size(), 2u);
+  }
 }
 
 // A full disk: tests/scripts/disk_full.sh runs this under a file size

@@ -132,7 +132,7 @@ TEST_F(PatchPrimitives, ProtectionIsPutBackAfterThePatch) {
   EXPECT_EQ(sim::At<uint8_t>(page + 0x20), 0x4C);
 }
 
-TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsTheFirstPagesProtectionOnBoth) {
+TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsEachPagesOwnProtectionBack) {
   const uint32_t first = CODE + 0x4000, second = first + 0x1000;
   ASSERT_TRUE(sim::SetPageProtection(first, PAGE_EXECUTE_READ));
   ASSERT_TRUE(sim::SetPageProtection(second, PAGE_READONLY));
@@ -140,7 +140,7 @@ TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsTheFirstPagesProtectionOnBoth) {
   EXPECT_EQ(sim::At<uint8_t>(second - 2), 0xE8);
   EXPECT_EQ(sim::At<int32_t>(second - 1), 0x100 - 3);
   EXPECT_EQ(sim::ProtectionOf(first), uint32_t(PAGE_EXECUTE_READ));
-  EXPECT_EQ(sim::ProtectionOf(second), uint32_t(PAGE_EXECUTE_READ));
+  EXPECT_EQ(sim::ProtectionOf(second), uint32_t(PAGE_READONLY));
 }
 
 TEST_F(PatchPrimitives, SiteWhoseProtectionCannotBeLiftedStaysUnchanged) {

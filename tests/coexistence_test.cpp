@@ -378,14 +378,15 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     uint32_t missingAs;  // the state VirtualQuery tells for a site that is not there; 0: only the lift fails
     std::vector<std::string> lifts;
   };
-  // A patch written before the refused one is put back with a second write.
+  // A patch written before the refused one is put back with a second write,
+  // the last first.
   const Case cases[] = {
       {"the jump site's protection cannot be lifted", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, 0,
-       {"48e49c+4", "48e417+1", "48e464+5", "48e417+1", "48e49c+4"}},
+       {"48e464+5"}},
       {"the branch's protection cannot be lifted", addr::DRAW_BRANCH_DISPLACEMENT,
-       addr::DRAW_BRANCH_DISPLACEMENT + 1, 0, {"48e49c+4", "48e417+1", "48e49c+4"}},
+       addr::DRAW_BRANCH_DISPLACEMENT + 1, 0, {"48e464+5", "48e417+1", "48e464+5"}},
       {"the call's protection cannot be lifted", addr::FRAME_CALL_SITE + 1, addr::FRAME_CALL_SITE + 5, 0,
-       {"48e49c+4"}},
+       {"48e464+5", "48e417+1", "48e49c+4", "48e417+1", "48e464+5"}},
       {"the jump site's page is reserved only", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_RESERVE, {}},
       {"the jump site's page is free", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_FREE, {}},
       {"the call's page is reserved only", addr::FRAME_CALL_SITE, addr::FRAME_CALL_SITE + 5, MEM_RESERVE, {}},
@@ -418,6 +419,68 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 0u);
     sim::UnloadModule();
     // The refusal ends with the host it was made for.
+    FreshHost();
+  }
+}
+
+// Which of the editor's sites differ from the snapshot.
+std::string SitesWrittenSince(const sim::HostSnapshot& before) {
+  std::string written;
+  auto any = [&](uint32_t from, uint32_t size, const char* name) {
+    for (uint32_t a = from; a < from + size; ++a) {
+      if (sim::At<uint8_t>(a) != before[a - addr::RANGE_BEGIN]) {
+        written += written.empty() ? name : std::string(" ") + name;
+        return;
+      }
+    }
+  };
+  any(addr::DRAW_JUMP_SITE, 5, "jump");
+  any(addr::DRAW_BRANCH_DISPLACEMENT, 1, "branch");
+  any(addr::FRAME_CALL_SITE, 5, "call");
+  return written;
+}
+
+TEST_F(Coexistence, FailureWhilePuttingBackTheSetLeavesTheHostRunningWithoutAHalfEditor) {
+  struct Refusal {
+    uint32_t from, size;
+    int passing;  // a site's write is two calls; a third is the rollback's lift
+  };
+  struct Case {
+    const char* what;
+    std::vector<Refusal> refusals;
+    std::string left;  // the sites that stay written
+    bool editor;       // whole, and working
+  };
+  const Refusal jump = {addr::DRAW_JUMP_SITE, 5, 2}, branch = {addr::DRAW_BRANCH_DISPLACEMENT, 1, 2};
+  const Refusal call = {addr::FRAME_CALL_SITE + 1, 4, 0}, branchRefused = {addr::DRAW_BRANCH_DISPLACEMENT, 1, 0};
+  const Case cases[] = {
+      {"the branch refused, the jump not put back", {branchRefused, jump}, "jump", false},
+      {"the call refused, the branch not put back", {call, branch}, "jump branch", false},
+      {"the call refused, the jump not put back", {call, jump}, "jump", false},
+      {"the jump's protection not put back, nor lifted again", {{addr::DRAW_JUMP_SITE, 5, 1}}, "jump", false},
+      {"the call's protection not put back, nor lifted again", {{addr::FRAME_CALL_SITE + 1, 4, 1}},
+       "jump branch call", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
+    FreshHost();
+    for (const Refusal& r : c.refusals) sim::RefuseProtectionChanges(r.from, r.size, r.passing);
+    const sim::HostSnapshot before = sim::Snapshot();
+
+    AttachAgain();
+    EXPECT_EQ(SitesWrittenSince(before), c.left);
+    // Frames run through what stays, without a fault; the switch brings up
+    // the overlay only with the whole set.
+    if (c.editor) {
+      ExpectOneEditor();
+    } else {
+      Frame({}, false);
+      Frame({PAD_SWITCH_A, PAD_SWITCH_B}, false);
+      Frame({}, false);
+      EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 0u);
+    }
+    sim::UnloadModule();
     FreshHost();
   }
 }

@@ -91,14 +91,16 @@ TEST_F(ModuleEntry, ProcessAttachWritesTheThreePatchesInTheirOrder) {
 
   EXPECT_EQ(dllMain()(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
 
-  // Each patch lifts exactly its own bytes, is written, and puts them back.
+  // Each patch lifts exactly its own bytes, is written, and puts them back;
+  // the jump first and the frame call last, so that no start of the set
+  // leaves half an editor.
   const std::vector<std::string> expected = {
-      "lift 48e49c+4 with ",
-      "restore 48e49c+4 with call ",
-      "lift 48e417+1 with call ",
-      "restore 48e417+1 with call branch ",
-      "lift 48e464+5 with call branch ",
-      "restore 48e464+5 with call branch jump ",
+      "lift 48e464+5 with ",
+      "restore 48e464+5 with jump ",
+      "lift 48e417+1 with jump ",
+      "restore 48e417+1 with branch jump ",
+      "lift 48e49c+4 with branch jump ",
+      "restore 48e49c+4 with call branch jump ",
   };
   std::vector<std::string> seen;
   for (size_t i = 0; i < protectCalls.size(); ++i) {

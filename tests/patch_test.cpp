@@ -6,9 +6,19 @@
 
 #include "host_fixture.h"
 #include "routines.h"
+#include "windows_protect.h"
 
 namespace {
 
+// The module's record of one write and its status, as it declares them.
+struct Patch {
+  uint32_t address;
+  uint32_t size;
+  uint8_t bytes[5];
+};
+constexpr int PATCH_OK = 0, PATCH_NOT_LIFTED = 1, PATCH_NOT_RESTORED = 2, PATCH_NOT_ROLLED_BACK = 3;
+using WritePatchFn = int(const Patch&, Patch*);
+using ApplyPatchesFn = int(const Patch*, Patch*, uint32_t);
 using InjectHookFn = void(uint32_t, uint32_t, int);
 using PatchByteFn = void(uint32_t, int);
 constexpr int HOOK_CALL = 0, HOOK_JUMP = 1, HOOK_RETARGET = 2;
@@ -132,7 +142,7 @@ TEST_F(PatchPrimitives, ProtectionIsPutBackAfterThePatch) {
   EXPECT_EQ(sim::At<uint8_t>(page + 0x20), 0x4C);
 }
 
-TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsTheFirstPagesProtectionOnBoth) {
+TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsEachPagesOwnProtectionBack) {
   const uint32_t first = CODE + 0x4000, second = first + 0x1000;
   ASSERT_TRUE(sim::SetPageProtection(first, PAGE_EXECUTE_READ));
   ASSERT_TRUE(sim::SetPageProtection(second, PAGE_READONLY));
@@ -140,7 +150,7 @@ TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsTheFirstPagesProtectionOnBoth) {
   EXPECT_EQ(sim::At<uint8_t>(second - 2), 0xE8);
   EXPECT_EQ(sim::At<int32_t>(second - 1), 0x100 - 3);
   EXPECT_EQ(sim::ProtectionOf(first), uint32_t(PAGE_EXECUTE_READ));
-  EXPECT_EQ(sim::ProtectionOf(second), uint32_t(PAGE_EXECUTE_READ));
+  EXPECT_EQ(sim::ProtectionOf(second), uint32_t(PAGE_READONLY));
 }
 
 TEST_F(PatchPrimitives, SiteWhoseProtectionCannotBeLiftedStaysUnchanged) {
@@ -156,6 +166,144 @@ TEST_F(PatchPrimitives, SiteWhoseProtectionCannotBeLiftedStaysUnchanged) {
   patchByte(page + 0x1000, 0x4C);  // the reserved page itself
   EXPECT_EQ(sim::ReadBytes(page + 0x1000 - 8, 8), before);
   EXPECT_EQ(sim::ProtectionOf(page), uint32_t(PAGE_EXECUTE_READ));
+}
+
+TEST_F(PatchPrimitives, WriteSaysWhetherItWroteAndWhyNot) {
+  auto* write = sim::InternalRoutine<WritePatchFn>("WritePatch");
+  const uint32_t first = CODE + 0x5000, second = first + 0x1000;
+  struct Case {
+    const char* what;
+    uint32_t refusedPage;  // 0: none
+    int passing;           // calls on that page let through first
+    int status;
+    bool written;
+  };
+  const Case cases[] = {
+      {"both pages writable for the write", 0, 0, PATCH_OK, true},
+      {"the first page cannot be lifted", first, 0, PATCH_NOT_LIFTED, false},
+      {"the second page cannot be lifted", second, 0, PATCH_NOT_LIFTED, false},
+      {"the second page's protection cannot be put back", second, 1, PATCH_NOT_RESTORED, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::LayBytes(second - 2, {0x11, 0x22, 0x33, 0x44, 0x55});
+    ASSERT_TRUE(sim::SetPageProtection(first, PAGE_EXECUTE_READ));
+    ASSERT_TRUE(sim::SetPageProtection(second, PAGE_READONLY));
+    if (c.refusedPage) sim::RefuseProtectionChanges(c.refusedPage, 0x1000, c.passing);
+    const Patch patch = {second - 2, 5, {0xE9, 1, 2, 3, 4}};
+    Patch previous = {};
+
+    const std::vector<uint8_t> old = {0x11, 0x22, 0x33, 0x44, 0x55}, patched(patch.bytes, patch.bytes + 5);
+    EXPECT_EQ(write(patch, &previous), c.status);
+    EXPECT_EQ(sim::ReadBytes(second - 2, 5), c.written ? patched : old);
+    if (c.written) {
+      EXPECT_EQ(std::vector<uint8_t>(previous.bytes, previous.bytes + 5), old);
+    }
+    EXPECT_EQ(sim::ProtectionOf(first), uint32_t(PAGE_EXECUTE_READ));
+    if (c.status != PATCH_NOT_RESTORED) {
+      EXPECT_EQ(sim::ProtectionOf(second), uint32_t(PAGE_READONLY));
+    }
+    sim::ResetHost();
+  }
+}
+
+// Three writes, each on a page of its own with the protection of code: four
+// displacement bytes, a byte, and a five-byte jump.
+class PatchSet : public PatchPrimitives {
+ protected:
+  static constexpr uint32_t PAGES = CODE + 0x8000;
+  static uint32_t PageOf(int patch) { return PAGES + 0x1000 * uint32_t(patch); }
+
+  void SetUp() override {
+    PatchPrimitives::SetUp();
+    apply = sim::InternalRoutine<ApplyPatchesFn>("ApplyPatches");
+    LayPages();
+  }
+
+  // The host laid afresh, with no refusal.
+  void LayPages() {
+    sim::ResetHost();
+    for (int i = 0; i < 3; ++i) {
+      sim::LayBytes(PageOf(i) + 0x10, {0xE8, 0xA1, 0xA2, 0xA3, 0xA4, 0xC3});
+      ASSERT_TRUE(sim::SetPageProtection(PageOf(i), PAGE_EXECUTE_READ));
+    }
+  }
+
+  // Applies the set with the given patches' pages refusing protection changes
+  // after letting `passing` calls through; tells which patches the host holds.
+  std::string ApplyWithRefusals(const std::vector<std::pair<int, int>>& refusals, int& status) {
+    for (const auto& [patch, passing] : refusals) sim::RefuseProtectionChanges(PageOf(patch), 0x1000, passing);
+    before = sim::Snapshot();
+    Patch originals[3];
+    status = apply(patches, originals, 3);
+    std::string held;
+    for (int i = 0; i < 3; ++i) {
+      const std::vector<uint8_t> now = sim::ReadBytes(patches[i].address, patches[i].size);
+      if (now == std::vector<uint8_t>(patches[i].bytes, patches[i].bytes + patches[i].size)) held += char('1' + i);
+    }
+    // Nothing but the sites' bytes ever changes.
+    for (const sim::ByteChange& c : sim::Diff(before)) {
+      bool inPatch = false;
+      for (const Patch& p : patches) inPatch |= c.address >= p.address && c.address < p.address + p.size;
+      EXPECT_TRUE(inPatch) << sim::Describe({c});
+    }
+    return held;
+  }
+
+  const Patch patches[3] = {
+      {PageOf(0) + 0x11, 4, {0x10, 0x20, 0x30, 0x40}},
+      {PageOf(1) + 0x14, 1, {0x4C}},
+      {PageOf(2) + 0x10, 5, {0xE9, 0x50, 0x60, 0x70, 0x00}},
+  };
+  ApplyPatchesFn* apply = nullptr;
+  sim::HostSnapshot before;  // the host as the last set found it
+};
+
+TEST_F(PatchSet, AppliedWholeOrAFailureAtAnyPatchLeavesTheHostAsItWas) {
+  struct Case {
+    int refused;  // -1: none
+    int status;
+    const char* held;
+  };
+  const Case cases[] = {{-1, PATCH_OK, "123"},
+                        {0, PATCH_NOT_LIFTED, ""},
+                        {1, PATCH_NOT_LIFTED, ""},
+                        {2, PATCH_NOT_LIFTED, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "patch " << c.refused + 1 << " refused");
+    int status = -1;
+    std::vector<std::pair<int, int>> refusals;
+    if (c.refused >= 0) refusals.push_back({c.refused, 0});
+    EXPECT_EQ(ApplyWithRefusals(refusals, status), c.held);
+    EXPECT_EQ(status, c.status);
+    if (c.status != PATCH_OK) {
+      EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sim::ProtectionOf(PageOf(i)), uint32_t(PAGE_EXECUTE_READ)) << i;
+    LayPages();
+  }
+}
+
+TEST_F(PatchSet, FailureWhilePuttingBackIsReportedAndTheHostKeepsTheFirstPatches) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> refusals;  // patch, calls let through
+    const char* held;
+  };
+  // A patch's page lets through its write (two calls), then refuses the rollback's lift.
+  const Case cases[] = {
+      {"patch 3 refused, patch 2 not put back", {{2, 0}, {1, 2}}, "12"},
+      {"patch 3 refused, patch 1 not put back", {{2, 0}, {0, 2}}, "1"},
+      {"patch 2 refused, patch 1 not put back", {{1, 0}, {0, 2}}, "1"},
+      {"patch 2's protection not put back, nor lifted again", {{1, 1}}, "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int status = -1;
+    EXPECT_EQ(ApplyWithRefusals(c.refusals, status), c.held);
+    EXPECT_EQ(status, PATCH_NOT_ROLLED_BACK);
+    LayPages();
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Range {
   uint32_t begin, end;
   DWORD error;
   DWORD state;  // 0 while the range is there
+  int passing;  // calls still let through before the refusals begin
 
   bool Meets(uint32_t at, SIZE_T size) const { return at < end && begin < at + size; }
 };
@@ -31,8 +32,12 @@ constexpr uint32_t PAGE = 0x1000;
 BOOL WINAPI ModelVirtualProtect(LPVOID address, SIZE_T size, DWORD protect, PDWORD old) {
   const uint32_t at = AddressOf(address);
   if (recording) changes.push_back({at, uint32_t(size), protect, ReadBytes(at, size < 16 ? uint32_t(size) : 16)});
-  for (const Range& r : ranges) {
+  for (Range& r : ranges) {
     if (r.Meets(at, size)) {
+      if (r.passing > 0) {
+        --r.passing;
+        continue;
+      }
       SetLastError(r.error);
       return FALSE;
     }
@@ -80,11 +85,11 @@ void Reset() {
 }  // namespace
 
 void RecordProtectionChanges(bool on) { recording = on; }
-void RefuseProtectionChanges(uint32_t address, uint32_t size) {
-  ranges.push_back({address, address + size, ERROR_ACCESS_DENIED, 0});
+void RefuseProtectionChanges(uint32_t address, uint32_t size, int passing) {
+  ranges.push_back({address, address + size, ERROR_ACCESS_DENIED, 0, passing});
 }
 void ReportNotThere(uint32_t address, uint32_t size, uint32_t state) {
-  ranges.push_back({address, address + size, ERROR_INVALID_ADDRESS, state});
+  ranges.push_back({address, address + size, ERROR_INVALID_ADDRESS, state, 0});
 }
 const std::vector<ProtectionChange>& ProtectionChanges() { return changes; }
 

@@ -35,8 +35,10 @@ std::string ProtectionLine(uint32_t address, const std::vector<uint8_t>& bytes);
 
 // Until the next reset, the module's calls whose range meets these bytes
 // fail with ERROR_ACCESS_DENIED and change nothing, as on a system that
-// lets no code page become writable.
-void RefuseProtectionChanges(uint32_t address, uint32_t size);
+// lets no code page become writable. The first `passing` such calls still
+// go through: 1 lets a lift succeed and its put-back fail, 2 a whole write
+// and then the lift of a second one (a rollback's).
+void RefuseProtectionChanges(uint32_t address, uint32_t size, int passing = 0);
 
 // Until the next reset, these bytes are not there for the module: its
 // VirtualQuery of any of them answers with the state given (MEM_RESERVE, a

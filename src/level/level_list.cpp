@@ -42,8 +42,11 @@ const char* const IPL_PATHS[] = {
 }  // namespace
 
 void InstallLevelListHooks() {
-  InjectHook(host_address::SITE_LEVEL_FILES_CALL, RoutineAddress(&LoadFixedLevelFiles), HOOK_RETARGET);
-  InjectHook(host_address::SITE_IDE_NAMES_CALL, RoutineAddress(&ListFixedIdeNames), HOOK_RETARGET);
+  const Patch levelListHooks[] = {
+      HookPatch(host_address::SITE_LEVEL_FILES_CALL, RoutineAddress(&LoadFixedLevelFiles), HOOK_RETARGET),
+      HookPatch(host_address::SITE_IDE_NAMES_CALL, RoutineAddress(&ListFixedIdeNames), HOOK_RETARGET),
+  };
+  ApplyPatchSet(levelListHooks);
 }
 
 void HOST_CDECL ListFixedIdeNames() {

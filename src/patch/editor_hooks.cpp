@@ -31,10 +31,6 @@ bool Readable(uint32_t address, uint32_t size) {
 
 uint8_t HostByte(uint32_t address) { return *static_cast<const uint8_t*>(HostPointer(address)); }
 
-bool JumpsTo(uint32_t site, uint32_t target) {
-  return HostByte(site) == OPCODE_JMP_REL32 && BranchTarget(site) == target;
-}
-
 // Whether the address lies in the host's executable image, as its PE headers
 // give the image's extent.
 bool InHostImage(uint32_t address) {
@@ -74,16 +70,18 @@ void InstallEditorHooks() {
   // Set before the call is re-aimed: the frame update may run at once.
   frameCallTarget = chained;
 
-  // A patch whose protection could not be lifted is left unwritten; the
-  // ones before it are put back, so that the host never has half an editor
-  // (one reacting to input every frame but never drawing).
-  InjectHook(SITE_FRAME_CALL, frameUpdate, HOOK_RETARGET);
-  if (BranchTarget(SITE_FRAME_CALL) != frameUpdate) return;
-  PatchByte(SITE_DRAW_BRANCH, DRAW_BRANCH_TO_JUMP);
-  if (HostByte(SITE_DRAW_BRANCH) == DRAW_BRANCH_TO_JUMP) {
-    InjectHook(SITE_DRAW_JUMP, trampoline, HOOK_JUMP);
-    if (JumpsTo(SITE_DRAW_JUMP, trampoline)) return;
-    PatchByte(SITE_DRAW_BRANCH, DRAW_BRANCH_TO_STEP);
-  }
-  InjectHook(SITE_FRAME_CALL, chained, HOOK_RETARGET);
+  // Whatever fails, the host holds the first patches of this list, and each
+  // such start is safe: the jump alone is reached by nothing; the branch
+  // then leads through the trampoline, which goes on with the host's own
+  // step while the editor is off, and it stays off until the frame call,
+  // last, reaches the frame update. In the other order a failure could leave
+  // an editor that reacts to input but never draws, or the branch leading
+  // into the host bytes the jump was to replace.
+  const Patch editorHooks[] = {
+      HookPatch(SITE_DRAW_JUMP, trampoline, HOOK_JUMP),
+      BytePatch(SITE_DRAW_BRANCH, DRAW_BRANCH_TO_JUMP),
+      HookPatch(SITE_FRAME_CALL, frameUpdate, HOOK_RETARGET),
+  };
+  // The entry has no one to tell of a failure: the sites as the host sees them show it.
+  ApplyPatchSet(editorHooks);
 }

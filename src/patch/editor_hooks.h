@@ -14,7 +14,8 @@ constexpr int32_t EDITOR_HOOKS_BUILD = 1;
 // branch no longer leads where the host has it lead (another copy of the
 // module has the set in place, or something else re-aimed it), or when
 // another plug-in's call or jump stands at the jump site; when a patch
-// cannot be written, the ones before it are put back. The
+// cannot be written, the ones before it are put back as one patch set (and
+// should a put-back fail too, what stays leaves the editor off). The
 // routine the per-frame call led to is kept in frameCallTarget, so that
 // the editor's frame update goes on to it.
 void InstallEditorHooks();

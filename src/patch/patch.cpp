@@ -27,25 +27,45 @@ uint32_t BranchTarget(uint32_t site) {
   return site + RELATIVE_BRANCH_SIZE + static_cast<uint32_t>(displacement);
 }
 
-void InjectHook(uint32_t site, uint32_t target, HookKind kind) {
-  const int32_t displacement = Displacement(site, target);
+Patch HookPatch(uint32_t site, uint32_t target, HookKind kind) {
+  const RelativeBranch branch = {kind == HOOK_CALL ? OPCODE_CALL_REL32 : OPCODE_JMP_REL32, Displacement(site, target)};
+  Patch patch = {site, sizeof branch, {}};
+  std::memcpy(patch.bytes, &branch, sizeof branch);
   if (kind == HOOK_RETARGET) {
     // The host's own opcode byte at the site stays; only rel32 changes.
-    ScopedUnprotect unprotect(site + 1, sizeof(displacement));
-    if (!unprotect.lifted()) return;
-    std::memcpy(HostPointer(site + 1), &displacement, sizeof displacement);
-    return;
+    patch.address = site + 1;
+    patch.size = sizeof branch.displacement;
+    std::memcpy(patch.bytes, &branch.displacement, sizeof branch.displacement);
   }
-  ScopedUnprotect unprotect(site, sizeof(RelativeBranch));
-  if (!unprotect.lifted()) return;
-  const uint8_t opcode = kind == HOOK_CALL ? OPCODE_CALL_REL32 : OPCODE_JMP_REL32;
-  std::memcpy(HostPointer(site), &opcode, sizeof opcode);
-  std::memcpy(HostPointer(site + 1), &displacement, sizeof displacement);
+  return patch;
 }
 
-void PatchByte(uint32_t site, int value) {
-  ScopedUnprotect unprotect(site, 1);
-  if (!unprotect.lifted()) return;
-  const uint8_t low = static_cast<uint8_t>(value & 0xFF);
-  std::memcpy(HostPointer(site), &low, sizeof low);
+Patch BytePatch(uint32_t site, int value) { return {site, 1, {static_cast<uint8_t>(value & 0xFF)}}; }
+
+PatchStatus WritePatch(const Patch& patch, Patch* previous) {
+  ScopedUnprotect unprotect(patch.address, patch.size);
+  if (!unprotect.lifted()) return PATCH_NOT_LIFTED;
+  if (previous) {
+    *previous = {patch.address, patch.size, {}};
+    std::memcpy(previous->bytes, HostPointer(patch.address), patch.size);
+  }
+  std::memcpy(HostPointer(patch.address), patch.bytes, patch.size);
+  return unprotect.Restore() ? PATCH_OK : PATCH_NOT_RESTORED;
 }
+
+PatchStatus ApplyPatches(const Patch* patches, Patch* originals, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    const PatchStatus status = WritePatch(patches[i], &originals[i]);
+    if (status == PATCH_OK) continue;
+    // A patch that was written but kept its page writable is put back too.
+    for (uint32_t undo = status == PATCH_NOT_LIFTED ? i : i + 1; undo-- > 0;) {
+      if (WritePatch(originals[undo], nullptr) == PATCH_NOT_LIFTED) return PATCH_NOT_ROLLED_BACK;
+    }
+    return status;
+  }
+  return PATCH_OK;
+}
+
+void InjectHook(uint32_t site, uint32_t target, HookKind kind) { WritePatch(HookPatch(site, target, kind), nullptr); }
+
+void PatchByte(uint32_t site, int value) { WritePatch(BytePatch(site, value), nullptr); }

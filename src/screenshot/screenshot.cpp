@@ -22,7 +22,8 @@ void InstallScreenshotHooks() {
   if (BuildId != 1 && BuildId != 4) return;
   const uint32_t* s = host_address::SITE_PRESENT_CALL;
   const uint32_t site = SelectByBuild(s[0], s[1], s[2], s[3], s[4], s[5]);
-  InjectHook(site, RoutineAddress(&ScreenshotHook), HOOK_RETARGET);
+  const Patch screenshotHooks[] = {HookPatch(site, RoutineAddress(&ScreenshotHook), HOOK_RETARGET)};
+  ApplyPatchSet(screenshotHooks);
 }
 
 uint32_t HOST_CDECL ScreenshotHook(uint8_t* camera) {

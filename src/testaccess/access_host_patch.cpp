@@ -8,7 +8,7 @@
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
 
 SUNDIAL_INTERNALS(INTERNAL(BuildId), INTERNAL(SelectByBuild), INTERNAL(DetectBuild), INTERNAL(InjectHook),
-                  INTERNAL(PatchByte), INTERNAL(DllMain))
+                  INTERNAL(PatchByte), INTERNAL(WritePatch), INTERNAL(ApplyPatches), INTERNAL(DllMain))
 
 // BuildId as the earliest static initialiser of this build sees it: the
 // value must already be the constant one.

@@ -32,7 +32,11 @@ const LightingPatch LIGHTING_PATCHES[] = {
 }  // namespace
 
 void InstallLightingHooks() {
-  for (const LightingPatch& patch : LIGHTING_PATCHES) InjectHook(patch.site, RoutineAddress(patch.hook), HOOK_RETARGET);
+  constexpr uint32_t COUNT = sizeof LIGHTING_PATCHES / sizeof LIGHTING_PATCHES[0];
+  Patch lightingHooks[COUNT];
+  for (uint32_t i = 0; i < COUNT; ++i)
+    lightingHooks[i] = HookPatch(LIGHTING_PATCHES[i].site, RoutineAddress(LIGHTING_PATCHES[i].hook), HOOK_RETARGET);
+  ApplyPatchSet(lightingHooks);
 }
 
 // The colour routine's own result is not what the host's code after the

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host_core.h"
+#include "host_run.h"
 #include "host_fixture.h"
 #include "scratch_folder.h"
 #include "sketch.h"

@@ -23,7 +23,7 @@
 #include "frame.h"
 #include "host_addresses.h"
 #include "host_memory.h"
-#include "host_core.h"
+#include "host_run.h"
 #include "module.h"
 #include "scratch_folder.h"
 #include "session.h"

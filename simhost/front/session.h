@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "host_core.h"
+#include "host_run.h"
 #include "text_routines.h"
 
 namespace sim {

@@ -7,7 +7,7 @@
 
 #include "builds.h"
 #include "components.h"
-#include "host_core.h"
+#include "host_run.h"
 #include "host_memory.h"
 #include "module.h"
 #include "options.h"

@@ -1,4 +1,4 @@
-#include "host_core.h"
+#include "host_run.h"
 
 #include <windows.h>
 

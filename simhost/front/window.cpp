@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-#include "host_core.h"
+#include "host_run.h"
 #include "input.h"
 #include "render.h"
 

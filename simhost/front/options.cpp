@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "host_core.h"
+#include "host_run.h"
 #include "module.h"
 #include "strict_number.h"
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host_core.h"
+#include "host_run.h"
 #include "sketch.h"
 #include "timecycle_host.h"
 

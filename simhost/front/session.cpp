@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "components.h"
-#include "host_core.h"
+#include "host_run.h"
 #include "input.h"
 #include "render.h"
 #include "strict_number.h"

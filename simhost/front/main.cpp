@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "builds.h"
-#include "components.h"
 #include "host_run.h"
-#include "host_memory.h"
-#include "module.h"
+#include "load_changes.h"
 #include "options.h"
 #include "poster.h"
 #include "session.h"
-#include "timecycle_host.h"
 #include "window.h"
+#include "window_input.h"
 
 namespace {
 
@@ -60,47 +57,9 @@ void Usage() {
   for (int i = 0; i < sim::WINDOW_KEY_COUNT; ++i) {
     const sim::WindowKey& k = sim::WINDOW_KEYS[i];
     if (i == 0 || std::string(k.keyName) != sim::WINDOW_KEYS[i - 1].keyName)
-      std::printf("  %-10s host key %d\n", k.keyName, k.hostKey);
+      std::printf("  %-10s host key %d\n", k.keyName, sim::HostKeyOf(k.virtualKey));
   }
   std::printf("  Esc        ends the run\n");
-}
-
-int ListLoadChanges(int build, const char* file) {
-  sim::ResetHost();
-  sim::PresentBuild(build);
-  std::printf("simulated host: presenting %s\n",
-              build >= 1 && build <= 6 ? ("build " + std::to_string(build)).c_str() : "no known build");
-
-  // The test-access build reports what detection found; it holds the same
-  // code as the product.
-  if (sim::LoadModule(sim::TEST_ACCESS_MODULE)) {
-    std::printf("module detected: build %d\n", sim::Internal<int32_t>("BuildId"));
-    sim::UnloadModule();
-    sim::ResetHost();
-    sim::PresentBuild(build);
-  }
-
-  const sim::HostSnapshot before = sim::Snapshot();
-  if (!sim::LoadModule(file)) {
-    std::printf("cannot load %s\n", file);
-    return sim::RUN_FAILED;
-  }
-  const auto changes = sim::Diff(before);
-  std::printf("loaded %s: %zu host byte%s changed\n%s", file, changes.size(), changes.size() == 1 ? "" : "s",
-              sim::Describe(changes).c_str());
-  sim::UnloadModule();
-  return sim::RUN_DONE;
-}
-
-// The poster front end: the host's table, from the given file when there is
-// one (read by the host's loader), drawn as 24 x 4 sketches into one PNG.
-int WritePosterOfTable(const std::string& table, const std::string& path, std::string& error) {
-  sim::ResetHost();
-  if (!table.empty()) {
-    error = sim::LoadTimecycleFile(table);
-    if (!error.empty()) return sim::RUN_REFUSED;
-  }
-  return sim::WritePoster(path, error);
 }
 
 }  // namespace
@@ -121,14 +80,14 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       std::printf("simhost (Sundial) %s\n", SUNDIAL_VERSION);
       return sim::RUN_DONE;
     case sim::DriverMode::LIST_CHANGES:
-      return ListLoadChanges(options.run.build, options.run.module.c_str());
+      return sim::ListLoadChanges(options.run.build, options.run.module);
     case sim::DriverMode::SCRIPT: {
       sim::SessionOutcome outcome;
       rc = sim::PlaySession(options.run, outcome, report, error);
       break;
     }
     case sim::DriverMode::POSTER:
-      rc = WritePosterOfTable(options.run.table, options.poster, error);
+      rc = sim::WritePosterOfTable(options.run.table, options.poster, error);
       break;
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);

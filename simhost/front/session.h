@@ -22,20 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "controls.h"
+#include "drawing_summary.h"
 #include "host_run.h"
 #include "text_routines.h"
 
 namespace sim {
-
-// The editor's controls by name, as scripts may write them. A control
-// that has no pad slot or no key has -1 there.
-struct ControlName {
-  const char* name;
-  int padSlot;
-  int keyCode;
-};
-extern const ControlName CONTROL_NAMES[];
-extern const int CONTROL_NAME_COUNT;
 
 enum class SessionOp {
   FRAMES,
@@ -72,18 +64,6 @@ struct Session {
 // "NAME:LINE: what is wrong".
 bool ParseSession(const std::string& name, const std::string& text, Session& session, std::string& error);
 
-// One snapshot as a person reads it off the picture.
-struct SnapshotSummary {
-  std::string file;
-  int frame = 0;  // frames run before it
-  int hour = 0, weather = 0;
-  bool overlayDrawn = false;
-  std::string page;    // the highlighted row of the page list
-  std::string status;  // the value line
-  bool previewShown = false;
-  DrawColour preview;  // the preview box's colour
-};
-
 struct SessionOutcome {
   int frames = 0;
   std::vector<SnapshotSummary> snapshots;
@@ -93,10 +73,8 @@ struct SessionOutcome {
 // writing its pictures into the current folder. False with
 // "NAME:LINE: reason" when a picture cannot be made or written. Without
 // `paint` a snapshot is summarised only, and nothing is painted or written.
-bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error, bool paint = true);
-
-// The summary of a frame's drawing (what the overlay showed).
-SnapshotSummary SummariseDrawing(const FrameDrawing& drawing);
+bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error,
+                bool paint = true);
 
 // The run's options (module, build, output folder for the pictures and
 // DATA\timecyc.dat, a table to start from, the screen) and the script.
@@ -109,7 +87,7 @@ struct SessionOptions : HostRunOptions {
 bool ReadSession(const std::string& path, Session& session, std::string& error);
 
 // The whole of a scripted run: reads and checks the script, starts the host
-// run (host_core.h), runs the session there and lists what it wrote.
+// run (host_run.h), runs the session there and lists what it wrote.
 // Returns RUN_DONE when it ran, RUN_REFUSED for a bad script or table
 // (nothing run, nothing written), RUN_FAILED for any other failure;
 // `report` holds the listing, `error` the reason.

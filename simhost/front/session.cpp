@@ -20,8 +20,37 @@
 namespace sim {
 
 namespace {
-
 constexpr int MAX_KEY_CODE = 0xFFFF;
+}  // namespace
+
+const std::vector<ScriptCommandForm>& ScriptGrammar() {
+  static const std::vector<ScriptCommandForm> grammar = {
+      {"frames N",
+       "runs N host frames, 1.." + std::to_string(MAX_SESSION_FRAMES) + " (nearly an hour of the host)",
+       "frames 3"},
+      {"pad hold|release|press C...", "pad slots 0.." + std::to_string(PAD_SLOTS - 1) + ", by number or by script name",
+       "pad hold 16 switch"},
+      {"key hold|release|press C...", "host key codes 0.." + std::to_string(MAX_KEY_CODE) + ", by number or by script name", "key press 1043 fine"},
+      {"release-all", "lets go of every slot and key", "release-all"},
+      {"screen W H",
+       "the host screen size in pixels, 1.." + std::to_string(MAX_SCREEN) + " (" +
+           std::to_string(DEFAULT_SCREEN_WIDTH) + " x " + std::to_string(DEFAULT_SCREEN_HEIGHT) + " at start)",
+       "screen 800 600"},
+      {"set hour H", "the host's hour, 0..23", "set hour 14"},
+      {"set weather W", "the host's weather, 0..3 or SUNNY, CLOUDY, RAINY, FOGGY", "set weather RAINY"},
+      {"snapshot NAME.png",
+       "a picture of the last frame run, in the output folder; a plain file name that Windows accepts (no "
+       "control characters, none of the characters Windows forbids in names, no dot or space before .png, not a "
+       "device name such as CON or COM1)",
+       "snapshot one.png"},
+  };
+  return grammar;
+}
+
+const char* const SCRIPT_INPUT_NOTE =
+    "A held slot or key stays down until it is released; a pressed one is down for the next frame only.";
+
+namespace {
 
 bool SameName(const std::string& a, const char* b) { return _stricmp(a.c_str(), b) == 0; }
 

@@ -2,21 +2,9 @@
 // frames, pad and key input, screen size and host variables, with pictures
 // of chosen frames.
 //
-// One command a line; "#" starts a comment. The whole script is read and
-// checked before any frame runs, so a bad line stops the run with nothing
-// written.
-//
-//   frames N                     run N host frames
-//   pad hold|release|press C...  pad slots 0..20, or control names
-//   key hold|release|press C...  host key codes, or control names
-//   release-all                  let go of every slot and key
-//   screen W H                   the host screen size in pixels
-//   set hour H                   the host's hour, 0..23
-//   set weather W                the host's weather, 0..3 or SUNNY, CLOUDY, RAINY, FOGGY
-//   snapshot NAME.png            a picture of the last frame run
-//
-// A held slot or key stays down until released; a pressed one is down for
-// the next frame only.
+// One command a line (SCRIPT_GRAMMAR); "#" starts a comment. The whole
+// script is read and checked before any frame runs, so a bad line stops the
+// run with nothing written.
 #pragma once
 
 #include <string>
@@ -28,6 +16,17 @@
 #include "text_routines.h"
 
 namespace sim {
+
+// The script's commands as --help and the README list them, each with a
+// line that reads as it.
+struct ScriptCommandForm {
+  std::string form;     // "frames N"
+  std::string meaning;  // what it does
+  std::string example;  // a line of the command
+};
+const std::vector<ScriptCommandForm>& ScriptGrammar();
+// What a held and a pressed slot or key do.
+extern const char* const SCRIPT_INPUT_NOTE;
 
 enum class SessionOp {
   FRAMES,

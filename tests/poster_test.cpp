@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host_run.h"
 #include "host_fixture.h"
+#include "host_run.h"
 #include "scratch_folder.h"
 #include "sketch.h"
 #include "timecycle_host.h"

@@ -643,7 +643,6 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
   EXPECT_NE(report.find("  host loader, frame 15: read DATA\\timecyc.dat\n"), std::string::npos) << report;
 }
 
-
 // The summary reads what the host was asked to draw, not the module's look:
 // the same overlay in other colours, its current row anywhere in the list,
 // reads the same.

@@ -242,7 +242,6 @@ TEST(TestVariables, EachIsAWholeNumberInItsRange) {
   EXPECT_TRUE(CheckTestVariables(error)) << "the variables as the run was started: " << error;
 }
 
-
 // The script's commands stand once, in ScriptGrammar: each reads as its
 // example line, and --help and the README list them, in order, as it says.
 TEST(ScriptGrammar, HelpAndReadmeListTheCommandsAsTheGrammarHasThem) {

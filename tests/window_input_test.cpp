@@ -1,5 +1,7 @@
 // The live window's keys as the host gets them, frame by frame, without a
 // window: the key queue is fed what the window procedure would receive.
+#include "window_input.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,7 +10,6 @@
 #include "components.h"
 #include "controls.h"
 #include "input.h"
-#include "window_input.h"
 
 namespace {
 

@@ -25,12 +25,12 @@ constexpr int MAX_KEY_CODE = 0xFFFF;
 
 const std::vector<ScriptCommandForm>& ScriptGrammar() {
   static const std::vector<ScriptCommandForm> grammar = {
-      {"frames N",
-       "runs N host frames, 1.." + std::to_string(MAX_SESSION_FRAMES) + " (nearly an hour of the host)",
+      {"frames N", "runs N host frames, 1.." + std::to_string(MAX_SESSION_FRAMES) + " (nearly an hour of the host)",
        "frames 3"},
       {"pad hold|release|press C...", "pad slots 0.." + std::to_string(PAD_SLOTS - 1) + ", by number or by script name",
        "pad hold 16 switch"},
-      {"key hold|release|press C...", "host key codes 0.." + std::to_string(MAX_KEY_CODE) + ", by number or by script name", "key press 1043 fine"},
+      {"key hold|release|press C...",
+       "host key codes 0.." + std::to_string(MAX_KEY_CODE) + ", by number or by script name", "key press 1043 fine"},
       {"release-all", "lets go of every slot and key", "release-all"},
       {"screen W H",
        "the host screen size in pixels, 1.." + std::to_string(MAX_SCREEN) + " (" +

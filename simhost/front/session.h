@@ -72,8 +72,7 @@ struct SessionOutcome {
 // writing its pictures into the current folder. False with
 // "NAME:LINE: reason" when a picture cannot be made or written. Without
 // `paint` a snapshot is summarised only, and nothing is painted or written.
-bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error,
-                bool paint = true);
+bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint = true);
 
 // The run's options (module, build, output folder for the pictures and
 // DATA\timecyc.dat, a table to start from, the screen) and the script.

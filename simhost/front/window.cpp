@@ -100,8 +100,8 @@ bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT frame{0, 0, width, height + STRIP_HEIGHT};
   AdjustWindowRect(&frame, style, FALSE);
-  shown.window = CreateWindowA(wc.lpszClassName, TITLE, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
+  shown.window = CreateWindowA(wc.lpszClassName, TITLE, style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                               frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
   if (!shown.window) {
     error = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
     return false;

@@ -10,11 +10,11 @@ namespace sim {
 // Control and Space together switch the editor (fine and switch, one held
 // while the other goes down).
 const WindowKey WINDOW_KEYS[] = {
-    {VK_LEFT, "Left", "left"},           {VK_RIGHT, "Right", "right"},      {VK_UP, "Up", "page-back"},
-    {VK_DOWN, "Down", "page-forward"},   {VK_PRIOR, "Page Up", "increase"}, {VK_ADD, "+", "increase"},
-    {VK_OEM_PLUS, "+", "increase"},      {VK_NEXT, "Page Down", "decrease"}, {VK_SUBTRACT, "-", "decrease"},
-    {VK_OEM_MINUS, "-", "decrease"},     {VK_RETURN, "Enter", "action"},    {VK_SHIFT, "Shift", "coarse"},
-    {VK_CONTROL, "Ctrl", "fine"},        {VK_SPACE, "Space", "switch"},     {VK_TAB, "Tab", "once"},
+    {VK_LEFT, "Left", "left"},         {VK_RIGHT, "Right", "right"},       {VK_UP, "Up", "page-back"},
+    {VK_DOWN, "Down", "page-forward"}, {VK_PRIOR, "Page Up", "increase"},  {VK_ADD, "+", "increase"},
+    {VK_OEM_PLUS, "+", "increase"},    {VK_NEXT, "Page Down", "decrease"}, {VK_SUBTRACT, "-", "decrease"},
+    {VK_OEM_MINUS, "-", "decrease"},   {VK_RETURN, "Enter", "action"},     {VK_SHIFT, "Shift", "coarse"},
+    {VK_CONTROL, "Ctrl", "fine"},      {VK_SPACE, "Space", "switch"},      {VK_TAB, "Tab", "once"},
 };
 const int WINDOW_KEY_COUNT = sizeof WINDOW_KEYS / sizeof WINDOW_KEYS[0];
 

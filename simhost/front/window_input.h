@@ -46,9 +46,9 @@ class WindowKeyQueue {
     int virtualKey;
     bool down;
   };
-  std::deque<KeyEvent> events_;    // received, not yet taken by a frame
-  std::set<int> receivedDown_;     // virtual keys, as the queue leaves them
-  std::set<int> hostHasDown_;      // virtual keys, as the host has them
+  std::deque<KeyEvent> events_;  // received, not yet taken by a frame
+  std::set<int> receivedDown_;   // virtual keys, as the queue leaves them
+  std::set<int> hostHasDown_;    // virtual keys, as the host has them
 };
 
 }  // namespace sim

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host_core.h"
 #include "host_fixture.h"
+#include "host_run.h"
 #include "scratch_folder.h"
 #include "sketch.h"
 #include "timecycle_host.h"
@@ -169,7 +169,7 @@ TEST_F(Poster, FileThatCannotBeWrittenGivesTwoAndAReason) {
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
     std::string error;
-    EXPECT_EQ(sim::WritePoster(path, error), sim::RUN_REFUSED);
+    EXPECT_EQ(sim::WritePoster(path, error), sim::RUN_CANNOT_WRITE);
     EXPECT_NE(error.find("cannot write the poster " + path), std::string::npos) << error;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "no-such-folder"));
@@ -183,7 +183,7 @@ TEST_F(Poster, DiskFullLeavesNoPartialFile) {
     GTEST_SKIP() << "needs a file size limit: run by tests/scripts/disk_full.sh";
   ScratchFolder folder("sundial-poster");
   std::string error;
-  EXPECT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), sim::RUN_REFUSED);
+  EXPECT_EQ(sim::WritePoster(folder.prefix() + "poster.png", error), sim::RUN_CANNOT_WRITE);
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "poster.png"));
 }
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -23,7 +24,7 @@
 #include "frame.h"
 #include "host_addresses.h"
 #include "host_memory.h"
-#include "host_core.h"
+#include "host_run.h"
 #include "module.h"
 #include "scratch_folder.h"
 #include "session.h"
@@ -152,13 +153,17 @@ class Mutator {
 class FreshRuns {
  public:
   bool Start(const sim::HostRunOptions& options, std::string& error) {
-    if (sim::StartHostRun(options, error) != sim::RUN_DONE) return false;
+    run_ = std::make_unique<sim::HostRun>(options);
+    if (run_->Status() != sim::RUN_DONE) {
+      error = run_->Error();
+      return false;
+    }
     host_ = sim::Snapshot();
     for (const sim::ModuleSection& s : sim::LoadedModuleWritableSections())
       sections_.push_back({s.at, std::vector<uint8_t>(s.at, s.at + s.size)});
     return true;
   }
-  ~FreshRuns() { sim::StopHostRun(); }
+  sim::HostRun& Run() { return *run_; }
 
   // Every component reset, then the memory of the host and the module as after the load.
   void Fresh() {
@@ -175,6 +180,7 @@ class FreshRuns {
     uint8_t* at;
     std::vector<uint8_t> bytes;
   };
+  std::unique_ptr<sim::HostRun> run_;
   sim::HostSnapshot host_;
   std::vector<Section> sections_;
 };
@@ -312,8 +318,8 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
       int newPictures = 0;
       const sim::Session painted = NewPicturesOnly(within, demoSession, newPictures);
       const bool paint = newPictures > 0;
-      const bool ran = paint ? sim::RunSession(WithSmallPictures(painted), outcome, error)
-                             : sim::RunSession(within, outcome, error, false);
+      const bool ran = paint ? sim::RunSession(runs.Run(), WithSmallPictures(painted), outcome, error)
+                             : sim::RunSession(runs.Run(), within, outcome, error, false);
       EXPECT_TRUE(ran) << error;
       EXPECT_EQ(outcome.frames, frames);
       EXPECT_EQ(sim::FrameNumber(), frames);

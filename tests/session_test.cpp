@@ -643,4 +643,99 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
   EXPECT_NE(report.find("  host loader, frame 15: read DATA\\timecyc.dat\n"), std::string::npos) << report;
 }
 
+// The summary reads what the host was asked to draw, not the module's look:
+// the same overlay in other colours, its current row anywhere in the list,
+// reads the same.
+TEST(DrawingSummary, ReadsThePageAndStatusWhateverTheColours) {
+  struct Case {
+    sim::DrawColour status, row, current;
+    int currentRow;
+    const char* statusText;
+  };
+  const Case cases[] = {
+      {{0, 200, 0, 255}, {10, 10, 200, 255}, {200, 10, 10, 255}, 4, "  >40  110  200"},
+      {{255, 255, 255, 255}, {193, 164, 120, 255}, {20, 20, 20, 255}, 0, "14"},
+      {{90, 90, 90, 255}, {250, 250, 0, 255}, {0, 250, 250, 255}, 8, ""},
+  };
+  const char* const rows[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
+  const sim::DrawColour shadow{0, 0, 0, 255};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.currentRow);
+    sim::FrameDrawing d;
+    auto print = [&](float x, float y, const sim::DrawColour& colour, const std::string& text) {
+      d.texts.push_back({x + 2, y + 2, 0.7f, 0.7f, shadow, text});
+      d.texts.push_back({x, y, 0.7f, 0.7f, colour, text});
+    };
+    print(320, 400, c.status, c.statusText);
+    for (int r = 0; r < 9; ++r) print(620, 20.0f + 16 * r, r == c.currentRow ? c.current : c.row, rows[r]);
+    d.rects.push_back({580, 388, 620, 428, {40, 110, 200, 255}});
+    const sim::SnapshotSummary summary = sim::SummariseDrawing(d);
+    EXPECT_TRUE(summary.overlayDrawn);
+    EXPECT_EQ(summary.page, rows[c.currentRow]);
+    EXPECT_EQ(summary.status, c.statusText);
+    EXPECT_TRUE(summary.previewShown);
+  }
+}
+
+// A run ends with its scope, however it started: the module unloaded and
+// the current folder the one it started in.
+class HostRunScope : public HostTest {
+ protected:
+  static std::string CurrentFolder() {
+    char here[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, here);
+    return here;
+  }
+  std::string LongFolder() const { return folder + std::string(250, 'x'); }
+  // The scratch folder's removal cannot reach into it.
+  void TearDown() override {
+    for (const std::string& f : {LongFolder() + "\\DATA", LongFolder()})
+      RemoveDirectoryW(std::filesystem::path("\\\\?\\" + f).wstring().c_str());
+    HostTest::TearDown();
+  }
+  ScratchFolder scratch{"sundial-run"};
+  const std::string folder = scratch.prefix();
+};
+
+TEST_F(HostRunScope, StopsWhenItEndsOrCannotStart) {
+  std::ofstream(folder + "a-file", std::ios::binary) << "x";
+  std::ofstream(folder + "bad.dat", std::ios::binary) << "1 2 3\n";
+  struct Case {
+    const char* name;
+    std::string module, out, table;
+    int status;
+    std::string error;  // the start of it
+  };
+  const Case cases[] = {
+      {"started", sim::TEST_ACCESS_MODULE, folder + "out", "", sim::RUN_DONE, ""},
+      {"no module", folder + "none.asi", folder + "out", "", sim::RUN_FAILED, "cannot load the module"},
+      {"folder cannot be made", sim::TEST_ACCESS_MODULE, folder + "a-file\\out", "", sim::RUN_FAILED,
+       "cannot make the folder"},
+      // Made, but too long a path to be the current folder: the host would
+      // save into the folder the run started in.
+      {"folder too long to enter", sim::TEST_ACCESS_MODULE, LongFolder(), "", sim::RUN_FAILED,
+       "cannot make " + LongFolder() + "/ the current folder"},
+      {"bad table", sim::TEST_ACCESS_MODULE, folder + "out", folder + "bad.dat", sim::RUN_REFUSED, folder},
+  };
+  const std::string before = CurrentFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::HostRunOptions options;
+    options.module = c.module;
+    options.outFolder = c.out;
+    options.table = c.table;
+    {
+      const sim::HostRun run(options);
+      EXPECT_EQ(run.Status(), c.status);
+      EXPECT_EQ(run.Error().rfind(c.error, 0), 0u) << run.Error();
+      EXPECT_EQ(sim::LoadedModule() != nullptr, c.status == sim::RUN_DONE);
+      if (c.status == sim::RUN_DONE) {
+        EXPECT_NE(CurrentFolder(), before);
+      }
+    }
+    EXPECT_EQ(sim::LoadedModule(), nullptr);
+    EXPECT_EQ(CurrentFolder(), before);
+  }
+}
+
 }  // namespace

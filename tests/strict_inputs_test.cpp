@@ -242,4 +242,50 @@ TEST(TestVariables, EachIsAWholeNumberInItsRange) {
   EXPECT_TRUE(CheckTestVariables(error)) << "the variables as the run was started: " << error;
 }
 
+// The script's commands stand once, in ScriptGrammar: each reads as its
+// example line, and --help and the README list them, in order, as it says.
+TEST(ScriptGrammar, HelpAndReadmeListTheCommandsAsTheGrammarHasThem) {
+  auto oneLine = [](const std::string& text) {  // every run of white space one space
+    std::string out;
+    for (const char ch : text) {
+      const bool space = ch == ' ' || ch == '\n';
+      if (space && (out.empty() || out.back() == ' ')) continue;
+      out += space ? ' ' : ch;
+    }
+    return out;
+  };
+  const std::string help = oneLine(sim::UsageText());
+  std::vector<std::string> grammar;
+  for (const sim::ScriptCommandForm& c : sim::ScriptGrammar()) {
+    SCOPED_TRACE(c.form);
+    sim::Session session;
+    std::string error;
+    ASSERT_TRUE(sim::ParseSession("example", "frames 1\n" + c.example + "\n", session, error)) << error;
+    EXPECT_EQ(c.example.substr(0, c.example.find(' ')), c.form.substr(0, c.form.find(' ')));
+    EXPECT_NE(help.find(c.form + " " + c.meaning), std::string::npos) << "not in --help";
+    grammar.push_back(c.form + " | " + c.meaning);
+  }
+  for (int i = 0; i < sim::CONTROL_NAME_COUNT; ++i) EXPECT_NE(help.find(sim::CONTROL_NAMES[i].name), std::string::npos);
+
+  // The README's table of commands, its code marks and escaped bars taken out.
+  std::ifstream readme(std::string(SUNDIAL_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme);
+  std::vector<std::string> rows;
+  bool inTable = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line == "| Command | What it does |") inTable = true;
+    if (!inTable || line.rfind("| `", 0) != 0) {
+      if (inTable && line.empty()) break;
+      continue;
+    }
+    std::string row;
+    for (size_t i = 2; i + 2 < line.size(); ++i) {
+      if (line[i] == '\\' && line[i + 1] == '|') continue;
+      if (line[i] != '`') row += line[i];
+    }
+    rows.push_back(row);
+  }
+  EXPECT_THAT(rows, ::testing::ElementsAreArray(grammar));
+}
+
 }  // namespace

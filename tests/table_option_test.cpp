@@ -12,7 +12,7 @@
 
 #include "frame.h"
 #include "host_addresses.h"
-#include "host_core.h"
+#include "host_run.h"
 #include "module.h"
 #include "scratch_folder.h"
 #include "session.h"
@@ -69,16 +69,17 @@ TEST_F(TableOption, SavedTableStartedFromAndSavedAgainIsTheSameFile) {
   // The generated table, saved by the module.
   sim::SessionOptions first = Options("first", "");
   std::string error;
-  ASSERT_EQ(sim::StartHostRun(first, error), sim::RUN_DONE) << error;
-  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
-    for (int row = 0; row < 96; ++row) sim::SetTimecycleValue(c, row % 24, row / 24, GeneratedValue(c, row));
-  }
-  sim::Session save;
-  ASSERT_TRUE(sim::ParseSession("save", FileText(SAVE_SESSION), save, error)) << error;
   sim::SessionOutcome outcome;
-  const bool ran = sim::RunSession(save, outcome, error);
-  sim::StopHostRun();
-  ASSERT_TRUE(ran) << error;
+  {
+    sim::HostRun run(first);
+    ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+    for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+      for (int row = 0; row < 96; ++row) sim::SetTimecycleValue(c, row % 24, row / 24, GeneratedValue(c, row));
+    }
+    sim::Session save;
+    ASSERT_TRUE(sim::ParseSession("save", FileText(SAVE_SESSION), save, error)) << error;
+    ASSERT_TRUE(sim::RunSession(run, save, outcome, error)) << error;
+  }
   const std::string firstFile = first.outFolder + "\\DATA\\timecyc.dat";
   const std::string saved = FileText(firstFile);
   ASSERT_NE(saved, "");

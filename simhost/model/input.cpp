@@ -94,6 +94,8 @@ void ReleaseAllInput() {
   keysPressed.clear();
 }
 
+bool KeyHeld(int key) { return keysHeld.count(key) != 0; }
+
 const int16_t* PadRecordNow() { return padRecord; }
 
 SIM_HOST_COMPONENT(input, "input devices", &Reset, &BeginFrame, nullptr);

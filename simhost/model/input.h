@@ -28,6 +28,9 @@ void PressKey(int key);  // down for the next frame only
 
 void ReleaseAllInput();
 
+// Whether a host key is held (HoldKey, not yet released) for the frames to come.
+bool KeyHeld(int key);
+
 // The record as the module will read it this frame (values 0..41). Only pad
 // 1 is connected; the others read as a record of zeroes.
 const int16_t* PadRecordNow();

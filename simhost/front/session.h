@@ -2,40 +2,31 @@
 // frames, pad and key input, screen size and host variables, with pictures
 // of chosen frames.
 //
-// One command a line; "#" starts a comment. The whole script is read and
-// checked before any frame runs, so a bad line stops the run with nothing
-// written.
-//
-//   frames N                     run N host frames
-//   pad hold|release|press C...  pad slots 0..20, or control names
-//   key hold|release|press C...  host key codes, or control names
-//   release-all                  let go of every slot and key
-//   screen W H                   the host screen size in pixels
-//   set hour H                   the host's hour, 0..23
-//   set weather W                the host's weather, 0..3 or SUNNY, CLOUDY, RAINY, FOGGY
-//   snapshot NAME.png            a picture of the last frame run
-//
-// A held slot or key stays down until released; a pressed one is down for
-// the next frame only.
+// One command a line (SCRIPT_GRAMMAR); "#" starts a comment. The whole
+// script is read and checked before any frame runs, so a bad line stops the
+// run with nothing written.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "host_core.h"
+#include "controls.h"
+#include "drawing_summary.h"
+#include "host_run.h"
 #include "text_routines.h"
 
 namespace sim {
 
-// The editor's controls by name, as scripts may write them. A control
-// that has no pad slot or no key has -1 there.
-struct ControlName {
-  const char* name;
-  int padSlot;
-  int keyCode;
+// The script's commands as --help and the README list them, each with a
+// line that reads as it.
+struct ScriptCommandForm {
+  std::string form;     // "frames N"
+  std::string meaning;  // what it does
+  std::string example;  // a line of the command
 };
-extern const ControlName CONTROL_NAMES[];
-extern const int CONTROL_NAME_COUNT;
+const std::vector<ScriptCommandForm>& ScriptGrammar();
+// What a held and a pressed slot or key do.
+extern const char* const SCRIPT_INPUT_NOTE;
 
 enum class SessionOp {
   FRAMES,
@@ -72,18 +63,6 @@ struct Session {
 // "NAME:LINE: what is wrong".
 bool ParseSession(const std::string& name, const std::string& text, Session& session, std::string& error);
 
-// One snapshot as a person reads it off the picture.
-struct SnapshotSummary {
-  std::string file;
-  int frame = 0;  // frames run before it
-  int hour = 0, weather = 0;
-  bool overlayDrawn = false;
-  std::string page;    // the highlighted row of the page list
-  std::string status;  // the value line
-  bool previewShown = false;
-  DrawColour preview;  // the preview box's colour
-};
-
 struct SessionOutcome {
   int frames = 0;
   std::vector<SnapshotSummary> snapshots;
@@ -93,10 +72,7 @@ struct SessionOutcome {
 // writing its pictures into the current folder. False with
 // "NAME:LINE: reason" when a picture cannot be made or written. Without
 // `paint` a snapshot is summarised only, and nothing is painted or written.
-bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error, bool paint = true);
-
-// The summary of a frame's drawing (what the overlay showed).
-SnapshotSummary SummariseDrawing(const FrameDrawing& drawing);
+bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint = true);
 
 // The run's options (module, build, output folder for the pictures and
 // DATA\timecyc.dat, a table to start from, the screen) and the script.
@@ -109,7 +85,7 @@ struct SessionOptions : HostRunOptions {
 bool ReadSession(const std::string& path, Session& session, std::string& error);
 
 // The whole of a scripted run: reads and checks the script, starts the host
-// run (host_core.h), runs the session there and lists what it wrote.
+// run (host_run.h), runs the session there and lists what it wrote.
 // Returns RUN_DONE when it ran, RUN_REFUSED for a bad script or table
 // (nothing run, nothing written), RUN_FAILED for any other failure;
 // `report` holds the listing, `error` the reason.

@@ -1,11 +1,14 @@
 #include "options.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
+#include <sstream>
 
-#include "host_core.h"
+#include "host_run.h"
 #include "module.h"
 #include "strict_number.h"
+#include "window_input.h"
 
 namespace sim {
 
@@ -173,6 +176,77 @@ std::string OptionsHelp() {
     text += head + o.help + "\n";
   }
   return text;
+}
+
+namespace {
+
+// `text` in lines of at most 79 columns, the first after `head`, the others
+// indented as far.
+std::string Wrapped(const std::string& head, const std::string& text) {
+  std::string out = head, line;
+  std::istringstream words(text);
+  size_t column = head.size();
+  for (std::string w; words >> w;) {
+    if (column > head.size() && column + 1 + w.size() > 79) {
+      out += "\n" + std::string(head.size(), ' ');
+      column = head.size();
+    }
+    if (column > head.size()) {
+      out += ' ';
+      ++column;
+    }
+    out += w;
+    column += w.size();
+  }
+  return out + "\n";
+}
+
+std::string Padded(std::string text, size_t width) {
+  text.resize(std::max(text.size() + 1, width), ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  std::string text =
+      "usage: simhost [--build N] [--module FILE] [--script FILE | --window] [--out FOLDER]\n"
+      "               [--table FILE] [--screen W H]\n"
+      "       simhost --poster FILE.png [--table FILE]\n"
+      "\n"
+      "Without --script or --window, lists the host bytes that loading the plug-in\n"
+      "changed.\n"
+      "\n" +
+      OptionsHelp() +
+      "\n"
+      "A session script is plain text, one command a line; \"#\" starts a comment.\n"
+      "The whole script is checked first: a bad line stops the run, naming the\n"
+      "line, before any frame runs or any file is written.\n"
+      "\n";
+  for (const ScriptCommandForm& c : ScriptGrammar()) text += Wrapped(Padded("  " + c.form, 31), c.meaning);
+  text += "\n" + Wrapped("", SCRIPT_INPUT_NOTE) + "Script names of the controls (pad slot / key code):\n";
+  for (int i = 0; i < CONTROL_NAME_COUNT; ++i) {
+    const ControlName& c = CONTROL_NAMES[i];
+    char line[64];
+    char pad[8] = "-";
+    if (c.padSlot >= 0) std::snprintf(pad, sizeof pad, "%d", c.padSlot);
+    std::snprintf(line, sizeof line, "  %-14s %4s / %d\n", c.name, pad, c.keyCode);
+    text += line;
+  }
+  text +=
+      "The editor switches on and off with pad slot 15 pressed while 16 is held\n"
+      "(\"pad hold decrease\", \"pad press switch\"), or key 1049 pressed while\n"
+      "1043 is held (\"key hold switch\", \"key press fine\").\n"
+      "\n"
+      "The window's keys are the simulated host's, not the game's:\n";
+  for (int i = 0; i < WINDOW_KEY_COUNT; ++i) {
+    const WindowKey& k = WINDOW_KEYS[i];
+    if (i > 0 && std::string(k.keyName) == WINDOW_KEYS[i - 1].keyName) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, "  %-10s %s (host key %d)\n", k.keyName, k.control, HostKeyOf(k.virtualKey));
+    text += line;
+  }
+  return text + "  Esc        ends the run\n";
 }
 
 }  // namespace sim

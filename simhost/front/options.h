@@ -27,4 +27,8 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
 // The option list for --help.
 std::string OptionsHelp();
 
+// All that --help prints: the usage, the options, the script's commands
+// (ScriptGrammar), the control names and the window's keys.
+std::string UsageText();
+
 }  // namespace sim

@@ -7,18 +7,9 @@
 
 #include <string>
 
-#include "session.h"
+#include "host_run.h"
 
 namespace sim {
-
-// One physical key and the host key code it holds down.
-struct WindowKey {
-  int virtualKey;       // Windows virtual-key code
-  const char* keyName;  // as the README and the strip name it
-  int hostKey;          // host key code
-};
-extern const WindowKey WINDOW_KEYS[];
-extern const int WINDOW_KEY_COUNT;
 
 // Runs the window until Escape or until it is closed. `testPicture`, when
 // not empty, is where the window writes the renderer's picture of the

@@ -27,8 +27,13 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
 
 // Renders the poster and writes it as a PNG file, and nothing else:
 // RUN_DONE when written, RUN_FAILED when it cannot be made (no font),
-// RUN_REFUSED when the file cannot be written (nothing is left of it then).
-// The reason goes to error.
+// RUN_CANNOT_WRITE when the file cannot be written (nothing is left of it
+// then). The reason goes to error.
 int WritePoster(const std::string& path, std::string& error);
+
+// The poster front end: a run of the host without a module, its table read
+// from `table` by the host's loader when there is one, drawn into `path`.
+// RUN_REFUSED for a table the loader cannot read, else as WritePoster.
+int WritePosterOfTable(const std::string& table, const std::string& path, std::string& error);
 
 }  // namespace sim

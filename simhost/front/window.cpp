@@ -5,27 +5,13 @@
 #include <mmsystem.h>
 
 #include <cstdio>
-#include <deque>
-#include <set>
-#include <sstream>
+#include <vector>
 
-#include "host_core.h"
-#include "input.h"
+#include "host_run.h"
 #include "render.h"
+#include "window_input.h"
 
 namespace sim {
-
-// The simulated host's own mapping, not the game's: the game reads its keys
-// through its own settings. Control and Space together switch the editor
-// (fine and switch, one held while the other goes down).
-const WindowKey WINDOW_KEYS[] = {
-    {VK_LEFT, "Left", 1021},         {VK_RIGHT, "Right", 1022},       {VK_UP, "Up", 1019},
-    {VK_DOWN, "Down", 1020},         {VK_PRIOR, "Page Up", 1017},     {VK_ADD, "+", 1017},
-    {VK_OEM_PLUS, "+", 1017},        {VK_NEXT, "Page Down", 1018},    {VK_SUBTRACT, "-", 1018},
-    {VK_OEM_MINUS, "-", 1018},       {VK_RETURN, "Enter", 1045},      {VK_SHIFT, "Shift", 1046},
-    {VK_CONTROL, "Ctrl", 1049},      {VK_SPACE, "Space", 1043},       {VK_TAB, "Tab", 32},
-};
-const int WINDOW_KEY_COUNT = sizeof WINDOW_KEYS / sizeof WINDOW_KEYS[0];
 
 namespace {
 
@@ -39,72 +25,18 @@ constexpr int STRIP_LINE_COUNT = sizeof STRIP_LINES / sizeof STRIP_LINES[0];
 constexpr int STRIP_HEIGHT = 4 + 16 * STRIP_LINE_COUNT;
 constexpr double FRAME_SECONDS = 1.0 / 30;
 
-// A key going down or up, as the window received it.
-struct KeyEvent {
-  int virtualKey;
-  bool down;
-};
-
+// The window's state, reached from its procedure through the window's user data.
 struct Shown {
   HWND window = nullptr;
   int width = 0, height = 0;
-  std::vector<uint8_t> bgr;        // the frame as a top-down 24-bit DIB, rows padded to four bytes
-  std::deque<KeyEvent> keyEvents;  // received, not yet taken by a frame
-  std::set<int> keysReceivedDown;  // virtual keys, as the queue leaves them: a repeat of one is dropped
-  std::set<int> keysDown;          // virtual keys, as the host has them
+  std::vector<uint8_t> bgr;  // the frame as a top-down 24-bit DIB, rows padded to four bytes
+  WindowKeyQueue keys;
   bool quit = false;
 };
-Shown shown;
 
-const WindowKey* KeyFor(int virtualKey) {
-  for (const WindowKey& k : WINDOW_KEYS) {
-    if (k.virtualKey == virtualKey) return &k;
-  }
-  return nullptr;
-}
+Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
 
-void ReceiveKey(int virtualKey, bool down) {
-  if (virtualKey != VK_ESCAPE && !KeyFor(virtualKey)) return;
-  if (down ? !shown.keysReceivedDown.insert(virtualKey).second : !shown.keysReceivedDown.erase(virtualKey))
-    return;  // auto-repeat, or a release of a key the window never saw go down
-  shown.keyEvents.push_back({virtualKey, down});
-}
-
-// Hands the host the queued key events for one frame: every release up to
-// the first key going down, and that key. So each press acts in a frame of
-// its own, however many arrived between two frames, and a key let go before
-// the frame that saw it go down still acts in that frame, as if held. A key
-// that goes down again after a release in this frame waits for the next, so
-// that the host sees it up in between. Escape ends the run when its turn
-// comes, after the keys before it.
-void TakeKeyEvents() {
-  std::set<int> releasedNow;  // host keys
-  while (!shown.keyEvents.empty()) {
-    const KeyEvent e = shown.keyEvents.front();
-    if (e.virtualKey == VK_ESCAPE) {
-      shown.keyEvents.clear();
-      DestroyWindow(shown.window);
-      return;
-    }
-    const int hostKey = KeyFor(e.virtualKey)->hostKey;
-    if (e.down && releasedNow.count(hostKey)) return;
-    shown.keyEvents.pop_front();
-    if (e.down) {
-      shown.keysDown.insert(e.virtualKey);
-      HoldKey(hostKey);
-      return;
-    }
-    shown.keysDown.erase(e.virtualKey);
-    bool stillHeld = false;  // by another key of the same host key
-    for (int other : shown.keysDown) stillHeld = stillHeld || KeyFor(other)->hostKey == hostKey;
-    if (!stillHeld) {
-      ReleaseKey(hostKey);
-      releasedNow.insert(hostKey);
-    }
-  }
-}
-
-void Paint(HDC dc) {
+void Paint(const Shown& shown, HDC dc) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = shown.width;
@@ -127,23 +59,25 @@ void Paint(HDC dc) {
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(l);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  if (!GetWindowLongPtrA(window, GWLP_USERDATA)) return DefWindowProcA(window, message, w, l);
+  Shown& shown = ShownOf(window);
   switch (message) {
     case WM_KEYDOWN:
-      ReceiveKey(int(w), true);
+      shown.keys.Receive(int(w), true);
       return 0;
     case WM_KEYUP:
-      ReceiveKey(int(w), false);
+      shown.keys.Receive(int(w), false);
       return 0;
-    case WM_KILLFOCUS: {
-      // Keys let go while another window has the keyboard would stay held:
-      // every key down goes up, after what is queued.
-      const std::set<int> down = shown.keysReceivedDown;
-      for (int virtualKey : down) ReceiveKey(virtualKey, false);
+    case WM_KILLFOCUS:
+      shown.keys.LoseFocus();
       return 0;
-    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      Paint(BeginPaint(window, &ps));
+      Paint(shown, BeginPaint(window, &ps));
       EndPaint(window, &ps);
       return 0;
     }
@@ -155,7 +89,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window, message, w, l);
 }
 
-bool OpenWindow(int width, int height, std::string& error) {
+bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};
   wc.lpfnWndProc = &WindowProc;
@@ -166,8 +100,8 @@ bool OpenWindow(int width, int height, std::string& error) {
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT frame{0, 0, width, height + STRIP_HEIGHT};
   AdjustWindowRect(&frame, style, FALSE);
-  shown.window = CreateWindowA(wc.lpszClassName, TITLE, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+  shown.window = CreateWindowA(wc.lpszClassName, TITLE, style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                               frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
   if (!shown.window) {
     error = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -179,9 +113,9 @@ bool OpenWindow(int width, int height, std::string& error) {
 }
 
 // The frame last run, as the window shows it and, for tests, as a file.
-bool ShowFrame(const std::string& testPicture, Picture& last, std::string& error) {
+bool ShowFrame(const HostRun& run, Shown& shown, const std::string& testPicture, Picture& last, std::string& error) {
   Picture p;
-  if (!PictureOfShownFrame(p, error)) return false;
+  if (!run.PictureOfShownFrame(p, error)) return false;
   const size_t stride = (size_t(p.width) * 3 + 3) & ~size_t{3};
   shown.width = p.width;
   shown.height = p.height;
@@ -196,7 +130,7 @@ bool ShowFrame(const std::string& testPicture, Picture& last, std::string& error
     }
   }
   HDC dc = GetDC(shown.window);
-  Paint(dc);
+  Paint(shown, dc);
   ReleaseDC(shown.window, dc);
   if (!testPicture.empty() && (p.rgb != last.rgb || p.width != last.width)) {
     // Written aside and moved into place, so a reader never sees half a file.
@@ -221,13 +155,13 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
               std::string& error) {
   report.clear();
   if (!CanPaint(error)) return RUN_FAILED;
-  const int started = StartHostRun(options, error);
-  if (started != RUN_DONE) return started;
-  shown = Shown{};
-  if (!OpenWindow(options.screenWidth, options.screenHeight, error)) {
-    StopHostRun();
-    return RUN_FAILED;
+  HostRun run(options);
+  if (run.Status() != RUN_DONE) {
+    error = run.Error();
+    return run.Status();
   }
+  Shown shown;
+  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, error)) return RUN_FAILED;
   if (!testPicture.empty()) {
     POINT origin{0, 0};
     ClientToScreen(shown.window, &origin);
@@ -250,11 +184,13 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     QueryPerformanceCounter(&now);
     double t = Seconds(start, now, frequency);
     if (t >= due) {
-      TakeKeyEvents();
-      if (shown.quit) break;
+      if (!shown.keys.TakeForFrame()) {
+        DestroyWindow(shown.window);
+        break;
+      }
       lastFrame = t;
-      RunShownFrames(1);
-      ok = ShowFrame(testPicture, lastWritten, error);
+      run.RunShownFrames(1);
+      ok = ShowFrame(run, shown, testPicture, lastWritten, error);
       due += FRAME_SECONDS;
       if (t > due + 4 * FRAME_SECONDS) due = t + FRAME_SECONDS;
       QueryPerformanceCounter(&now);
@@ -271,17 +207,13 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   }
   timeEndPeriod(1);
   if (!shown.quit) DestroyWindow(shown.window);
-  StopHostRun();
   if (!ok) return RUN_FAILED;
 
-  std::ostringstream r;
   char rate[96];
   // The rate from the first frame to the last, which ran at time 0 and lastFrame.
   std::snprintf(rate, sizeof rate, " in %.1f s (%.1f a second)", lastFrame,
-                lastFrame > 0 ? (ShownFrames() - 1) / lastFrame : 0.0);
-  r << "window: " << BuildAndEditor() << "; " << Counted(ShownFrames(), "frame") << rate << "\n";
-  r << "outputs in " << OutFolder() << "\n" << RunOutputs();
-  report = r.str();
+                lastFrame > 0 ? (run.ShownFrames() - 1) / lastFrame : 0.0);
+  report = run.Report("window: " + run.BuildAndEditor() + "; " + Counted(run.ShownFrames(), "frame") + rate, "");
   return RUN_DONE;
 }
 

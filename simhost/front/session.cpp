@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "components.h"
-#include "host_core.h"
+#include "host_run.h"
 #include "input.h"
 #include "render.h"
 #include "strict_number.h"
@@ -19,29 +19,38 @@
 
 namespace sim {
 
-// The editor's requests by name; "switch" toggles the editor with
-// "decrease" held on the pad or "fine" held on the keys, and "once" makes a
-// held increase or decrease act once per press.
-const ControlName CONTROL_NAMES[] = {
-    {"switch", 15, 1043}, {"page-back", 8, 1019}, {"page-forward", 9, 1020}, {"left", 10, 1021},
-    {"right", 11, 1022},  {"increase", 14, 1017}, {"decrease", 16, 1018},    {"action", 14, 1045},
-    {"coarse", 4, 1046},  {"coarse-2", -1, 1047}, {"fine", 5, 1049},         {"fine-2", -1, 1050},
-    {"once", 6, 32},
-};
-const int CONTROL_NAME_COUNT = sizeof CONTROL_NAMES / sizeof CONTROL_NAMES[0];
+namespace {
+constexpr int MAX_KEY_CODE = 0xFFFF;
+}  // namespace
+
+const std::vector<ScriptCommandForm>& ScriptGrammar() {
+  static const std::vector<ScriptCommandForm> grammar = {
+      {"frames N", "runs N host frames, 1.." + std::to_string(MAX_SESSION_FRAMES) + " (nearly an hour of the host)",
+       "frames 3"},
+      {"pad hold|release|press C...", "pad slots 0.." + std::to_string(PAD_SLOTS - 1) + ", by number or by script name",
+       "pad hold 16 switch"},
+      {"key hold|release|press C...",
+       "host key codes 0.." + std::to_string(MAX_KEY_CODE) + ", by number or by script name", "key press 1043 fine"},
+      {"release-all", "lets go of every slot and key", "release-all"},
+      {"screen W H",
+       "the host screen size in pixels, 1.." + std::to_string(MAX_SCREEN) + " (" +
+           std::to_string(DEFAULT_SCREEN_WIDTH) + " x " + std::to_string(DEFAULT_SCREEN_HEIGHT) + " at start)",
+       "screen 800 600"},
+      {"set hour H", "the host's hour, 0..23", "set hour 14"},
+      {"set weather W", "the host's weather, 0..3 or SUNNY, CLOUDY, RAINY, FOGGY", "set weather RAINY"},
+      {"snapshot NAME.png",
+       "a picture of the last frame run, in the output folder; a plain file name that Windows accepts (no "
+       "control characters, none of the characters Windows forbids in names, no dot or space before .png, not a "
+       "device name such as CON or COM1)",
+       "snapshot one.png"},
+  };
+  return grammar;
+}
+
+const char* const SCRIPT_INPUT_NOTE =
+    "A held slot or key stays down until it is released; a pressed one is down for the next frame only.";
 
 namespace {
-
-constexpr int MAX_KEY_CODE = 0xFFFF;
-
-// What the overlay draws, as a viewer tells its parts apart: the value
-// line is white, the current page's row is the highlight colour.
-constexpr DrawColour STATUS_COLOUR{255, 255, 255, 255};
-constexpr DrawColour HIGHLIGHT_COLOUR{156, 91, 40, 255};
-
-bool SameColour(const DrawColour& a, const DrawColour& b) {
-  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
 
 bool SameName(const std::string& a, const char* b) { return _stricmp(a.c_str(), b) == 0; }
 
@@ -118,10 +127,7 @@ bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
     if (IsNumber(w)) {
       if (!in.ToNumber(w, device, 0, pad ? PAD_SLOTS - 1 : MAX_KEY_CODE, value)) return false;
     } else {
-      const ControlName* found = nullptr;
-      for (int i = 0; i < CONTROL_NAME_COUNT; ++i) {
-        if (SameName(w, CONTROL_NAMES[i].name)) found = &CONTROL_NAMES[i];
-      }
+      const ControlName* found = FindControl(w);
       if (!found) return in.Fail("unknown control \"" + w + "\"");
       value = pad ? found->padSlot : found->keyCode;
       if (value < 0) return in.Fail("control \"" + w + "\" has no " + device);
@@ -275,31 +281,12 @@ bool ParseSession(const std::string& name, const std::string& text, Session& ses
   return true;
 }
 
-SnapshotSummary SummariseDrawing(const FrameDrawing& drawing) {
-  SnapshotSummary s;
-  s.overlayDrawn = !drawing.texts.empty() || !drawing.rects.empty();
-  bool statusFound = false;
-  for (const DrawnText& t : drawing.texts) {
-    if (!statusFound && SameColour(t.colour, STATUS_COLOUR)) {
-      s.status = t.text;
-      statusFound = true;
-    }
-    if (SameColour(t.colour, HIGHLIGHT_COLOUR)) s.page = t.text;
-  }
-  for (const DrawnRect& r : drawing.rects) {
-    if (r.colour.a == 0) continue;
-    s.previewShown = true;
-    s.preview = r.colour;
-  }
-  return s;
-}
-
-bool RunSession(const Session& session, SessionOutcome& outcome, std::string& error, bool paint) {
+bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint) {
   outcome = SessionOutcome{};
   for (const SessionCommand& c : session.commands) {
     switch (c.op) {
       case SessionOp::FRAMES:
-        RunShownFrames(c.values[0]);
+        run.RunShownFrames(c.values[0]);
         outcome.frames += c.values[0];
         break;
       case SessionOp::PAD_HOLD:
@@ -335,7 +322,7 @@ bool RunSession(const Session& session, SessionOutcome& outcome, std::string& er
       case SessionOp::SNAPSHOT: {
         Picture picture;
         std::string why;
-        if (paint && !PictureOfShownFrame(picture, why)) {
+        if (paint && !run.PictureOfShownFrame(picture, why)) {
           error = LinePrefix(session.name, c.line) + why;
           return false;
         }
@@ -378,19 +365,18 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
   bool pictures = false;
   for (const SessionCommand& c : session.commands) pictures |= c.op == SessionOp::SNAPSHOT;
   if (pictures && !CanPaint(error)) return RUN_FAILED;
-  const int started = StartHostRun(options, error);
-  if (started != RUN_DONE) return started;
-  const bool ran = RunSession(session, outcome, error);
-  StopHostRun();
-  if (!ran) return RUN_FAILED;
+  HostRun run(options);
+  if (run.Status() != RUN_DONE) {
+    error = run.Error();
+    return run.Status();
+  }
+  if (!RunSession(run, session, outcome, error)) return RUN_FAILED;
 
-  std::ostringstream r;
-  r << "session " << options.script << ": " << BuildAndEditor() << "; " << Counted(outcome.frames, "frame") << ", "
-    << Counted(int(outcome.snapshots.size()), "picture") << "\n";
-  r << "outputs in " << OutFolder() << "\n";
-  for (const SnapshotSummary& s : outcome.snapshots) r << Describe(s);
-  r << RunOutputs();
-  report = r.str();
+  std::string details;
+  for (const SnapshotSummary& s : outcome.snapshots) details += Describe(s);
+  report = run.Report("session " + options.script + ": " + run.BuildAndEditor() + "; " +
+                          Counted(outcome.frames, "frame") + ", " + Counted(int(outcome.snapshots.size()), "picture"),
+                      details);
   return RUN_DONE;
 }
 

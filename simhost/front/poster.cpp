@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host_core.h"
+#include "host_run.h"
 #include "sketch.h"
 #include "timecycle_host.h"
 
@@ -104,9 +104,21 @@ int WritePoster(const std::string& path, std::string& error) {
   errno = 0;
   if (!WritePng(poster, path)) {
     error = "cannot write the poster " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-    return RUN_REFUSED;
+    return RUN_CANNOT_WRITE;
   }
   return RUN_DONE;
+}
+
+int WritePosterOfTable(const std::string& table, const std::string& path, std::string& error) {
+  HostRunOptions options;
+  options.module.clear();
+  options.table = table;
+  const HostRun run(options);
+  if (run.Status() != RUN_DONE) {
+    error = run.Error();
+    return run.Status();
+  }
+  return WritePoster(path, error);
 }
 
 }  // namespace sim

@@ -1,0 +1,191 @@
+#include "host_run.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "builds.h"
+#include "components.h"
+#include "frame.h"
+#include "host_addresses.h"
+#include "module.h"
+#include "text_routines.h"
+#include "timecycle_host.h"
+
+namespace sim {
+
+namespace {
+
+// The short jump's displacement byte once the module has re-aimed it: from
+// the byte after it to the drawing path's jump site.
+constexpr uint8_t DRAW_BRANCH_TO_JUMP = addr::DRAW_JUMP_SITE - (addr::DRAW_BRANCH_DISPLACEMENT + 1);
+static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
+}
+
+bool FileLines(const std::string& path, int& lines) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  lines = 0;
+  std::string line;
+  while (std::getline(file, line)) ++lines;
+  return true;
+}
+
+}  // namespace
+
+HostRun::HostRun(const HostRunOptions& options) : options_(options), out_(WithSlash(options.outFolder)) {
+  status_ = Start(error_);
+  if (status_ != RUN_DONE) Stop();
+}
+
+HostRun::~HostRun() { Stop(); }
+
+int HostRun::Start(std::string& error) {
+  ResetHost();
+  PresentBuild(options_.build);
+  SetScreenSize(options_.screenWidth, options_.screenHeight);
+  // The table is read from where the run was started, before anything is written.
+  if (!options_.table.empty()) {
+    error = LoadTimecycleFile(options_.table);
+    if (!error.empty()) return RUN_REFUSED;
+  }
+  width_ = ScreenWidth();
+  height_ = ScreenHeight();
+  scene_ = CurrentScene();
+
+  if (!options_.module.empty()) {
+    HostSnapshot before;
+    if (options_.keepLoadChanges) before = Snapshot();
+    if (!LoadModule(options_.module.c_str())) {
+      error = "cannot load the module " + options_.module;
+      return RUN_FAILED;
+    }
+    moduleLoaded_ = true;
+    if (options_.keepLoadChanges) loadChanges_ = Diff(before);
+    editorInstalled_ = EditorHooksInPlace();
+  }
+  if (options_.outFolder.empty()) return RUN_DONE;
+
+  std::error_code made;
+  std::filesystem::create_directories(out_ + "DATA", made);
+  if (made) {
+    error = "cannot make the folder " + out_ + "DATA";
+    return RUN_FAILED;
+  }
+  table_ = StateOf(out_ + "DATA/timecyc.dat");
+  backup_ = StateOf(out_ + "DATA/timecyc.dat.bak");
+  char previous[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryA(MAX_PATH, previous);
+  if (length == 0 || length >= MAX_PATH) {
+    error = "cannot read the current folder (error " + std::to_string(GetLastError()) + ")";
+    return RUN_FAILED;
+  }
+  // The host opens its data files relative to its current folder.
+  if (!SetCurrentDirectoryA(out_.c_str())) {
+    error = "cannot make " + out_ + " the current folder (error " + std::to_string(GetLastError()) + ")";
+    return RUN_FAILED;
+  }
+  previousFolder_ = previous;
+  return RUN_DONE;
+}
+
+void HostRun::Stop() {
+  // The folder the run started in stood a moment ago; should it be gone, the
+  // run's report still names its files by the paths it was given.
+  if (!previousFolder_.empty()) SetCurrentDirectoryA(previousFolder_.c_str());
+  previousFolder_.clear();
+  if (moduleLoaded_) UnloadModule();
+  moduleLoaded_ = false;
+}
+
+void HostRun::RunShownFrames(int count) {
+  RunFrames(count);
+  frames_ += count;
+  width_ = ScreenWidth();
+  height_ = ScreenHeight();
+  scene_ = CurrentScene();
+}
+
+bool HostRun::PictureOfShownFrame(Picture& picture, std::string& error) const {
+  return RenderFrame(LastFrameDrawing(), scene_, width_, height_, picture, error);
+}
+
+std::string HostRun::BuildAndEditor() const {
+  const int b = options_.build;
+  return (b >= 1 && b <= 6 ? "build " + std::to_string(b) : std::string("no known build")) +
+         (editorInstalled_ ? ", editor installed" : ", editor not installed");
+}
+
+std::string HostRun::Report(const std::string& heading, const std::string& details) {
+  Stop();
+  return heading + "\n" + "outputs in " + out_ + "\n" + details + Outputs();
+}
+
+HostRun::FileState HostRun::StateOf(const std::string& path) {
+  FileState f;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return f;
+  f.exists = true;
+  f.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  f.written = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+  return f;
+}
+
+// A save puts a new file in place, and a backup is made only where none
+// stood: either way the file's size or write time is not what it was.
+bool HostRun::Changed(const FileState& before, const FileState& now) {
+  return before.exists != now.exists || before.size != now.size || before.written != now.written;
+}
+
+std::string HostRun::Outputs() const {
+  std::ostringstream r;
+  if (!options_.table.empty()) r << "  started from the table " << options_.table << "\n";
+  for (const TimecycleLoad& load : TimecycleLoadHistory()) {
+    r << "  host loader, frame " << load.frame << ": ";
+    if (load.error.empty())
+      r << "read DATA\\timecyc.dat\n";
+    else
+      r << load.error << "; the table stays as it was\n";
+  }
+  // Files there before the run and left as they were are listed as such,
+  // never as this run's.
+  const std::string table = out_ + "DATA/timecyc.dat", backup = table + ".bak";
+  int lines = 0;
+  const bool there = FileLines(table, lines);
+  const bool saved = there && Changed(table_, StateOf(table));
+  if (there)
+    r << "  " << table << ": " << Counted(lines, "line")
+      << (saved ? "\n" : ", there before the run and not saved in it\n");
+  else
+    r << "  no DATA/timecyc.dat saved\n";
+  const bool backedUp = Changed(backup_, StateOf(backup));
+  if (FileLines(backup, lines))
+    r << "  " << backup << ": " << Counted(lines, "line")
+      << (backedUp ? ", the file as it was before the first save\n" : ", there before the run and kept\n");
+  else if (saved)
+    r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
+  return r.str();
+}
+
+bool CanPaint(std::string& error) {
+  Picture probe;
+  return RenderFrame(FrameDrawing{}, Scene{}, 1, 1, probe, error);
+}
+
+bool EditorHooksInPlace() {
+  return At<uint8_t>(addr::FRAME_CALL_SITE) == 0xE8 && InLoadedModule(Rel32Target(addr::FRAME_CALL_SITE)) &&
+         At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) == DRAW_BRANCH_TO_JUMP &&
+         At<uint8_t>(addr::DRAW_JUMP_SITE) == 0xE9 && InLoadedModule(Rel32Target(addr::DRAW_JUMP_SITE));
+}
+
+std::string Counted(int count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace sim

@@ -1,0 +1,47 @@
+// The simulated host's run driver: loads the plug-in into a host that
+// presents a given build and either shows what loading changed, plays a
+// session script, or shows the host live in a window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host_run.h"
+#include "load_changes.h"
+#include "options.h"
+#include "poster.h"
+#include "session.h"
+#include "window.h"
+
+extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
+  sim::DriverOptions options;
+  std::string report, error;
+  if (!sim::ParseDriverOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "simhost: %s\n", error.c_str());
+    return sim::RUN_REFUSED;
+  }
+  int rc = sim::RUN_DONE;
+  switch (options.mode) {
+    case sim::DriverMode::HELP:
+      std::fputs(sim::UsageText().c_str(), stdout);
+      return sim::RUN_DONE;
+    case sim::DriverMode::VERSION:
+      std::printf("simhost (Sundial) %s\n", SUNDIAL_VERSION);
+      return sim::RUN_DONE;
+    case sim::DriverMode::LIST_CHANGES:
+      return sim::ListLoadChanges(options.run.build, options.run.module);
+    case sim::DriverMode::SCRIPT: {
+      sim::SessionOutcome outcome;
+      rc = sim::PlaySession(options.run, outcome, report, error);
+      break;
+    }
+    case sim::DriverMode::POSTER:
+      rc = sim::WritePosterOfTable(options.run.table, options.poster, error);
+      break;
+    case sim::DriverMode::WINDOW:
+      rc = sim::RunWindow(options.run, options.testPicture, report, error);
+      break;
+  }
+  std::fputs(report.c_str(), stdout);
+  if (rc != sim::RUN_DONE) std::fprintf(stderr, "simhost: %s\n", error.c_str());
+  return rc;
+}

@@ -60,7 +60,7 @@ TEST_F(PatchPrimitives, RetargetedCallReachesTheTargetAndKeepsItsOpcode) {
     EXPECT_LE(c.address, CODE + 4);
   }
   EXPECT_EQ(sim::At<uint8_t>(CODE), 0xE8);
-  EXPECT_EQ(sim::At<int32_t>(CODE + 1), int32_t(target - (CODE + 5)));
+  EXPECT_EQ(sim::Rel32Target(CODE), target);
 }
 
 TEST_F(PatchPrimitives, RetargetLeavesAJumpOpcodeAlone) {
@@ -148,7 +148,7 @@ TEST_F(PatchPrimitives, RangeAcrossTwoPagesGetsEachPagesOwnProtectionBack) {
   ASSERT_TRUE(sim::SetPageProtection(second, PAGE_READONLY));
   injectHook(second - 2, second + 0x100, HOOK_CALL);
   EXPECT_EQ(sim::At<uint8_t>(second - 2), 0xE8);
-  EXPECT_EQ(sim::At<int32_t>(second - 1), 0x100 - 3);
+  EXPECT_EQ(sim::Rel32Target(second - 2), second + 0x100);
   EXPECT_EQ(sim::ProtectionOf(first), uint32_t(PAGE_EXECUTE_READ));
   EXPECT_EQ(sim::ProtectionOf(second), uint32_t(PAGE_READONLY));
 }

@@ -3,7 +3,7 @@
 #include "testaccess/test_access.h"
 #include "timecycle/frame_update.h"
 #include "timecycle/overlay.h"
-#include "timecycle/table.h"
+#include "timecycle/editor_state.h"
 
 SUNDIAL_INTERNALS(INTERNAL(InstallEditorHooks), INTERNAL(EditorFrameUpdate), INTERNAL(OverlayTrampoline),
                   INTERNAL(EditorOverlayDraw), INTERNAL(editorActive), INTERNAL(currentPage), INTERNAL(statusText),

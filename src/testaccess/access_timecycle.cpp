@@ -2,7 +2,7 @@
 #include "testaccess/test_access.h"
 #include "timecycle/decimal.h"
 #include "timecycle/frame_update.h"
-#include "timecycle/table.h"
+#include "timecycle/editor_state.h"
 #include "timecycle/writer.h"
 
 SUNDIAL_INTERNALS(INTERNAL(EditorFrameUpdate), INTERNAL(SaveTimecycleFile), INTERNAL(editorActive),

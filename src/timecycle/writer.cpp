@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "host/host_binding.h"
+#include "timecycle/columns.h"
 #include "timecycle/decimal.h"
-#include "timecycle/table.h"
 
 namespace {
 

@@ -33,12 +33,14 @@ bool WrittenWhole(int column) { return column >= BLUR_R; }
 
 // What follows each value of a row: a space between the components of one
 // colour, a tab after a group, a line feed after the last.
-char Separator(int column) {
-  if (column == COLUMNS - 1) return '\n';
-  const char* a = TimecycleTable[column].name;
-  const char* b = TimecycleTable[column + 1].name;
-  const char* space = std::strchr(a, ' ');
-  return space && std::strncmp(a, b, size_t(space - a) + 1) == 0 ? ' ' : '\t';
+void Separators(char (&separators)[COLUMNS]) {
+  for (int c = 0; c + 1 < COLUMNS; ++c) {
+    const char* a = TimecycleTable[c].name;
+    const char* space = std::strchr(a, ' ');
+    const bool sameColour = space && std::strncmp(a, TimecycleTable[c + 1].name, size_t(space - a) + 1) == 0;
+    separators[c] = sameColour ? ' ' : '\t';
+  }
+  separators[COLUMNS - 1] = '\n';
 }
 
 // The file is opened in binary mode and gets here the carriage returns
@@ -52,7 +54,7 @@ char* Put(char* out, const char* text) {
   return out;
 }
 
-char* PutRow(char* out, int h, int w) {
+char* PutRow(char* out, const char (&separators)[COLUMNS], int h, int w) {
   for (int c = 0; c < COLUMNS; ++c) {
     switch (TimecycleTable[c].type) {
       case ELEMENT_INT32:
@@ -67,9 +69,8 @@ char* PutRow(char* out, int h, int w) {
         break;
       }
     }
-    const char separator = Separator(c);
-    if (separator == '\n') *out++ = '\r';
-    *out++ = separator;
+    if (separators[c] == '\n') *out++ = '\r';
+    *out++ = separators[c];
   }
   return out;
 }
@@ -82,12 +83,14 @@ bool WritePiece(FILE* file, const char* end) {
 // A full disk shows only when a buffer reaches the file, so the stream's
 // error flag is read after every piece as well as each write's result.
 bool WriteTable(FILE* file) {
+  char separators[COLUMNS];
+  Separators(separators);
   char* out = piece;
   for (int w = 0; w < WEATHERS; ++w) {
     out = Put(Put(Put(out, "//\n/////////////////////////////////////////// "), weatherNames[w]), "\n//\n");
     for (int h = 0; h < HOURS; ++h) {
       if (h % 12 == 0) out = Put(out, fileHeaderComment);
-      out = PutRow(Put(Put(Put(out, "// "), hourNames[h]), "\n"), h, w);
+      out = PutRow(Put(Put(Put(out, "// "), hourNames[h]), "\n"), separators, h, w);
       if (size_t(piece + PIECE - out) < HOUR_ROOM) {
         if (!WritePiece(file, out)) return false;
         out = piece;
@@ -95,11 +98,6 @@ bool WriteTable(FILE* file) {
     }
   }
   return WritePiece(file, out) && std::fflush(file) == 0 && !std::ferror(file);
-}
-
-bool IsFile(const char* path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
@@ -116,7 +114,8 @@ void RemoveFile(const char* path) {
 bool SaveTimecycleFile() {
   HostFileSetup("");
   // A read-only file is the player's to keep. Windows would refuse to
-  // replace it anyway; not every system that runs the host does.
+  // replace it anyway; not every system that runs the host does. What the
+  // file is decides on the backup too: each look at it costs the frame.
   const DWORD attributes = GetFileAttributesA(TIMECYCLE_PATH);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
 
@@ -133,7 +132,8 @@ bool SaveTimecycleFile() {
   }
 
   bool madeBackup = false;
-  if (IsFile(TIMECYCLE_PATH) && !Exists(BACKUP_PATH)) {
+  const bool isFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (isFile && !Exists(BACKUP_PATH)) {
     if (!CopyFileA(TIMECYCLE_PATH, BACKUP_PATH, TRUE)) {
       RemoveFile(BACKUP_PATH);
       RemoveFile(TEMPORARY_PATH);

@@ -7,10 +7,15 @@
 //   editor on;
 // - one save: the frame in which the action on "SAVE FILE" runs, beside the
 //   floor of writing the same bytes to a new file and renaming it over the
-//   old one.
-// The last two are the stalls a player would feel; they have no target.
+//   old one; the save's target is at most SAVE_TARGET times that floor;
+// - where a save's time went: the table's 3,840 values through the C
+//   runtime's formatted print, one call a value, against the module's own
+//   formatter, which must write the same text for every value (its table of
+//   cases and a seeded sweep, against the runtime's "%.1f").
+// The overlay has no target.
 #include <windows.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +32,8 @@
 #include "host_memory.h"
 #include "module.h"
 #include "routines.h"
+#include "tenths_sweep.h"
+#include "timecycle_host.h"
 
 namespace {
 
@@ -37,6 +44,9 @@ constexpr int SAVE_ROUNDS = 51;
 constexpr double OFF_TARGET_NS = 50;
 constexpr double ON_TARGET_NS = 2000;
 constexpr int HOOK_RETARGET = 2;
+constexpr double SAVE_TARGET = 1.30;
+constexpr int FORMAT_ROUNDS = 21;
+constexpr long SWEEP_VALUES = 1000000;
 
 int16_t padRecord[42];
 
@@ -157,8 +167,10 @@ bool SaveBench(uint8_t& editorActive, int32_t& currentPage) {
   std::printf("one save: the frame with the action on \"SAVE FILE\", median of %d, %zu bytes, file in %s\n",
               SAVE_ROUNDS, bytes.size(), folder.c_str() + 2);
   std::printf("  %-46s %8.1f us\n", "save frame (backup already made)", ms[0] * 1e3);
-  std::printf("  %-46s %8.1f us  save/floor %.2f\n", "floor: same bytes to a new file, renamed over", ms[1] * 1e3,
-              ms[0] / ms[1]);
+  const bool fast = ms[0] <= SAVE_TARGET * ms[1];
+  std::printf("  %-46s %8.1f us  save/floor %.2f (target <= %.2f) %s\n", "floor: same bytes to a new file, renamed over",
+              ms[1] * 1e3, ms[0] / ms[1], SAVE_TARGET, fast ? "ok" : "MISSED");
+  if (!fast) bench::Missed("the save's frame: above its target against the floor");
   DeleteFileA(file);
   DeleteFileA(temporary);
   DeleteFileA(backup);
@@ -170,7 +182,62 @@ bool SaveBench(uint8_t& editorActive, int32_t& currentPage) {
     bench::Missed("the save in the save benchmark failed");
     return false;
   }
-  return true;
+  return fast;
+}
+
+// Every value of the host's table as the file writes it: one text a value,
+// into one buffer, either way.
+template <typename Float, typename Whole>
+void FormatTable(Float tenths, Whole whole) {
+  static char text[64];
+  for (int h = 0; h < 24; ++h) {
+    for (int w = 0; w < 4; ++w) {
+      for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+        switch (sim::addr::COLUMNS[c].type) {
+          case sim::addr::ColumnType::INT32: whole(text, sim::TimecycleInt(c, h, w)); break;
+          case sim::addr::ColumnType::INT16: whole(text, sim::TimecycleShort(c, h, w)); break;
+          case sim::addr::ColumnType::FLOAT:
+            if (c >= sim::col::BLUR_R) whole(text, int32_t(sim::TimecycleFloat(c, h, w)));
+            else tenths(text, sim::TimecycleFloat(c, h, w));
+        }
+      }
+    }
+  }
+}
+
+bool FormatterBench() {
+  const auto writeTenths = sim::InternalRoutine<sim::WriteTenthsFn>("WriteTenths");
+  const auto writeInteger = sim::InternalRoutine<char*(char*, int32_t)>("WriteInteger");
+  const std::vector<double> ms = bench::MedianMs(
+      FORMAT_ROUNDS,
+      {
+          {[] {},
+           [] {
+             FormatTable([](char* t, float v) { std::snprintf(t, 64, "%.1f", double(v)); },
+                         [](char* t, int32_t v) { std::snprintf(t, 64, "%d", v); });
+           }},
+          {[] {}, [&] { FormatTable(writeTenths, writeInteger); }},
+      });
+  std::printf("where a save's time goes: the host's day cycle, 3840 values, one call a value, median of %d\n",
+              FORMAT_ROUNDS);
+  std::printf("  %-46s %8.1f us\n", "the C runtime's snprintf, \"%d\" and \"%.1f\"", ms[0] * 1e3);
+  std::printf("  %-46s %8.1f us\n", "the module's formatter", ms[1] * 1e3);
+
+  long failed = 0;
+  for (const sim::TenthsCase& c : sim::TENTHS_CASES) {
+    const std::string module = sim::ModuleTenths(writeTenths, c.value), runtime = sim::RuntimeTenths(c.value);
+    const bool same = module == c.text && runtime == c.text;
+    failed += !same;
+    std::printf("  float %08x  %-44s %s", unsigned(std::bit_cast<uint32_t>(c.value)), c.text, same ? "ok\n" : "");
+    if (!same) std::printf("DIFFERENT: module %s, runtime %s\n", module.c_str(), runtime.c_str());
+  }
+  const sim::TenthsSweepResult r = sim::TenthsSweep(writeTenths, sim::TENTHS_SWEEP_SEED, SWEEP_VALUES);
+  std::printf("the formatter against the runtime's \"%%.1f\": %zu cases, %ld different; sweep of %ld floats (seed %u), "
+              "%ld different%s%s\n",
+              std::size(sim::TENTHS_CASES), failed, r.values, unsigned(sim::TENTHS_SWEEP_SEED), r.mismatches,
+              r.mismatches ? ", first: " : "", r.first.c_str());
+  if (failed != 0 || r.mismatches != 0) bench::Missed("the formatter writes a text the runtime does not");
+  return failed == 0 && r.mismatches == 0;
 }
 
 struct Case {
@@ -243,8 +310,9 @@ bool FrameUpdateBench() {
   if (!allocatedNothing) bench::Missed("EditorFrameUpdate: the module allocated");
   const bool drawn = OverlayBench(editorActive, currentPage);
   const bool saved = SaveBench(editorActive, currentPage);
+  const bool formatted = FormatterBench();
   sim::UnloadModule();
-  return met && allocatedNothing && drawn && saved;
+  return met && allocatedNothing && drawn && saved && formatted;
 }
 
 namespace {

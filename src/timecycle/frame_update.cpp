@@ -5,8 +5,9 @@
 
 #include "host/host_binding.h"
 #include "timecycle/decimal.h"
+#include "timecycle/editor_state.h"
 #include "timecycle/nearest_sum.h"
-#include "timecycle/table.h"
+#include "timecycle/pages.h"
 #include "timecycle/writer.h"
 
 namespace {
@@ -44,7 +45,8 @@ constexpr int KEY_FINE_B = 1050;
 
 constexpr uint8_t EDITOR_BIT = 0x02;
 constexpr int32_t COMPONENT_MAX = 255;
-constexpr int32_t SHORT_MAX = 255;
+// The 16-bit pages stop where the colour components do, not at the type's limit.
+constexpr int32_t SHORT_PAGE_MAX = 255;
 
 bool Held(const int16_t* pad, int button) { return pad[button] != 0; }
 bool NewlyPressed(const int16_t* pad, int button) { return pad[button] != 0 && pad[PAD_PREVIOUS + button] == 0; }
@@ -179,7 +181,9 @@ void EditFloat(const int16_t* pad, const EditorPage& page, int h, int w) {
 void EditShort(const int16_t* pad, const EditorPage& page, int h, int w) {
   int16_t* value = TimecycleElement<int16_t>(page.columns[0], h, w);
   const int step = Coarse(pad) ? 2 : 1;
-  if (Repeating(pad, BUTTON_INCREASE, KEY_INCREASE)) *value = static_cast<int16_t>(Raised(*value, step, SHORT_MAX));
+  if (Repeating(pad, BUTTON_INCREASE, KEY_INCREASE)) {
+    *value = static_cast<int16_t>(Raised(*value, step, SHORT_PAGE_MAX));
+  }
   if (Repeating(pad, BUTTON_DECREASE, KEY_DECREASE)) *value = static_cast<int16_t>(Lowered(*value, step));
   std::snprintf(statusText, sizeof statusText, "%d", *value);
 }

@@ -4,7 +4,8 @@
 
 #include "host/host_binding.h"
 #include "host/records.h"
-#include "timecycle/table.h"
+#include "timecycle/editor_state.h"
+#include "timecycle/pages.h"
 
 const uint32_t overlayHostStep = host_address::DRAW_PATH_SKIPPED;
 const uint32_t overlayHostResume = host_address::DRAW_PATH_RESUME;

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "host/host_binding.h"
+#include "timecycle/columns.h"
 #include "timecycle/decimal.h"
-#include "timecycle/table.h"
 
 namespace {
 
@@ -18,53 +19,85 @@ constexpr const char* TEMPORARY_PATH = "DATA\\timecyc.dat.new";
 // The player's own file as it was before the first save.
 constexpr const char* BACKUP_PATH = "DATA\\timecyc.dat.bak";
 
-int Int(int column, int h, int w) { return *TimecycleElement<int32_t>(column, h, w); }
-double Float(int column, int h, int w) { return *TimecycleElement<float>(column, h, w); }
-int Short(int column, int h, int w) { return *TimecycleElement<int16_t>(column, h, w); }
-int Blur(int column, int h, int w) { return WholeNumber(*TimecycleElement<float>(column, h, w)); }
+// The text is made here and handed to the runtime in large pieces: its
+// formatted print took most of a save's time. The host's day cycle fits
+// in one piece.
+constexpr size_t PIECE = 32768;
+// More than any one hour adds: a banner, the header, the hour line and a row
+// of the longest values (under 700 bytes).
+constexpr size_t HOUR_ROOM = 4096;
+char piece[PIECE];
 
-// The float columns of a row, each written with one decimal.
-constexpr int FLOAT_COLUMNS[] = {SUN_SZ, SPR_SZ, SPR_BGHT, FAR_CLP, FOG_ST, LIGHT_ON_GROUND};
-constexpr int FLOAT_COUNT = sizeof FLOAT_COLUMNS / sizeof FLOAT_COLUMNS[0];
+// The Blur columns are whole numbers in the file.
+bool WrittenWhole(int column) { return column >= BLUR_R; }
 
-bool WriteRow(FILE* file, int h, int w) {
-  char tenths[FLOAT_COUNT][DECIMAL_TEXT];
-  for (int i = 0; i < FLOAT_COUNT; ++i) FormatDecimal(tenths[i], sizeof tenths[i], Float(FLOAT_COLUMNS[i], h, w), 1);
-  const int written = std::fprintf(
-      file,
-      "%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%s\t%s\t%s\t%d\t%d\t%d\t%s\t%s\t%s\t"
-      "%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d %d\n",
-      Int(AMB_R, h, w), Int(AMB_G, h, w), Int(AMB_B, h, w), Int(DIR_R, h, w), Int(DIR_G, h, w), Int(DIR_B, h, w),
-      Int(SKY_TOP_R, h, w), Int(SKY_TOP_G, h, w), Int(SKY_TOP_B, h, w), Int(SKY_BOT_R, h, w), Int(SKY_BOT_G, h, w),
-      Int(SKY_BOT_B, h, w), Int(SUN_CORE_R, h, w), Int(SUN_CORE_G, h, w), Int(SUN_CORE_B, h, w),
-      Int(SUN_CORONA_R, h, w), Int(SUN_CORONA_G, h, w), Int(SUN_CORONA_B, h, w), tenths[0], tenths[1], tenths[2],
-      Short(SHDW, h, w), Short(LIGHT_SHD, h, w), Short(TREE_SHD, h, w), tenths[3], tenths[4], tenths[5],
-      Int(LOW_CLOUDS_R, h, w),
-      Int(LOW_CLOUDS_G, h, w), Int(LOW_CLOUDS_B, h, w), Int(TOP_CLOUD_R, h, w), Int(TOP_CLOUD_G, h, w),
-      Int(TOP_CLOUD_B, h, w), Int(BOTTOM_CLOUD_R, h, w), Int(BOTTOM_CLOUD_G, h, w), Int(BOTTOM_CLOUD_B, h, w),
-      Blur(BLUR_R, h, w), Blur(BLUR_G, h, w), Blur(BLUR_B, h, w), Blur(BLUR_A, h, w));
-  return written >= 0;
+// What follows each value of a row: a space between the components of one
+// colour, a tab after a group, a line feed after the last.
+void Separators(char (&separators)[COLUMNS]) {
+  for (int c = 0; c + 1 < COLUMNS; ++c) {
+    const char* a = TimecycleTable[c].name;
+    const char* space = std::strchr(a, ' ');
+    const bool sameColour = space && std::strncmp(a, TimecycleTable[c + 1].name, size_t(space - a) + 1) == 0;
+    separators[c] = sameColour ? ' ' : '\t';
+  }
+  separators[COLUMNS - 1] = '\n';
+}
+
+// The file is opened in binary mode and gets here the carriage returns
+// that text mode would add: the runtime then hands each piece to the system
+// in one write.
+char* Put(char* out, const char* text) {
+  for (; *text != '\0'; ++text) {
+    if (*text == '\n') *out++ = '\r';
+    *out++ = *text;
+  }
+  return out;
+}
+
+char* PutRow(char* out, const char (&separators)[COLUMNS], int h, int w) {
+  for (int c = 0; c < COLUMNS; ++c) {
+    switch (TimecycleTable[c].type) {
+      case ELEMENT_INT32:
+        out = WriteInteger(out, *TimecycleElement<int32_t>(c, h, w));
+        break;
+      case ELEMENT_INT16:
+        out = WriteInteger(out, *TimecycleElement<int16_t>(c, h, w));
+        break;
+      case ELEMENT_FLOAT: {
+        const float value = *TimecycleElement<float>(c, h, w);
+        out = WrittenWhole(c) ? WriteInteger(out, WholeNumber(value)) : WriteTenths(out, value);
+        break;
+      }
+    }
+    if (separators[c] == '\n') *out++ = '\r';
+    *out++ = separators[c];
+  }
+  return out;
+}
+
+bool WritePiece(FILE* file, const char* end) {
+  const size_t length = size_t(end - piece);
+  return std::fwrite(piece, 1, length, file) == length && !std::ferror(file);
 }
 
 // A full disk shows only when a buffer reaches the file, so the stream's
-// error flag is read after every line as well as each write's result.
+// error flag is read after every piece as well as each write's result.
 bool WriteTable(FILE* file) {
+  char separators[COLUMNS];
+  Separators(separators);
+  char* out = piece;
   for (int w = 0; w < WEATHERS; ++w) {
-    if (std::fprintf(file, "//\n/////////////////////////////////////////// %s\n//\n", weatherNames[w]) < 0) {
-      return false;
-    }
+    out = Put(Put(Put(out, "//\n/////////////////////////////////////////// "), weatherNames[w]), "\n//\n");
     for (int h = 0; h < HOURS; ++h) {
-      if (h % 12 == 0 && std::fputs(fileHeaderComment, file) < 0) return false;
-      if (std::fprintf(file, "// %s\n", hourNames[h]) < 0) return false;
-      if (!WriteRow(file, h, w) || std::ferror(file)) return false;
+      if (h % 12 == 0) out = Put(out, fileHeaderComment);
+      out = PutRow(Put(Put(Put(out, "// "), hourNames[h]), "\n"), separators, h, w);
+      if (size_t(piece + PIECE - out) < HOUR_ROOM) {
+        if (!WritePiece(file, out)) return false;
+        out = piece;
+      }
     }
   }
-  return std::fflush(file) == 0 && !std::ferror(file);
-}
-
-bool IsFile(const char* path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return WritePiece(file, out) && std::fflush(file) == 0 && !std::ferror(file);
 }
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
@@ -81,12 +114,15 @@ void RemoveFile(const char* path) {
 bool SaveTimecycleFile() {
   HostFileSetup("");
   // A read-only file is the player's to keep. Windows would refuse to
-  // replace it anyway; not every system that runs the host does.
+  // replace it anyway; not every system that runs the host does. What the
+  // file is decides on the backup too: each look at it costs the frame.
   const DWORD attributes = GetFileAttributesA(TIMECYCLE_PATH);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
 
-  FILE* file = std::fopen(TEMPORARY_PATH, "w");
+  FILE* file = std::fopen(TEMPORARY_PATH, "wb");
   if (!file) return false;
+  // A buffer of the runtime's would only copy the pieces.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   const bool written = WriteTable(file);
   // Closing writes what is still buffered, so it can fail on its own.
   const bool closed = std::fclose(file) == 0;
@@ -96,7 +132,8 @@ bool SaveTimecycleFile() {
   }
 
   bool madeBackup = false;
-  if (IsFile(TIMECYCLE_PATH) && !Exists(BACKUP_PATH)) {
+  const bool isFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  if (isFile && !Exists(BACKUP_PATH)) {
     if (!CopyFileA(TIMECYCLE_PATH, BACKUP_PATH, TRUE)) {
       RemoveFile(BACKUP_PATH);
       RemoveFile(TEMPORARY_PATH);

@@ -1,18 +1,13 @@
-// The editor's data: the host's time-cycle table, the fixed name tables,
-// the editor's pages and its own state.
+// The host's time-cycle table: its 40 column arrays, their element types and
+// addressing, the names of its hours and weathers, and the file's header line.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 
-#include "host/host_binding.h"
-#include "host/records.h"
-
 constexpr int HOURS = 24;
 constexpr int WEATHERS = 4;
 constexpr int COLUMNS = 40;
-constexpr int PAGES = 24;
-
 // Column numbers (0-based) in the order of one row of the time-cycle file.
 enum Column : int {
   AMB_R, AMB_G, AMB_B,
@@ -66,40 +61,3 @@ extern const char* const weatherNames[WEATHERS];
 extern const char* const hourNames[HOURS];
 // The column header comment line of the time-cycle file, line feed included.
 extern const char* const fileHeaderComment;
-
-// What a page edits and how.
-enum PageKind : uint8_t {
-  PAGE_HOUR,     // hostHour, wraps 0..23
-  PAGE_WEATHER,  // hostWeather, wraps 0..3
-  PAGE_COLOUR,   // three int32 components, 0..255
-  PAGE_BLUR,     // the four Blur columns through blurShadow, 0..255
-  PAGE_FLOAT,    // one float column, 0.0..upperBound
-  PAGE_SHORT,    // one int16 column, 0..255
-  PAGE_LOAD,     // reload through the host's loader
-  PAGE_SAVE,     // write the time-cycle file
-  PAGE_EMPTY,
-};
-
-struct EditorPage {
-  const char* title;
-  PageKind kind;
-  int columnCount;
-  int columns[4];
-  float upperBound;  // float pages
-};
-
-// Indexed by page number 1..24; row 0 is never shown.
-extern const EditorPage editorPages[PAGES + 1];
-// The page titles alone, indexed the same way: 0 "ignored", 24 "".
-extern const char* const pageNames[PAGES + 1];
-
-// The editor's state. Only the frame update writes it.
-constexpr int STATUS_TEXT_SIZE = 200;
-extern uint8_t editorActive;
-extern int32_t currentPage;
-extern int32_t selectedComponent;
-extern int32_t componentCount;
-extern char statusText[STATUS_TEXT_SIZE];
-extern Rgba previewColour;
-// Whole-number working copies of the Blur columns, R, G, B, A.
-extern int32_t blurShadow[4][HOURS][WEATHERS];

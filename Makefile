@@ -45,7 +45,7 @@ package: configure
 # from its log afterwards, pass or fail, each with the entry that printed it.
 test: build
 	@status=0; ctest --preset gcc --parallel $$(nproc) || status=$$?; \
-	 echo "Seeds of this run (a fuzz slice replays as its line says, a soak with make soak SOAK_SEED=N SOAK_FRAMES=100000):"; \
+	 echo "Seeds of this run (a fuzz line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see the README):"; \
 	 awk '/^[0-9]+\/[0-9]+ Testing: / { entry = $$3 } \
 	      /^(soak|fuzz): seed / { print "  " entry ": " $$0 }' \
 	   $(BUILD_DIR)/Testing/Temporary/LastTest.log | sort; \

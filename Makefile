@@ -27,7 +27,10 @@ script_env = SUNDIAL_SOURCE=$(CURDIR) SUNDIAL_VERSION=$$(sed -n 's/^CMAKE_PROJEC
 RUN_DIR := $(BUILD_DIR)/run
 DEMO := sessions/demo.session
 
-run: build
+# It builds only the module (with its copy in dist/) and the simulated host;
+# the tests and GoogleTest wait for make test.
+run: configure
+	cmake --build --preset gcc --target sundial_package simhost
 	@rm -rf $(RUN_DIR)
 	$(EMULATOR) $(BUILD_DIR)/bin/simhost.exe --module dist/sundial.asi --script $(DEMO) --out $(RUN_DIR) $(ARGS)
 
@@ -37,9 +40,16 @@ package: configure
 	cmake --build --preset gcc --target sundial_package
 	@$(call script_env,$(BUILD_DIR)) bash tests/scripts/package_zip.sh
 
-# Every entry, as many side by side as the machine has cores.
+# Every entry, as many side by side as the machine has cores. ctest shows
+# only a failing entry's output, so the seeds of the soak and the fuzz come
+# from its log afterwards, pass or fail, each with the entry that printed it.
 test: build
-	ctest --preset gcc --parallel $$(nproc)
+	@status=0; ctest --preset gcc --parallel $$(nproc) || status=$$?; \
+	 echo "Seeds of this run (a fuzz line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see the README):"; \
+	 awk '/^[0-9]+\/[0-9]+ Testing: / { entry = $$3 } \
+	      /^(soak|fuzz): seed / { print "  " entry ": " $$0 }' \
+	   $(BUILD_DIR)/Testing/Temporary/LastTest.log | sort; \
+	 exit $$status
 
 bench: build
 	@if [ -f $(BUILD_DIR)/bin/sundial_bench.exe ]; then $(EMULATOR) $(BUILD_DIR)/bin/sundial_bench.exe; \

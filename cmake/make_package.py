@@ -4,7 +4,8 @@ same permissions and nothing of the machine it was made on (no owner, no
 access or change times), so two builds of one commit give the same bytes.
 
 README.txt is the players' text, docs/README.txt.in, with the page table of
-README.md set in as plain text, in Windows line ends.
+README.md set in as plain text. README.txt and LICENSE get Windows line ends,
+so that both read alike in a Windows editor.
 
 make_package.py VERSION SOURCE_DIR MODULE OUTPUT
 """
@@ -49,6 +50,10 @@ def markdown_table_as_text(readme):
     return "\n".join(lines)
 
 
+def windows_text(text):
+    return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
+
+
 def main(version, source_dir, module, output):
     source = Path(source_dir)
     date = release_date((source / "CHANGELOG.md").read_text(encoding="utf-8"), version)
@@ -60,8 +65,8 @@ def main(version, source_dir, module, output):
 
     entries = [
         ("sundial.asi", Path(module).read_bytes()),
-        ("README.txt", text.replace("\n", "\r\n").encode("utf-8")),
-        ("LICENSE", (source / "LICENSE").read_bytes()),
+        ("README.txt", windows_text(text)),
+        ("LICENSE", windows_text((source / "LICENSE").read_text(encoding="utf-8"))),
     ]
     with zipfile.ZipFile(output, "w") as archive:
         for name, data in entries:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The release archive as a player gets it: exactly sundial.asi, README.txt
 # and LICENSE, in that order, each intact; its sundial.asi is the one in
-# dist/, its LICENSE the repository's, and its README.txt a Windows text with
-# the version and all 24 pages of README.md's table.
+# dist/; its LICENSE the repository's, with a year, and its README.txt, with
+# the version, all 24 pages of README.md's table and the troubleshooting
+# section, both Windows texts.
 set -euo pipefail
 source_dir="${SUNDIAL_SOURCE:?}"
 version="${SUNDIAL_VERSION:?}"
@@ -31,13 +32,22 @@ with zipfile.ZipFile(zip_path) as archive:
 
 if files["sundial.asi"] != Path(module).read_bytes():
     fail("its sundial.asi is not dist/sundial.asi")
-if files["LICENSE"] != (source / "LICENSE").read_bytes():
-    fail("its LICENSE is not the repository's")
 
-readme = files["README.txt"]
-if b"\n" in readme.replace(b"\r\n", b""):
-    fail("README.txt has line ends other than CR LF")
-text = readme.decode("utf-8").replace("\r\n", "\n")
+def unix_text(name):
+    data = files[name]
+    if b"\n" in data.replace(b"\r\n", b"") or b"\r" in data.replace(b"\r\n", b""):
+        fail(f"{name} has line ends other than CR LF")
+    return data.decode("utf-8").replace("\r\n", "\n")
+
+licence = unix_text("LICENSE")
+if licence != (source / "LICENSE").read_text(encoding="utf-8"):
+    fail("its LICENSE is not the repository's")
+if not re.search(r"^Copyright \(c\) (19|20)\d\d ", licence, re.M):
+    fail("LICENSE names no year")
+
+text = unix_text("README.txt")
+if not re.search(r"^Nothing happens\n-+\n", text, re.M):
+    fail("README.txt has no section \"Nothing happens\"")
 if f"Sundial {version}" not in text:
     fail(f"README.txt does not name version {version}")
 if re.search(r"@[A-Z_]+@", text):
@@ -52,5 +62,5 @@ for number, title in rows:
     if not re.search(rf"^  {number} +{re.escape(title)}  ", text, re.M):
         fail(f"README.txt lacks the row of page {number}, {title}")
 print("\n".join(listing))
-print("sundial.asi is dist/sundial.asi; LICENSE is the repository's; README.txt has all 24 pages")
+print("sundial.asi is dist/sundial.asi; LICENSE is the repository's, with a year; README.txt has all 24 pages and \"Nothing happens\"; both are CR LF")
 EOF

@@ -43,8 +43,8 @@ const Option OPTIONS[] = {
      "with --script, --window or --poster: a timecyc.dat the host's loader\n"
      "                       reads before the first frame (saving still writes the --out folder)"},
     {"--screen", "W H", "a width and a height 1..4096",
-     "the host screen size in pixels (default 640 448); it holds\n"
-     "                       for the whole run: a script's screen lines are not followed"},
+     "the host screen size in pixels for the whole run (default\n"
+     "                       640 448); a script's screen lines are then not followed"},
     {"--test-picture", "FILE", "a file name",
      "with --window, for tests: write the renderer's picture of the\n"
      "                       frame shown to FILE (PNG) whenever it changes"},

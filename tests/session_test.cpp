@@ -338,6 +338,11 @@ TEST(SessionScript, BadLineIsNamedWithWhatIsWrong) {
       {"snapshot a.png", "s:1: snapshot before any frame has run"},
       {"frames 1\nsnapshot", "s:2: missing picture file name"},
       {"frames 1\nsnapshot a.bmp", "s:2: picture name \"a.bmp\" must end in .png"},
+      // A space cuts the name in two: the stray word is the fault, not the ending.
+      {"frames 1\nsnapshot x .png", "s:2: stray word \".png\" after the picture name \"x\" (a picture name holds no spaces)"},
+      {"frames 1\nsnapshot my picture.png",
+       "s:2: stray word \"picture.png\" after the picture name \"my\" (a picture name holds no spaces)"},
+      {"frames 1\nsnapshot a.png extra", "s:2: unexpected \"extra\" after the command"},
       {"frames 1\nsnapshot ..\\up.png", "s:2: picture name \"..\\up.png\" must be a plain file name"},
       {"frames 1\nsnapshot sub/a.png", "s:2: picture name \"sub/a.png\" must be a plain file name"},
       {"frames 1\nsnapshot a.png\nsnapshot A.PNG", "s:3: picture name \"A.PNG\" is used twice"},
@@ -487,6 +492,34 @@ constexpr const char* LOAD_PAGE_SCRIPT =
     "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
     "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press page-back\nframes 2\n"
     "key press action\nframes 1\n";
+
+// --screen holds for the whole run: the script's screen lines are not
+// followed, and the summary names each; without it, the script's size stands.
+TEST_F(SessionRun, ScreenOptionWinsOverTheScriptsScreenLines) {
+  WriteScript("frames 1\nsnapshot first.png\nscreen 320 200\nframes 1\nsnapshot second.png\n");
+  struct Case {
+    bool fixed;
+    int width, height;  // of the second picture
+  };
+  for (const Case& c : {Case{true, 800, 600}, Case{false, 320, 200}}) {
+    SCOPED_TRACE(c.fixed ? "--screen 800 600" : "no --screen");
+    options.outFolder = folder + (c.fixed ? "fixed" : "free");
+    options.screenWidth = 800;
+    options.screenHeight = 600;
+    options.screenFixed = c.fixed;
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    ASSERT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_DONE) << error;
+    sim::Picture first, second;
+    ASSERT_TRUE(sim::ReadPng(options.outFolder + "\\first.png", first));
+    ASSERT_TRUE(sim::ReadPng(options.outFolder + "\\second.png", second));
+    EXPECT_EQ(first.width, 800);
+    EXPECT_EQ(second.width, c.width);
+    EXPECT_EQ(second.height, c.height);
+    const std::string note = "  " + options.script + ":3: screen not followed: --screen 800 600 holds for the run\n";
+    EXPECT_EQ(report.find(note) != std::string::npos, c.fixed) << report;
+  }
+}
 
 TEST_F(SessionRun, SummaryNamesTheBuildAndWhetherTheEditorWasInstalled) {
   struct Case {
@@ -735,6 +768,52 @@ TEST_F(HostRunScope, StopsWhenItEndsOrCannotStart) {
     }
     EXPECT_EQ(sim::LoadedModule(), nullptr);
     EXPECT_EQ(CurrentFolder(), before);
+  }
+}
+
+// A module the system will not load is named with why: what the file is
+// and the system's error code. Nothing is written, and nothing ran.
+TEST_F(HostRunScope, ModuleThatCannotLoadSaysWhyAndWritesNothing) {
+  const std::string testAccess = std::string(sim::ModuleFolder()) + sim::TEST_ACCESS_MODULE;
+  std::ofstream(folder + "text.asi", std::ios::binary) << "not a module\n";
+  // The same module marked for x86-64 in its file header.
+  {
+    std::ifstream in(testAccess, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 0x100u);
+    const uint32_t pe = *reinterpret_cast<const uint32_t*>(&bytes[0x3c]);
+    bytes[pe + 4] = char(0x64);
+    bytes[pe + 5] = char(0x86);
+    std::ofstream(folder + "wide.asi", std::ios::binary) << bytes;
+  }
+  std::ofstream(folder + "frames.session", std::ios::binary) << "frames 1\n";
+  struct Case {
+    std::string module;
+    const char* reason;  // after "cannot load the module PATH: "
+  };
+  const Case cases[] = {
+      {folder + "none.asi", "not found (error 126)"},
+      {folder + "text.asi", "not a DLL (error 193)"},
+      {folder + "wide.asi", "not 32-bit (error 193)"},
+      {"refusing.dll", "its initialisation failed (error 1114)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    sim::SessionOptions options;
+    options.module = c.module;
+    options.script = folder + "frames.session";
+    options.outFolder = folder + "out";
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    EXPECT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_FAILED);
+    const std::string path = c.module.find('\\') == std::string::npos && c.module.find('/') == std::string::npos
+                                 ? sim::ModuleFolder() + c.module
+                                 : std::filesystem::absolute(c.module).string();
+    EXPECT_EQ(error, "cannot load the module " + path + ": " + c.reason);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(sim::FrameNumber(), 0);
+    EXPECT_EQ(sim::LoadedModule(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(options.outFolder)) << "something was written";
   }
 }
 

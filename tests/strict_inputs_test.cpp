@@ -66,6 +66,16 @@ TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
       {{"--poster", "p.png", "--build", "2"}, "--build does not go with --poster"},
       {{"--poster", ""}, "--poster takes a file name, not \"\""},
       {{"--window", "--window"}, "--window is given twice"},
+      // Names Windows opens as its devices, with a path or an extension, in any case.
+      {{"--script", "com1.session"}, "com1.session: names a Windows device, not a file"},
+      {{"--script", "Z:\\runs\\NUL.session"}, "Z:\\runs\\NUL.session: names a Windows device, not a file"},
+      {{"--script", "s", "--table", "data/aux.dat"}, "data/aux.dat: names a Windows device, not a file"},
+      {{"--script", "s", "--table", "Lpt9"}, "Lpt9: names a Windows device, not a file"},
+      {{"--script", "s", "--table", "prn .dat"}, "prn .dat: names a Windows device, not a file"},
+      {{"--module", "CON"}, "CON: names a Windows device, not a file"},
+      {{"--module", "conout$.asi"}, "conout$.asi: names a Windows device, not a file"},
+      {{"--poster", "com9.x.png"}, "com9.x.png: names a Windows device, not a file"},
+      {{"--script", "s", "--out", "c:nul"}, "c:nul: names a Windows device, not a file"},
       {{"--frobnicate"}, "unknown option \"--frobnicate\" (simhost --help lists the options)"},
       {{"demo.session"}, "unknown option \"demo.session\" (simhost --help lists the options)"},
       {{"-h"}, "unknown option \"-h\" (simhost --help lists the options)"},
@@ -98,6 +108,10 @@ TEST(DriverOptions, GoodOptionsReadAsTheirValues) {
       {"--window --screen 1280 896 --build 4", sim::DriverMode::WINDOW, 4, 1280, 896, "", "session-out", ""},
       {"--window --screen 1 4096", sim::DriverMode::WINDOW, 1, 1, 4096, "", "session-out", ""},
       {"--poster p.png --table t.dat", sim::DriverMode::POSTER, 1, 640, 448, "", "session-out", "t.dat"},
+      // Like device names, but files.
+      {"--script com10.session --table console.dat", sim::DriverMode::SCRIPT, 1, 640, 448, "com10.session",
+       "session-out", "console.dat"},
+      {"--script lpt0 --out nul-out", sim::DriverMode::SCRIPT, 1, 640, 448, "lpt0", "nul-out", ""},
       {"--version", sim::DriverMode::VERSION, 1, 640, 448, "", "session-out", ""},
       {"--help", sim::DriverMode::HELP, 1, 640, 448, "", "session-out", ""},
   };
@@ -114,6 +128,7 @@ TEST(DriverOptions, GoodOptionsReadAsTheirValues) {
     EXPECT_EQ(options.run.script, c.script);
     EXPECT_EQ(options.run.outFolder, c.out);
     EXPECT_EQ(options.run.table, c.table);
+    EXPECT_EQ(options.run.screenFixed, std::string(c.line).find("--screen") != std::string::npos);
   }
 }
 

@@ -138,6 +138,20 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
     return withLine(number, row);
   };
 
+  auto withoutLine = [&](int number) {
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (int(i) != number - 1) joined += lines[i] + "\n";
+    }
+    return joined;
+  };
+  // The rows alone, with no heading to tell where one is missing.
+  std::string bareRows;
+  for (const std::string& l : lines) {
+    if (l.rfind("//", 0) != 0) bareRows += l + "\n";
+  }
+  bareRows.erase(bareRows.rfind('\n', bareRows.size() - 2) + 1);
+
   const std::string slashedRow = "/" + lines[5];
   const std::string slashedValue = slashedRow.substr(0, slashedRow.find_first_of(" \t"));
 
@@ -162,7 +176,17 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
       {"slash-row.dat", withLine(6, slashedRow), false,
        ":6: value 1 (AMB_R) \"" + slashedValue + "\" is not a whole number"},
       {"long.dat", changed(6, 0, "7", 41), false, ":6: more than 40 values"},
-      {"rows.dat", withLine(212, "// no last row"), false, ":212: the file ends after 95 rows, 96 expected"},
+      // The mark is invisible in an editor; read as part of the first value it was.
+      {"bom.dat", "\xEF\xBB\xBF" + withLine(1, lines[0]), false,
+       ":1: starts with a UTF-8 byte order mark; save the file without one"},
+      // A row missing: the hour heading with no row after it, where there is one.
+      {"rows.dat", withLine(212, "// no last row"), false,
+       ":211: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected"},
+      {"gone.dat", withoutLine(8), false,
+       ":7: no row after the heading \"// 1AM\"; the file ends after 95 rows, 96 expected"},
+      {"blank.dat", withLine(53, ""), false,
+       ":52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected"},
+      {"bare.dat", bareRows, false, ":95: the file ends after 95 rows, 96 expected"},
       {"empty.dat", "", false, ":1: no rows, 96 expected"},
       {"missing.dat", "", true, ": cannot open the file (No such file or directory)"},
   };

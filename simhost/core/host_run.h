@@ -32,6 +32,7 @@ struct HostRunOptions {
   std::string outFolder;  // the host's current folder: DATA\timecyc.dat is saved there; empty to keep the current one
   std::string table;      // a time-cycle file the host's loader reads before the first frame; empty for none
   int screenWidth = DEFAULT_SCREEN_WIDTH, screenHeight = DEFAULT_SCREEN_HEIGHT;
+  bool screenFixed = false;  // the size was chosen for the run (--screen): a script's screen lines do not change it
   bool keepLoadChanges = false;  // compare the host's range before and after the load (LoadChanges)
 };
 
@@ -52,6 +53,7 @@ class HostRun {
   HostRun& operator=(const HostRun&) = delete;
 
   int Status() const { return status_; }
+  bool ScreenFixed() const { return options_.screenFixed; }
   const std::string& Error() const { return error_; }
 
   // Runs host frames; the picture then shows the last of them as it was,
@@ -105,6 +107,9 @@ class HostRun {
   FileState table_, backup_;
 };
 
+// Whether a file name (the last part of a path) is one Windows keeps for a
+// device: "CON", "nul.session" and "Com1.x.png" all open a device, not a file.
+bool IsWindowsDeviceName(const std::string& path);
 // Whether pictures can be painted on this machine (the font is there).
 bool CanPaint(std::string& error);
 // Whether the editor's three patches stand in the host now: the per-frame

@@ -43,7 +43,8 @@ const Option OPTIONS[] = {
      "with --script, --window or --poster: a timecyc.dat the host's loader\n"
      "                       reads before the first frame (saving still writes the --out folder)"},
     {"--screen", "W H", "a width and a height 1..4096",
-     "the host screen size in pixels (default 640 448)"},
+     "the host screen size in pixels for the whole run (default\n"
+     "                       640 448); a script's screen lines are then not followed"},
     {"--test-picture", "FILE", "a file name",
      "with --window, for tests: write the renderer's picture of the\n"
      "                       frame shown to FILE (PNG) whenever it changes"},
@@ -67,6 +68,12 @@ bool FileName(const Option& o, const std::string& value, std::string& out, std::
   // An option name where a file name should stand is a missing value.
   if (value.empty() || value.compare(0, 2, "--") == 0) {
     error = Refusal(o, value);
+    return false;
+  }
+  // Such a name opens the device: a script or table read from it hangs or
+  // reads nothing, and a picture written to it is lost.
+  if (IsWindowsDeviceName(value)) {
+    error = value + ": names a Windows device, not a file";
     return false;
   }
   out = value;
@@ -122,6 +129,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       const std::string& height = args[++i];
       ok = Number(*o, value, 1, MAX_SCREEN, options.run.screenWidth, error) &&
            Number(*o, height, 1, MAX_SCREEN, options.run.screenHeight, error);
+      options.run.screenFixed = true;
     } else if (name == "--module") {
       ok = FileName(*o, value, options.run.module, error);
     } else if (name == "--script") {

@@ -1,5 +1,7 @@
 #include "poster.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -19,11 +21,6 @@ constexpr int FOOTER_HEIGHT = 22;
 constexpr float CAPTION_SCALE = 0.55f;
 constexpr DrawColour BACKGROUND{28, 30, 34, 255};
 constexpr DrawColour CAPTION_COLOUR{215, 215, 205, 255};
-
-// The names the time-cycle file gives them.
-constexpr const char* HOUR_NAMES[TIMECYCLE_HOURS] = {
-    "Midnight", "1AM", "2AM", "3AM", "4AM", "5AM", "6AM", "7AM", "8AM", "9AM", "10AM", "11AM",
-    "Midday",   "1PM", "2PM", "3PM", "4PM", "5PM", "6PM", "7PM", "8PM", "9PM", "10PM", "11PM"};
 
 void Fill(Picture& p, const DrawColour& c) {
   for (size_t i = 0; i < p.rgb.size(); i += 3) {
@@ -85,7 +82,7 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
       const PosterCell at = PosterCellAt(h, w);
       PaintSketch(SceneAt(h, w), cell);
       Blit(cell, poster, at.x, at.y);
-      const std::string name = std::string(HOUR_NAMES[h]) + " " + WEATHER_NAMES[w];
+      const std::string name = std::string(TIMECYCLE_HOUR_NAMES[h]) + " " + WEATHER_NAMES[w];
       if (!Caption(poster, at.x, at.y + POSTER_CELL_HEIGHT, POSTER_CELL_WIDTH, POSTER_CELL_WIDTH / 2.0f, name, texts,
                    error))
         return false;
@@ -99,6 +96,12 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
 }
 
 int WritePoster(const std::string& path, std::string& error) {
+  // Opening a folder to write fails as "Permission denied", which hides the fault.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    error = "cannot write the poster " + path + ": it is a folder; name a .png file";
+    return RUN_CANNOT_WRITE;
+  }
   Picture poster;
   if (!RenderPoster(poster, error)) return RUN_FAILED;
   errno = 0;

@@ -34,7 +34,8 @@ const std::vector<ScriptCommandForm>& ScriptGrammar() {
       {"release-all", "lets go of every slot and key", "release-all"},
       {"screen W H",
        "the host screen size in pixels, 1.." + std::to_string(MAX_SCREEN) + " (" +
-           std::to_string(DEFAULT_SCREEN_WIDTH) + " x " + std::to_string(DEFAULT_SCREEN_HEIGHT) + " at start)",
+           std::to_string(DEFAULT_SCREEN_WIDTH) + " x " + std::to_string(DEFAULT_SCREEN_HEIGHT) +
+           " at start); not followed when --screen is given",
        "screen 800 600"},
       {"set hour H", "the host's hour, 0..23", "set hour 14"},
       {"set weather W", "the host's weather, 0..3 or SUNNY, CLOUDY, RAINY, FOGGY", "set weather RAINY"},
@@ -137,17 +138,7 @@ bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
   return true;
 }
 
-// The names Windows keeps for its devices: "CON", "con.png" and
-// "Com1.x.png" all open a device, not a file.
-bool IsDeviceName(const std::string& file) {
-  static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL"};
-  const std::string stem = file.substr(0, file.find('.'));
-  for (const char* d : DEVICES) {
-    if (SameName(stem, d)) return true;
-  }
-  return stem.size() == 4 && (_strnicmp(stem.c_str(), "COM", 3) == 0 || _strnicmp(stem.c_str(), "LPT", 3) == 0) &&
-         stem[3] >= '1' && stem[3] <= '9';
-}
+bool EndsInPng(const std::string& f) { return f.size() >= 5 && _stricmp(f.c_str() + f.size() - 4, ".png") == 0; }
 
 // A snapshot is a plain file name that Windows accepts as a file: pictures
 // stay inside the output folder, and a name is refused here, before any
@@ -155,7 +146,11 @@ bool IsDeviceName(const std::string& file) {
 bool ParseSnapshotName(LineReader& in, std::set<std::string>& used, SessionCommand& c) {
   if (!in.Word("picture file name", c.file)) return false;
   const std::string& f = c.file;
-  if (f.size() < 5 || _stricmp(f.c_str() + f.size() - 4, ".png") != 0)
+  // "snapshot x .png": the name was cut in two by a space.
+  if (in.More() && !EndsInPng(f))
+    return in.Fail("stray word \"" + in.Peek() + "\" after the picture name \"" + f +
+                   "\" (a picture name holds no spaces)");
+  if (!EndsInPng(f))
     return in.Fail("picture name \"" + f + "\" must end in .png");
   const bool control = std::any_of(f.begin(), f.end(), [](char ch) {
     return static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f;
@@ -164,7 +159,7 @@ bool ParseSnapshotName(LineReader& in, std::set<std::string>& used, SessionComma
     return in.Fail("picture name \"" + f + "\" must be a plain file name");
   const char last = f[f.size() - 5];
   if (last == '.' || last == ' ') return in.Fail("picture name \"" + f + "\" has a dot or space before .png");
-  if (IsDeviceName(f)) return in.Fail("picture name \"" + f + "\" is a device name of Windows");
+  if (IsWindowsDeviceName(f)) return in.Fail("picture name \"" + f + "\" is a device name of Windows");
   std::string lower = f;
   for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   if (!used.insert(lower).second) return in.Fail("picture name \"" + f + "\" is used twice");
@@ -311,7 +306,10 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
         ReleaseAllInput();
         break;
       case SessionOp::SCREEN:
-        SetScreenSize(c.values[0], c.values[1]);
+        if (run.ScreenFixed())
+          outcome.screenLinesNotFollowed.push_back(c.line);
+        else
+          SetScreenSize(c.values[0], c.values[1]);
         break;
       case SessionOp::SET_HOUR:
         HostHour() = static_cast<int8_t>(c.values[0]);
@@ -374,6 +372,9 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
 
   std::string details;
   for (const SnapshotSummary& s : outcome.snapshots) details += Describe(s);
+  for (const int line : outcome.screenLinesNotFollowed)
+    details += "  " + LinePrefix(options.script, line) + "screen not followed: --screen " +
+               std::to_string(options.screenWidth) + " " + std::to_string(options.screenHeight) + " holds for the run\n";
   report = run.Report("session " + options.script + ": " + run.BuildAndEditor() + "; " +
                           Counted(outcome.frames, "frame") + ", " + Counted(int(outcome.snapshots.size()), "picture"),
                       details);

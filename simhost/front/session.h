@@ -66,6 +66,7 @@ bool ParseSession(const std::string& name, const std::string& text, Session& ses
 struct SessionOutcome {
   int frames = 0;
   std::vector<SnapshotSummary> snapshots;
+  std::vector<int> screenLinesNotFollowed;  // the run's screen size was fixed (HostRunOptions::screenFixed)
 };
 
 // Runs a checked session in the host as it stands (the module loaded),

@@ -1,5 +1,6 @@
 #include "module.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,29 @@ std::string CopyFolder() {
   return folder + "\\";
 }
 
+std::string loadFailure;
+
+// What the file is, read from its headers, for a load the system refused.
+std::string WhyNotLoaded(const std::string& path, DWORD code) {
+  const std::string error = " (error " + std::to_string(code) + ")";
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return "not found" + error;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder, not a DLL" + error;
+  IMAGE_DOS_HEADER dos{};
+  IMAGE_NT_HEADERS32 nt{};
+  FILE* file = std::fopen(path.c_str(), "rb");
+  bool headers = file && std::fread(&dos, sizeof dos, 1, file) == 1 && dos.e_magic == IMAGE_DOS_SIGNATURE &&
+                 std::fseek(file, dos.e_lfanew, SEEK_SET) == 0 &&
+                 std::fread(&nt, offsetof(IMAGE_NT_HEADERS32, OptionalHeader.Magic) + 2, 1, file) == 1 &&
+                 nt.Signature == IMAGE_NT_SIGNATURE;
+  if (file) std::fclose(file);
+  if (!headers || !(nt.FileHeader.Characteristics & IMAGE_FILE_DLL)) return "not a DLL" + error;
+  if (nt.FileHeader.Machine != IMAGE_FILE_MACHINE_I386 || nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+    return "not 32-bit" + error;
+  if (code == ERROR_DLL_INIT_FAILED) return "its initialisation failed" + error;
+  return "the system refused it" + error;
+}
+
 HMODULE LoadWithOverrides(const std::string& path) {
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) return nullptr;
@@ -104,8 +128,13 @@ HMODULE LoadWithOverrides(const std::string& path) {
 
 HMODULE LoadModule(const char* file) {
   UnloadModule();
-  loaded = LoadWithOverrides(ModulePath(file));
-  if (!loaded) return nullptr;
+  const std::string path = ModulePath(file);
+  loaded = LoadWithOverrides(path);
+  if (!loaded) {
+    loadFailure = path + ": " + WhyNotLoaded(path, GetLastError());
+    return nullptr;
+  }
+  loadFailure.clear();
   internalLookup = reinterpret_cast<SundialInternalFn>(
       reinterpret_cast<void*>(GetProcAddress(loaded, SUNDIAL_INTERNAL_EXPORT)));
   allocations = AllocationCounts{};
@@ -140,6 +169,8 @@ void UnloadModule() {
 }
 
 HMODULE LoadedModule() { return loaded; }
+
+const std::string& ModuleLoadFailure() { return loadFailure; }
 
 bool InLoadedModule(uint32_t address) {
   const auto base = reinterpret_cast<uintptr_t>(loaded);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -16,6 +17,9 @@ constexpr const char* PRODUCT_MODULE = "sundial.asi";
 // run against host memory as it stands), then applies the registered
 // import overrides. Returns null if it cannot load.
 HMODULE LoadModule(const char* file = TEST_ACCESS_MODULE);
+// Why the last LoadModule failed: "PATH: not found (error 126)", "not a
+// DLL", "not 32-bit" or "its initialisation failed", with the system's code.
+const std::string& ModuleLoadFailure();
 void UnloadModule();
 HMODULE LoadedModule();
 // Whether an address lies in the loaded module's image (false with none loaded).

@@ -167,6 +167,19 @@ bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std:
   return true;
 }
 
+// "// 1AM", "//Midday": a heading the file's writer puts above each row.
+bool IsHourHeading(const char* line) {
+  if (line[0] != '/' || line[1] != '/') return false;
+  const char* p = line + 2;
+  while (*p == ' ' || *p == '\t') ++p;
+  size_t length = std::strlen(p);
+  while (length > 0 && (p[length - 1] == ' ' || p[length - 1] == '\t')) --length;
+  for (const char* name : TIMECYCLE_HOUR_NAMES) {
+    if (std::strlen(name) == length && std::strncmp(p, name, length) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Reads the whole file first: a bad file leaves the table as it was.
@@ -184,6 +197,10 @@ std::string LoadTimecycleFile(const std::string& path) {
 
   std::string error;
   int rows = 0, number = 0;
+  // The line of an hour heading not yet followed by a row, and the first
+  // such heading that another comment followed instead.
+  int heading = 0, headingWithoutRow = 0;
+  std::string headingText, missing;
   char line[2048];
   while (error.empty() && std::fgets(line, sizeof line, file)) {
     ++number;
@@ -193,7 +210,18 @@ std::string LoadTimecycleFile(const std::string& path) {
       break;
     }
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
+    // The host's loader would read the mark as part of the first value.
+    if (number == 1 && std::strncmp(line, "\xEF\xBB\xBF", 3) == 0) {
+      error = "starts with a UTF-8 byte order mark; save the file without one";
+      break;
+    }
+    if (IsHourHeading(line)) {
+      if (heading && !headingWithoutRow) headingWithoutRow = heading, missing = headingText;
+      heading = number;
+      headingText = line;
+    }
     if (CommentOrBlank(line)) continue;
+    heading = 0;
     if (rows == ROWS) {
       error = "more than 96 rows";
       break;
@@ -204,6 +232,11 @@ std::string LoadTimecycleFile(const std::string& path) {
   if (error.empty() && rows != ROWS) {
     error = rows == 0 ? "no rows, 96 expected" : "the file ends after " + std::to_string(rows) + " rows, 96 expected";
     number = std::max(number, 1);
+    if (!headingWithoutRow) headingWithoutRow = heading, missing = headingText;
+    if (rows > 0 && headingWithoutRow) {
+      number = headingWithoutRow;
+      error = "no row after the heading \"" + missing + "\"; " + error;
+    }
   }
   if (!error.empty()) return path + ":" + std::to_string(number) + ": " + error;
   SetTimecycleBytes(table);

@@ -42,6 +42,10 @@ constexpr int TIMECYCLE_WEATHERS = 4;
 constexpr int TIMECYCLE_COLUMNS = 40;
 // The host's weathers by number, as scripts, summaries and the poster name them.
 constexpr const char* WEATHER_NAMES[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
+// The hours as the time-cycle file's headings ("// 1AM") name them.
+constexpr const char* TIMECYCLE_HOUR_NAMES[TIMECYCLE_HOURS] = {
+    "Midnight", "1AM", "2AM", "3AM", "4AM", "5AM", "6AM", "7AM", "8AM", "9AM", "10AM", "11AM",
+    "Midday",   "1PM", "2PM", "3PM", "4PM", "5PM", "6PM", "7PM", "8PM", "9PM", "10PM", "11PM"};
 
 // Where one element stands, its size, and the bytes of one whole column
 // (24 x 4 elements).
@@ -78,7 +82,8 @@ uint8_t& HostFlagByte();  // the flag object's first byte; bit 1 is the editor b
 
 // The host's loader: it skips comment and blank lines and takes 40 values a
 // row, 24 rows per weather. A file it cannot read whole leaves the table as
-// it was. Returns "" when it read the file, else "PATH:LINE: what is wrong"
+// it was. A file short of rows whose hour headings ("// 1AM") show where a
+// row is missing names the heading with no row after it. Returns "" when it read the file, else "PATH:LINE: what is wrong"
 // ("PATH: cannot open the file (...)" when there is no file to read).
 std::string LoadTimecycleFile(const std::string& path);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The simulated host and the test program as a user starts them: --version
-# answers with the release's version, and a bad option or test variable
-# stops the program before it starts, with exit code 2 and one line on
-# stderr naming it. One case a line: the expected exit code, a pattern the
+# answers with the release's version, and a bad option, test variable or
+# input file stops the program before it starts, with exit code 2 and one
+# line on stderr naming it; a module that cannot load exits with 1 and says
+# why. No case writes anything into the folder it runs in. One case a line: the expected exit code, a pattern the
 # whole of stdout must match, one for stderr, then the environment and the
 # command line.
 set -euo pipefail
@@ -13,6 +14,22 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Inputs for the refusals below. The cut table lacks its first 11PM row.
+in="$dir/in"
+mkdir "$in" "$dir/cwd"
+printf 'frames 1\n' >"$in/good.session"
+printf 'frames 1\nsnapshot x .png\n' >"$in/stray.session"
+small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
+{ printf '\xef\xbb\xbf'; cat "$small"; } >"$in/bom.dat"
+sed '53d' "$small" >"$in/cut.dat"
+echo "not a module" >"$in/text.asi"
+# The module marked for x86-64 in its file header.
+python3 -c '
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+struct.pack_into("<H", b, struct.unpack_from("<I", b, 0x3c)[0] + 4, 0x8664)
+open(sys.argv[2], "wb").write(b)' "$bin/sundial.asi" "$in/wide.asi"
+
 # rc | stdout | stderr | environment | program and options. A pattern
 # matches the one line the stream holds; "" matches an empty stream, and
 # "!PATTERN" a stream in which no line matches.
@@ -22,6 +39,19 @@ cases=(
   "2|!\\[ RUN|sundial_tests: .*SUNDIAL_SOAK_FRAMES.*|SUNDIAL_SOAK_FRAMES=-5|sundial_tests.exe"
   # A window with no width would open and paint nothing.
   "2||simhost: --screen takes a width and a height 1\\.\\.4096, not \"0\"|-|simhost.exe --window --screen 0 448"
+  # Odd input: each refused with what is wrong, and nothing written.
+  "2||simhost: com1\\.session: names a Windows device, not a file|-|simhost.exe --script com1.session"
+  "2||simhost: NUL: names a Windows device, not a file|-|simhost.exe --script NUL"
+  "2||simhost: .*/Aux\\.dat: names a Windows device, not a file|-|simhost.exe --script $in/good.session --table $in/Aux.dat"
+  "2||simhost: .*/bom\\.dat:1: starts with a UTF-8 byte order mark; save the file without one|-|simhost.exe --script $in/good.session --table $in/bom.dat"
+  "2||simhost: .*/cut\\.dat:52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected|-|simhost.exe --script $in/good.session --table $in/cut.dat"
+  "2||simhost: .*/stray\\.session:2: stray word \"\\.png\" after the picture name \"x\" \\(a picture name holds no spaces\\)|-|simhost.exe --script $in/stray.session"
+  "2||simhost: cannot write the poster \\.: it is a folder; name a \\.png file|-|simhost.exe --poster ."
+  # A module that cannot load says why before anything else of it.
+  "1|simulated host: presenting build 1|simhost: cannot load the module .*missing\\.asi: not found \\(error 126\\)|-|simhost.exe --module $in/missing.asi"
+  "1||simhost: cannot load the module .*text\\.asi: not a DLL \\(error 193\\)|-|simhost.exe --script $in/good.session --module $in/text.asi"
+  "1|simulated host: presenting build 1|simhost: cannot load the module .*wide\\.asi: not 32-bit \\(error 193\\)|-|simhost.exe --module $in/wide.asi"
+  "1|simulated host: presenting build 1|simhost: cannot load the module .*refusing\\.dll: its initialisation failed \\(error 1114\\)|-|simhost.exe --module refusing.dll"
 )
 # A refusal comes at once; a run that goes on (a window opened after all) is cut short.
 LIMIT=60
@@ -30,7 +60,7 @@ for c in "${cases[@]}"; do
   read -r program options <<<"$command"
   got=0
   if [ "$env" = "-" ]; then env=""; fi
-  env $env timeout "$LIMIT" "$run" "$bin/$program" $options >"$dir/stdout" 2>"$dir/stderr" || got=$?
+  (cd "$dir/cwd" && env $env timeout "$LIMIT" "$run" "$bin/$program" $options) >"$dir/stdout" 2>"$dir/stderr" || got=$?
   [ "$got" -ne 124 ] || fail "$env $command did not end within $LIMIT s"
   tr -d '\r' <"$dir/stdout" >"$dir/out"
   tr -d '\r' <"$dir/stderr" >"$dir/err"
@@ -46,5 +76,6 @@ for c in "${cases[@]}"; do
       grep -Eqx "$pattern" "$dir/$stream" || fail "$env $command: std$stream is: $(cat "$dir/$stream")"
     fi
   done
+  [ "$(ls -A "$dir/cwd")" = "" ] || fail "$env $command wrote $(ls -A "$dir/cwd")"
 done
 echo "command line: ${#cases[@]} cases, version $version"

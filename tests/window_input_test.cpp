@@ -9,6 +9,7 @@
 
 #include "components.h"
 #include "controls.h"
+#include "editor_fixture.h"
 #include "input.h"
 
 namespace {
@@ -26,19 +27,26 @@ class WindowKeys : public ::testing::Test {
   sim::WindowKeyQueue keys;
 };
 
-TEST_F(WindowKeys, EveryKeyHoldsTheControlItNames) {
+TEST_F(WindowKeys, EveryKeyHoldsTheControlsItNames) {
   for (int i = 0; i < sim::WINDOW_KEY_COUNT; ++i) {
     const sim::WindowKey& k = sim::WINDOW_KEYS[i];
     SCOPED_TRACE(k.keyName);
-    ASSERT_NE(sim::FindControl(k.control), nullptr) << k.control;
     keys.Receive(k.virtualKey, true);
     ASSERT_TRUE(Frame());
-    EXPECT_TRUE(sim::KeyHeld(Control(k.control)));
+    for (const char* name : k.controls) {
+      if (!name) continue;
+      ASSERT_NE(sim::FindControl(name), nullptr) << name;
+      EXPECT_TRUE(sim::KeyHeld(Control(name))) << name;
+    }
     keys.Receive(k.virtualKey, false);
     ASSERT_TRUE(Frame());
-    EXPECT_FALSE(sim::KeyHeld(Control(k.control)));
+    for (const char* name : k.controls) {
+      if (name) {
+        EXPECT_FALSE(sim::KeyHeld(Control(name))) << name;
+      }
+    }
   }
-  EXPECT_EQ(sim::HostKeyOf('Q'), -1);
+  EXPECT_TRUE(sim::HostKeysOf('Q').empty());
 }
 
 TEST_F(WindowKeys, ControlStaysDownWhileEitherOfItsTwoKeysIs) {
@@ -72,13 +80,13 @@ TEST_F(WindowKeys, LosingFocusLetsGoOfEveryKeyAndItsLateReleaseIsDropped) {
   Frame();
   keys.LoseFocus();
   Frame();
-  EXPECT_FALSE(sim::KeyHeld(Control("fine")));
+  EXPECT_FALSE(sim::KeyHeld(Control("fine-2")));
   EXPECT_FALSE(sim::KeyHeld(Control("switch")));
   // The release that the other window had, arriving late, is not a key of ours.
   keys.Receive(VK_CONTROL, false);
   keys.Receive(VK_CONTROL, true);
   Frame();
-  EXPECT_TRUE(sim::KeyHeld(Control("fine")));
+  EXPECT_TRUE(sim::KeyHeld(Control("fine-2")));
 }
 
 TEST_F(WindowKeys, EscapeEndsTheRunAfterTheKeysBeforeIt) {
@@ -87,6 +95,71 @@ TEST_F(WindowKeys, EscapeEndsTheRunAfterTheKeysBeforeIt) {
   EXPECT_TRUE(Frame());
   EXPECT_TRUE(sim::KeyHeld(Control("right")));
   EXPECT_FALSE(Frame());
+}
+
+// The queue feeding the editor: frames as the window runs them, each
+// taking its turn of the keys received before it.
+class WindowKeysInTheEditor : public EditorTest {
+ protected:
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      keys.TakeForFrame();
+      NextFrame();
+    }
+  }
+  // Taps, each key down and up, all received before the next frame; the
+  // modifier, if any, held around them.
+  void Taps(int virtualKey, int count, int modifier = 0) {
+    if (modifier) keys.Receive(modifier, true);
+    for (int i = 0; i < count; ++i) {
+      keys.Receive(virtualKey, true);
+      keys.Receive(virtualKey, false);
+    }
+    if (modifier) keys.Receive(modifier, false);
+  }
+
+  sim::WindowKeyQueue keys;
+};
+
+TEST_F(WindowKeysInTheEditor, TapsWithinOneFrameEachMakeOneStep) {
+  struct Case {
+    const char* name;
+    int key, modifier, to;
+  };
+  const Case cases[] = {
+      {"keypad +", VK_ADD, 0, 104},
+      {"Page Down", VK_NEXT, 0, 96},
+      {"keypad + with Shift held: coarse", VK_ADD, VK_SHIFT, 108},
+      {"keypad - with Tab held", VK_SUBTRACT, VK_TAB, 96},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorOnAt(6);
+    selectedComponent() = 0;
+    sim::TimecycleInt(sim::col::SKY_BOT_R, 12, 0) = 100;
+    Taps(c.key, 4, c.modifier);
+    Frames(12);
+    EXPECT_EQ(sim::TimecycleInt(sim::col::SKY_BOT_R, 12, 0), c.to);
+    EXPECT_EQ(editorActive(), 1);
+  }
+}
+
+TEST_F(WindowKeysInTheEditor, SpaceAloneSwitchesAndCtrlIsFineWithoutSwitching) {
+  EditorOnAt(9);  // a float page
+  editorActive() = 0;
+  Taps(VK_SPACE, 1);
+  Frames(2);
+  EXPECT_EQ(editorActive(), 1) << "Space switched the editor on";
+
+  sim::TimecycleFloat(sim::col::SUN_SZ, 12, 0) = 5.0f;
+  Taps(VK_ADD, 2, VK_CONTROL);
+  Frames(6);
+  EXPECT_FLOAT_EQ(sim::TimecycleFloat(sim::col::SUN_SZ, 12, 0), 5.2f);
+  EXPECT_EQ(editorActive(), 1);
+
+  Taps(VK_SPACE, 1, VK_CONTROL);
+  Frames(3);
+  EXPECT_EQ(editorActive(), 0) << "Space with Ctrl held switched the editor off";
 }
 
 }  // namespace

@@ -249,12 +249,12 @@ std::string UsageText() {
       "The window's keys are the simulated host's, not the game's:\n";
   for (int i = 0; i < WINDOW_KEY_COUNT; ++i) {
     const WindowKey& k = WINDOW_KEYS[i];
-    if (i > 0 && std::string(k.keyName) == WINDOW_KEYS[i - 1].keyName) continue;
-    char line[96];
-    std::snprintf(line, sizeof line, "  %-10s %s (host key %d)\n", k.keyName, k.control, HostKeyOf(k.virtualKey));
-    text += line;
+    std::string hostKeys;
+    for (int hostKey : HostKeysOf(k.virtualKey)) hostKeys += (hostKeys.empty() ? "" : " + ") + std::to_string(hostKey);
+    text += Padded("  " + std::string(k.keyName), 13) + k.request +
+            (k.controls[1] ? " (host keys " : " (host key ") + hostKeys + ")\n";
   }
-  return text + "  Esc        ends the run\n";
+  return text + Padded("  Esc", 13) + "ends the run\n";
 }
 
 }  // namespace sim

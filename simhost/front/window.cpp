@@ -4,7 +4,9 @@
 // After windows.h, which it needs.
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host_run.h"
@@ -15,26 +17,49 @@ namespace sim {
 
 namespace {
 
-constexpr const char* TITLE = "Sundial in the simulated host (the simulated host's keys, not the game's)";
-constexpr const char* STRIP_LINES[] = {
-    "Simulated host's keys: Ctrl+Space editor on/off   Up/Down page   Left/Right hour, weather, component",
-    "PgUp/PgDn or +/- change   Shift coarse   Ctrl fine   Tab once per press   Enter load/save   Esc quit",
-    "The picture is a sketch of the table's values, not the game's picture.",
-};
-constexpr int STRIP_LINE_COUNT = sizeof STRIP_LINES / sizeof STRIP_LINES[0];
-constexpr int STRIP_HEIGHT = 4 + 16 * STRIP_LINE_COUNT;
+constexpr const char* TITLE = "Sundial in the simulated host";
+constexpr const char* NOT_THE_GAMES = "(the simulated host's keys, not the game's)";
+constexpr const char* SKETCH_NOTE = "The picture is a sketch of the table's values, not the game's picture.";
+// The strip's keys are wrapped to this width whatever the picture's, so
+// its height is known before the window is sized.
+constexpr int STRIP_TEXT_WIDTH = 632;
+constexpr int STRIP_LINE_HEIGHT = 16;
 constexpr double FRAME_SECONDS = 1.0 / 30;
 
 // The window's state, reached from its procedure through the window's user data.
 struct Shown {
   HWND window = nullptr;
-  int width = 0, height = 0;
+  int width = 0, height = 0;              // the host's picture
+  int shownWidth = 0, shownHeight = 0;    // on screen: smaller where the display is
+  std::vector<std::string> strip;
   std::vector<uint8_t> bgr;  // the frame as a top-down 24-bit DIB, rows padded to four bytes
   WindowKeyQueue keys;
   bool quit = false;
 };
 
 Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+
+int StripHeight(const Shown& shown) { return 4 + STRIP_LINE_HEIGHT * int(shown.strip.size()); }
+
+// The key items of the one key table, as many to a line as fit, then the note.
+std::vector<std::string> StripLines() {
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  std::vector<std::string> lines{"Simulated host's keys:"};
+  for (const std::string& item : WindowKeyItems()) {
+    const std::string longer = lines.back() + "   " + item;
+    SIZE size{};
+    GetTextExtentPoint32A(dc, longer.c_str(), int(longer.size()), &size);
+    if (size.cx <= STRIP_TEXT_WIDTH)
+      lines.back() = longer;
+    else
+      lines.push_back(item);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  lines.push_back(SKETCH_NOTE);
+  return lines;
+}
 
 void Paint(const Shown& shown, HDC dc) {
   BITMAPINFO info{};
@@ -44,17 +69,25 @@ void Paint(const Shown& shown, HDC dc) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
-  if (!shown.bgr.empty())
+  const bool scaled = shown.shownWidth != shown.width || shown.shownHeight != shown.height;
+  if (!shown.bgr.empty() && !scaled)
     SetDIBitsToDevice(dc, 0, 0, shown.width, shown.height, 0, 0, 0, shown.height, shown.bgr.data(), &info,
                       DIB_RGB_COLORS);
-  RECT strip{0, shown.height, shown.width, shown.height + STRIP_HEIGHT};
+  if (!shown.bgr.empty() && scaled) {
+    SetStretchBltMode(dc, HALFTONE);
+    StretchDIBits(dc, 0, 0, shown.shownWidth, shown.shownHeight, 0, 0, shown.width, shown.height, shown.bgr.data(),
+                  &info, DIB_RGB_COLORS, SRCCOPY);
+  }
+  const int top = shown.shownHeight;
+  RECT strip{0, top, shown.shownWidth, top + StripHeight(shown)};
   FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(200, 200, 200));
-  for (int i = 0; i < STRIP_LINE_COUNT; ++i) {
-    RECT line{4, shown.height + 2 + 16 * i, shown.width - 4, shown.height + 18 + 16 * i};
-    DrawTextA(dc, STRIP_LINES[i], -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  for (size_t i = 0; i < shown.strip.size(); ++i) {
+    const int y = top + 2 + STRIP_LINE_HEIGHT * int(i);
+    RECT line{4, y, shown.shownWidth - 4, y + STRIP_LINE_HEIGHT};
+    DrawTextA(dc, shown.strip[i].c_str(), -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
 }
 
@@ -89,6 +122,30 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window, message, w, l);
 }
 
+// Under Wine a window needs an X display. Without one the window would
+// fail only once the run had begun and made its folders, so look first:
+// the variable, then a hidden window of the system's own class.
+bool FindDisplay(std::string& error) {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  const bool underWine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+  char display[256] = "";
+  if (underWine && GetEnvironmentVariableA("DISPLAY", display, sizeof display) == 0) {
+    error = "no display found: DISPLAY is not set";
+    return false;
+  }
+  HWND probe = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  if (!probe) {
+    const DWORD code = GetLastError();
+    error = std::string("no display found") + (underWine ? std::string(": cannot reach DISPLAY ") + display : "") +
+            (code ? " (error " + std::to_string(code) + ")" : "");
+    return false;
+  }
+  DestroyWindow(probe);
+  return true;
+}
+
+// The host's picture at full size, or scaled down to fit the display's work
+// area with the strip below it still on screen.
 bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};
@@ -98,9 +155,27 @@ bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
   wc.lpszClassName = "SundialSimulatedHost";
   RegisterClassA(&wc);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  RECT frame{0, 0, width, height + STRIP_HEIGHT};
+  shown.strip = StripLines();
+  RECT border{0, 0, 0, 0};
+  AdjustWindowRect(&border, style, FALSE);
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const int roomWidth = (work.right - work.left) - (border.right - border.left);
+  const int roomHeight = (work.bottom - work.top) - (border.bottom - border.top) - StripHeight(shown);
+  shown.shownWidth = width;
+  shown.shownHeight = height;
+  const bool scaled = width > roomWidth || height > roomHeight;
+  if (scaled) {
+    const double scale = std::min(double(roomWidth) / width, double(roomHeight) / height);
+    shown.shownWidth = std::max(1, int(width * scale));
+    shown.shownHeight = std::max(1, int(height * scale));
+  }
+  RECT frame{0, 0, shown.shownWidth, shown.shownHeight + StripHeight(shown)};
   AdjustWindowRect(&frame, style, FALSE);
-  shown.window = CreateWindowA(wc.lpszClassName, TITLE, style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+  const std::string title = std::string(TITLE) + ": " + WINDOW_KEYS[0].keyName + " " + WINDOW_KEYS[0].request +
+                            ", Esc quit " + NOT_THE_GAMES;
+  shown.window = CreateWindowA(wc.lpszClassName, title.c_str(), style, scaled ? int(work.left) : CW_USEDEFAULT,
+                               scaled ? int(work.top) : CW_USEDEFAULT, frame.right - frame.left,
                                frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
   if (!shown.window) {
     error = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
@@ -154,6 +229,7 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_I
 int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
               std::string& error) {
   report.clear();
+  if (!FindDisplay(error)) return RUN_REFUSED;
   if (!CanPaint(error)) return RUN_FAILED;
   HostRun run(options);
   if (run.Status() != RUN_DONE) {
@@ -165,7 +241,10 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   if (!testPicture.empty()) {
     POINT origin{0, 0};
     ClientToScreen(shown.window, &origin);
-    std::printf("window client area at %ld %ld\n", origin.x, origin.y);
+    RECT client{};
+    GetClientRect(shown.window, &client);
+    std::printf("window client area at %ld %ld, %ld x %ld, the picture shown at %d x %d\n", origin.x, origin.y,
+                client.right, client.bottom, shown.shownWidth, shown.shownHeight);
     std::fflush(stdout);
   }
 

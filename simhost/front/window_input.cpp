@@ -7,28 +7,54 @@
 
 namespace sim {
 
-// Control and Space together switch the editor (fine and switch, one held
-// while the other goes down).
+// Space holds both keys of the host's switch pair, so one press switches
+// the editor; Ctrl holds the second fine key, which is no part of the pair.
+// The keypad's + and - need no Shift, which the main row's + does.
 const WindowKey WINDOW_KEYS[] = {
-    {VK_LEFT, "Left", "left"},         {VK_RIGHT, "Right", "right"},       {VK_UP, "Up", "page-back"},
-    {VK_DOWN, "Down", "page-forward"}, {VK_PRIOR, "Page Up", "increase"},  {VK_ADD, "+", "increase"},
-    {VK_OEM_PLUS, "+", "increase"},    {VK_NEXT, "Page Down", "decrease"}, {VK_SUBTRACT, "-", "decrease"},
-    {VK_OEM_MINUS, "-", "decrease"},   {VK_RETURN, "Enter", "action"},     {VK_SHIFT, "Shift", "coarse"},
-    {VK_CONTROL, "Ctrl", "fine"},      {VK_SPACE, "Space", "switch"},      {VK_TAB, "Tab", "once"},
+    {VK_SPACE, "Space", {"switch", "fine"}, "editor on/off"},
+    {VK_UP, "Up", {"page-back"}, "page back"},
+    {VK_DOWN, "Down", {"page-forward"}, "page forward"},
+    {VK_LEFT, "Left", {"left"}, "hour, weather, component - 1"},
+    {VK_RIGHT, "Right", {"right"}, "hour, weather, component + 1"},
+    {VK_PRIOR, "Page Up", {"increase"}, "increase"},
+    {VK_ADD, "keypad +", {"increase"}, "increase"},
+    {VK_NEXT, "Page Down", {"decrease"}, "decrease"},
+    {VK_SUBTRACT, "keypad -", {"decrease"}, "decrease"},
+    {VK_SHIFT, "Shift", {"coarse"}, "coarse"},
+    {VK_CONTROL, "Ctrl", {"fine-2"}, "fine"},
+    {VK_TAB, "Tab", {"once"}, "once per press"},
+    {VK_RETURN, "Enter", {"action"}, "load/save"},
 };
 const int WINDOW_KEY_COUNT = sizeof WINDOW_KEYS / sizeof WINDOW_KEYS[0];
 
-int HostKeyOf(int virtualKey) {
+std::vector<int> HostKeysOf(int virtualKey) {
+  std::vector<int> hostKeys;
   for (const WindowKey& k : WINDOW_KEYS) {
     if (k.virtualKey != virtualKey) continue;
-    const ControlName* c = FindControl(k.control);
-    return c ? c->keyCode : -1;
+    for (const char* name : k.controls) {
+      const ControlName* c = name ? FindControl(name) : nullptr;
+      if (c) hostKeys.push_back(c->keyCode);
+    }
   }
-  return -1;
+  return hostKeys;
+}
+
+std::vector<std::string> WindowKeyItems() {
+  std::vector<std::string> items;
+  for (int i = 0; i < WINDOW_KEY_COUNT; ++i) {
+    const WindowKey& k = WINDOW_KEYS[i];
+    if (i > 0 && std::string(k.request) == WINDOW_KEYS[i - 1].request) {
+      items.back().insert(items.back().find(' ' + std::string(k.request)), std::string(" or ") + k.keyName);
+      continue;
+    }
+    items.push_back(std::string(k.keyName) + " " + k.request);
+  }
+  items.push_back("Esc quit");
+  return items;
 }
 
 void WindowKeyQueue::Receive(int virtualKey, bool down) {
-  if (virtualKey != VK_ESCAPE && HostKeyOf(virtualKey) < 0) return;
+  if (virtualKey != VK_ESCAPE && HostKeysOf(virtualKey).empty()) return;
   if (down ? !receivedDown_.insert(virtualKey).second : !receivedDown_.erase(virtualKey)) return;
   events_.push_back({virtualKey, down});
 }
@@ -46,20 +72,27 @@ bool WindowKeyQueue::TakeForFrame() {
       events_.clear();
       return false;
     }
-    const int hostKey = HostKeyOf(e.virtualKey);
-    if (e.down && releasedNow.count(hostKey)) return true;
-    events_.pop_front();
+    const std::vector<int> hostKeys = HostKeysOf(e.virtualKey);
     if (e.down) {
+      for (int hostKey : hostKeys) {
+        if (releasedNow.count(hostKey)) return true;
+      }
+      events_.pop_front();
       hostHasDown_.insert(e.virtualKey);
-      HoldKey(hostKey);
+      for (int hostKey : hostKeys) HoldKey(hostKey);
       return true;
     }
+    events_.pop_front();
     hostHasDown_.erase(e.virtualKey);
-    bool stillHeld = false;  // by another key of the same host key
-    for (int other : hostHasDown_) stillHeld = stillHeld || HostKeyOf(other) == hostKey;
-    if (!stillHeld) {
-      ReleaseKey(hostKey);
-      releasedNow.insert(hostKey);
+    for (int hostKey : hostKeys) {
+      bool stillHeld = false;  // by another physical key on the same host key
+      for (int other : hostHasDown_) {
+        for (int otherHostKey : HostKeysOf(other)) stillHeld = stillHeld || otherHostKey == hostKey;
+      }
+      if (!stillHeld) {
+        ReleaseKey(hostKey);
+        releasedNow.insert(hostKey);
+      }
     }
   }
   return true;

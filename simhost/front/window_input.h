@@ -4,23 +4,32 @@
 
 #include <deque>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace sim {
 
-// One physical key and the control (controls.h) it holds down. The
+// One physical key and the controls (controls.h) it holds down. The
 // simulated host's own mapping, not the game's: the game reads its keys
-// through its own settings.
+// through its own settings. No key is a modifier of another: each acts
+// alone on every layout, so Shift or Ctrl held never changes which key
+// another one is.
 struct WindowKey {
-  int virtualKey;       // Windows virtual-key code
-  const char* keyName;  // as the README and the strip name it
-  const char* control;  // the control's name, as scripts write it
+  int virtualKey;            // Windows virtual-key code
+  const char* keyName;       // as the README, the strip and --help name it
+  const char* controls[2];   // the controls' names, as scripts write them; the second may be null
+  const char* request;       // what it does, in a few words
 };
 extern const WindowKey WINDOW_KEYS[];
 extern const int WINDOW_KEY_COUNT;
 
-// The host key code of the control a physical key holds down; -1 for a key
-// the window does not use.
-int HostKeyOf(int virtualKey);
+// The host key codes of the controls a physical key holds down; none for a
+// key the window does not use.
+std::vector<int> HostKeysOf(int virtualKey);
+
+// The keys as the strip and --help list them: one "Key request" item per
+// request, keys sharing it joined with " or ", ending with Escape.
+std::vector<std::string> WindowKeyItems();
 
 // The keys as the window received them, handed to the host frame by frame.
 class WindowKeyQueue {

@@ -116,16 +116,19 @@ start_host --table "$work/prepared.dat" --out "$work/out" --test-picture "$work/
 wait_until "window" find_window
 wait_until "first picture" test -f "$work/shown.png"
 grep -q "window client area at" "$work/host.out" || fail "the window did not say where its client area is"
-read -r x y < <(tr -d '\r' <"$work/host.out" | sed -n 's/^window client area at \([0-9-]*\) \([0-9-]*\)$/\1 \2/p')
+client_area() {
+  tr -d '\r' <"$work/host.out" |
+    sed -n 's/^window client area at \([0-9-]*\) \([0-9-]*\), \([0-9]*\) x \([0-9]*\), the picture shown at \([0-9]*\) x \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p'
+}
+read -r x y _ _ _ _ < <(client_area)
 
-# All at once, far faster than frames: Ctrl+Space, the editor on at "HOUR";
-# four pages forward to "SKY TOP", two components right to the blue, and
-# five raises, one per press of Page Up while Tab is held. Ctrl and Tab go
-# down before the keys they modify and up after them, as a person's do.
-keys keydown --window "$window" ctrl key --window "$window" --delay 0 space keyup --window "$window" ctrl
-keys key --window "$window" --delay 0 Down Down Down Down Right Right
-keys keydown --window "$window" Tab key --window "$window" --delay 0 Prior Prior Prior Prior Prior \
-  keyup --window "$window" Tab
+# All at once, far faster than frames: Space, the editor on at "HOUR"; four
+# pages forward to "SKY TOP", two components right to the blue; four taps of
+# the keypad's +, one step each, and one with Shift held, a coarse step of 2.
+# Shift goes down before the key it modifies and up after it, as a person's does.
+keys key --window "$window" --delay 0 space Down Down Down Down Right Right
+keys key --window "$window" --delay 0 KP_Add KP_Add KP_Add KP_Add
+keys keydown --window "$window" shift key --window "$window" --delay 0 KP_Add keyup --window "$window" shift
 
 # What the window shows is the renderer's picture of the frame: the client
 # area, pixel for pixel, once the raised blue stands at the top of the sky
@@ -143,11 +146,11 @@ a, b = area.tobytes(), shown.tobytes()
 differing = sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 print(f"window test: client area {shown.width}x{shown.height} at {x},{y}: {differing} pixels differ")
 print(f"window test: sky top {shown.getpixel((0, 0))}, preview {shown.getpixel((600, 408))}")
-sys.exit(0 if differing == 0 and shown.getpixel((0, 0)) == (30, 60, 95) and
-         shown.getpixel((600, 408)) == (30, 60, 95) else 1)
+sys.exit(0 if differing == 0 and shown.getpixel((0, 0)) == (30, 60, 96) and
+         shown.getpixel((600, 408)) == (30, 60, 96) else 1)
 EOF
 }
-wait_until "screen showing the renderer's picture with sky top 30 60 95" shown_on_screen
+wait_until "screen showing the renderer's picture with sky top 30 60 96" shown_on_screen
 cat "$work/last-seen"
 rm "$work/last-seen"
 
@@ -157,9 +160,9 @@ keys key --window "$window" --delay 0 Up Up Up Up Up Up Return
 noon_row() { grep -m1 -A1 '^// Midday' "$work/out/DATA/timecyc.dat" 2>/dev/null | tail -1 | tr -d '\r'; }
 saved_raised() {
   echo "saved noon row: $(noon_row)" >"$work/last-seen"
-  [ "$(noon_row | awk '{print $7, $8, $9}')" = "30 60 95" ]
+  [ "$(noon_row | awk '{print $7, $8, $9}')" = "30 60 96" ]
 }
-wait_until "saved noon row with sky top 30 60 95" saved_raised
+wait_until "saved noon row with sky top 30 60 96" saved_raised
 rm "$work/last-seen"
 cmp -s "$work/prepared.dat" "$work/prepared.orig" || fail "the table started from was written over"
 keys key --window "$window" Escape
@@ -190,4 +193,44 @@ close_window() {
 wait_until "end of the run after Alt+F4" close_window
 wait_host_end
 [ "$rc" -eq 0 ] || fail "closing the window gave exit code $rc"
+# A screen larger than the display: the picture is scaled down to fit, the
+# strip below it stays on screen, and the renderer's picture stays full size.
+start_host --screen 1280 1024 --out "$work/large" --test-picture "$work/large.png"
+wait_until "window" find_window
+wait_until "first picture" test -f "$work/large.png"
+read -r x y w h pw ph < <(client_area)
+[ -n "${ph:-}" ] || fail "the large window did not say where its client area is"
+large_fits() {
+  import -window root "$work/screen.png" 2>/dev/null &&
+    "$python" - "$work/screen.png" "$work/large.png" "$x" "$y" "$w" "$h" "$pw" "$ph" >"$work/last-seen" <<'EOF'
+import sys
+from PIL import Image, ImageChops, ImageStat
+screen = Image.open(sys.argv[1]).convert("RGB")
+full = Image.open(sys.argv[2]).convert("RGB")
+x, y, w, h, pw, ph = map(int, sys.argv[3:])
+fits = x >= 0 and y >= 0 and x + w <= screen.width and y + h <= screen.height
+strip = screen.crop((x, y + ph, x + pw, y + h)).convert("L")
+lit = sum(1 for v in strip.getdata() if v > 100)
+shown = screen.crop((x, y, x + pw, y + ph))
+difference = max(ImageStat.Stat(ImageChops.difference(shown, full.resize((pw, ph)))).mean)
+print(f"window test: client area {w}x{h} at {x},{y} on {screen.width}x{screen.height}, picture {pw}x{ph} "
+      f"of {full.width}x{full.height}, {lit} lit strip pixels, mean difference {difference:.1f}")
+sys.exit(0 if fits and full.size == (1280, 1024) and pw < 1280 and lit > 0 and difference < 12 else 1)
+EOF
+}
+wait_until "scaled picture with its strip on the display" large_fits
+cat "$work/last-seen"
+rm "$work/last-seen"
+keys key --window "$window" Escape
+wait_host_end
+[ "$rc" -eq 0 ] || fail "the large window gave exit code $rc"
+
+# No display: said before anything is written, exit code 2.
+rc=0
+(unset DISPLAY; timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --out "$work/nodisplay" \
+  >"$work/host.out" 2>"$work/host.err") || rc=$?
+[ "$rc" -eq 2 ] || fail "a run without a display gave exit code $rc, not 2"
+tr -d '\r' <"$work/host.err" | grep -qx "simhost: no display found: DISPLAY is not set" ||
+  fail "no message naming DISPLAY"
+[ ! -e "$work/nodisplay" ] || fail "a run without a display wrote its folder"
 echo "window test: passed"

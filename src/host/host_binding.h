@@ -10,6 +10,12 @@
 // be carried into the test host and hidden there.
 #pragma once
 
+// Refused where the simulated host's statement is the one that counts: its
+// tests and benches reach the module through testaccess/internals.h alone.
+#ifdef SUNDIAL_SIMULATED_HOST
+#error "host/host_binding.h is the module's statement of the host; the simulated host states its own"
+#endif
+
 #include <cstdint>
 #include <cstring>
 

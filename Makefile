@@ -1,6 +1,6 @@
 # Single entry point. Each target does its own set-up on a fresh machine:
 # installs what is missing, configures, builds, then runs.
-.PHONY: all bootstrap configure build run test bench clean soak package
+.PHONY: all bootstrap configure build run test bench clean soak package docs
 
 BUILD_DIR := build/gcc
 EMULATOR := cmake/wine-run.sh
@@ -39,6 +39,12 @@ run: configure
 package: configure
 	cmake --build --preset gcc --target sundial_package
 	@$(call script_env,$(BUILD_DIR)) bash tests/scripts/package_zip.sh
+
+# The pictures in docs/, remade from the build: a demo frame, the poster and
+# the live window under a virtual display of its own.
+docs: configure
+	cmake --build --preset gcc --target sundial_package simhost
+	@SUNDIAL_BIN=$(BUILD_DIR)/bin bash scripts/docs_pictures.sh
 
 # Every entry, as many side by side as the machine has cores. ctest shows
 # only a failing entry's output, so the seeds of the soak and the fuzz come

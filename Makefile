@@ -1,6 +1,6 @@
 # Single entry point. Each target does its own set-up on a fresh machine:
 # installs what is missing, configures, builds, then runs.
-.PHONY: all bootstrap configure build run test bench clean soak package docs
+.PHONY: all bootstrap configure build run test bench clean soak package docs coverage
 
 BUILD_DIR := build/gcc
 EMULATOR := cmake/wine-run.sh
@@ -63,6 +63,13 @@ bench: build
 
 clean:
 	rm -rf build dist
+
+# How much of the module's code the suite runs, with the lines it never
+# runs: a build of its own (build/coverage), the module compiled with counters.
+coverage: bootstrap
+	cmake --preset coverage
+	cmake --build --preset coverage
+	@bash scripts/coverage.sh
 
 # The soak ten times over: a million random frames, every one checked.
 # SOAK_SEED replays a run whose seed a failure printed.

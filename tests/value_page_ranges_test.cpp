@@ -79,7 +79,8 @@ TEST_F(ValuePageRanges, EachValuePageStepsByItsModifiersAndStaysWithinItsRange) 
       increase.push_back(14);
       decrease.push_back(16);
       EXPECT_FLOAT_EQ(float(After(p, 0, increase)), float(std::min(m.step, p.top))) << "increase from 0";
-      EXPECT_FLOAT_EQ(float(After(p, p.top, decrease)), float(std::max(p.top - m.step, 0.0))) << "decrease from the top";
+      EXPECT_FLOAT_EQ(float(After(p, p.top, decrease)), float(std::max(p.top - m.step, 0.0)))
+          << "decrease from the top";
       EXPECT_FLOAT_EQ(float(After(p, p.top - p.unit, increase)), float(std::min(p.top - p.unit + m.step, p.top)))
           << "increase from just below the top";
     }

@@ -72,8 +72,9 @@ bool Coarse(const int16_t* pad) {
 bool Fine(const int16_t* pad) { return Held(pad, BUTTON_FINE) || HostKeyDown(KEY_FINE_A) || HostKeyDown(KEY_FINE_B); }
 
 // The page's step for the modifiers held. A page without a fine step does
-// not ask for the fine modifier.
-float Step(const int16_t* pad, const PageSteps& steps) {
+// not ask for the fine modifier. Kept out of line: each page kind's editor
+// would otherwise carry a copy, and the module has little room to spare.
+[[gnu::noinline]] float Step(const int16_t* pad, const PageSteps& steps) {
   const bool coarse = Coarse(pad);
   const bool fine = steps.fine != NO_STEP && Fine(pad);
   if (coarse && fine) return steps.coarseAndFine;

@@ -90,7 +90,7 @@ for size in "1920 1080" "3840 2160"; do
   host_pid=""
   [ "$rc" -eq 0 ] || fail "simhost at ${size/ /x} exited with $rc"
   summary=$(tr -d '\r' <"$work/host.out" | grep -m1 '^window: ') || fail "no summary at ${size/ /x}"
-  rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second)$/\1/p' <<<"$summary")
+  rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
   [ -n "$rate" ] || fail "no rate in the summary: $summary"
   verdict=met
   if awk -v r="$rate" -v t="$TARGET" 'BEGIN { exit !(r < t) }'; then
@@ -102,4 +102,5 @@ for size in "1920 1080" "3840 2160"; do
   [ "$before" != "$after" ] || fail "the sky did not change while the key was held at ${size/ /x} ($before)"
   rm -rf "$work/run"
 done
+[ "$missed" -eq 0 ] && echo "window frame rate: every target met" || echo "window frame rate: a target missed"
 exit "$missed"

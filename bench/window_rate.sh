@@ -14,12 +14,11 @@ LIMIT=120
 work=$(mktemp -d)
 # A prefix of this run's own, so that stopping its server touches nothing else.
 export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-window-rate"
-xvfb_pid=""
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/lib/display.bash"
 host_pid=""
 stop_all() {
   [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  "$SUNDIAL_EMULATOR" --server -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 trap stop_all EXIT
@@ -41,6 +40,10 @@ wait_until() {
   done
 }
 keys() { xdotool "$@" 2>/dev/null; }
+find_window() {
+  window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
+  [ -n "$window" ]
+}
 # The colour at the top left of the window's client area.
 sky_top() {
   local x y
@@ -48,19 +51,7 @@ sky_top() {
   import -window root -crop "1x1+$((x + 10))+$((y + 30))" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'
 }
 
-display=""
-for n in $(seq 200 299); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free display number in 200..299"
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_until "display :$display" test -e "/tmp/.X11-unix/X$display"
-export DISPLAY=":$display"
-timeout "$LIMIT" "$SUNDIAL_EMULATOR" --server -p60 </dev/null >/dev/null 2>&1 || true
+start_display 1280x1024 "$LIMIT" || fail "no virtual display"
 
 echo "window frame rate on a 1280x1024 display, editor on, keypad + held on SKY TOP for $HOLD_SECONDS s:"
 missed=0
@@ -69,10 +60,6 @@ for size in "1920 1080" "3840 2160"; do
   timeout $((4 * LIMIT)) "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --screen $size \
     --out "$work/run" >"$work/host.out" 2>"$work/host.err" &
   host_pid=$!
-  find_window() {
-    window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
-    [ -n "$window" ]
-  }
   wait_until "window" find_window
   # A window that has just appeared may not take keys yet.
   sleep 1

@@ -47,13 +47,14 @@ docs: configure
 	@SUNDIAL_BIN=$(BUILD_DIR)/bin bash scripts/docs_pictures.sh
 
 # Every entry, as many side by side as the machine has cores. ctest shows
-# only a failing entry's output, so the seeds of the soak and the fuzz come
-# from its log afterwards, pass or fail, each with the entry that printed it.
+# only a failing entry's output, so the seeds of the soak, the fuzz and the
+# float sum's sweep come from its log afterwards, pass or fail, each with the
+# entry that printed it.
 test: build
 	@status=0; ctest --preset gcc --parallel $$(nproc) || status=$$?; \
-	 echo "Seeds of this run (a fuzz line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see the README):"; \
+	 echo "Seeds of this run (a fuzz or sum line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see the README):"; \
 	 awk '/^[0-9]+\/[0-9]+ Testing: / { entry = $$3 } \
-	      /^(soak|fuzz): seed / { print "  " entry ": " $$0 }' \
+	      /^(soak|fuzz|sum): seed / { print "  " entry ": " $$0 }' \
 	   $(BUILD_DIR)/Testing/Temporary/LastTest.log | sort; \
 	 exit $$status
 

@@ -19,6 +19,7 @@
 #include "timecycle/decimal.h"
 #include "timecycle/editor_state.h"
 #include "timecycle/frame_update.h"
+#include "timecycle/nearest_sum.h"
 #include "timecycle/overlay.h"
 #include "timecycle/writer.h"
 #include "tweaks/lighting.h"
@@ -35,7 +36,7 @@
   X(HostFreeImage) X(HostPresentFrame)                                                                    \
   /* the time-cycle editor: its hook set, its routines and its state */                                   \
   X(InstallEditorHooks) X(EditorFrameUpdate) X(OverlayTrampoline) X(EditorOverlayDraw)                    \
-  X(SaveTimecycleFile) X(WriteTenths) X(WriteInteger)                                                     \
+  X(SaveTimecycleFile) X(WriteTenths) X(WriteInteger) X(NearestSum)                                      \
   X(editorActive) X(currentPage) X(selectedComponent) X(componentCount) X(statusText) X(previewColour)    \
   X(blurShadow)                                                                                           \
   /* the screenshot feature and its image writers */                                                      \

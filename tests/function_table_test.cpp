@@ -2,12 +2,16 @@
 // its wrappers as calls into the host.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host_fixture.h"
 #include "screenshot_host.h"
 
 namespace {
+
+// The host's table has 73 rows, which the tests read one by one.
+static_assert(std::extent_v<decltype(::HostFunctionTable)> == 73);
 
 class FunctionTable : public HostTest {
  protected:

@@ -13,9 +13,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 #include "module.h"
 #include "testaccess/internals.h"
+#include "timecycle_host.h"
 
 namespace internals {
 
@@ -44,6 +46,13 @@ T& Named(const char* name) {
   inline decltype(::symbol)& symbol() { return Named<decltype(::symbol)>(#symbol); }
 SUNDIAL_TEST_INTERNALS(SUNDIAL_TYPED_INTERNAL)
 #undef SUNDIAL_TYPED_INTERNAL
+
+// The tests index the Blur copies by component, then by the host's own hour
+// and weather numbers: a reordered array would still build.
+static_assert(std::extent_v<decltype(::blurShadow), 0> == 4 &&
+                  std::extent_v<decltype(::blurShadow), 1> == sim::TIMECYCLE_HOURS &&
+                  std::extent_v<decltype(::blurShadow), 2> == sim::TIMECYCLE_WEATHERS,
+              "blurShadow is indexed [component][hour][weather]");
 
 // Every name the view declares, for the test of the registry.
 #define SUNDIAL_INTERNAL_NAME(symbol) #symbol,

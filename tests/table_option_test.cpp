@@ -123,6 +123,12 @@ std::string Joined(const std::vector<std::string>& lines, const char* end = "\n"
   return joined;
 }
 
+// The lines joined, line `number` (from 1) replaced.
+std::string WithLine(std::vector<std::string> lines, int number, const std::string& replacement) {
+  lines[number - 1] = replacement;
+  return Joined(lines);
+}
+
 // ASCII text as UTF-16, little- or big-endian, as a "Unicode" save writes it.
 std::string Utf16(const std::string& text, bool big) {
   std::string wide;
@@ -136,11 +142,7 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
   ASSERT_EQ(lines[4], "// Midnight");  // the first row stands on line 6
   ASSERT_EQ(lines[90], "// 4PM");      // and CLOUDY's 4PM row on line 92
   const std::string good = Joined(lines);
-  auto withLine = [&](int number, const std::string& replacement) {
-    std::vector<std::string> copy = lines;
-    copy[number - 1] = replacement;
-    return Joined(copy);
-  };
+  auto withLine = [&](int number, const std::string& replacement) { return WithLine(lines, number, replacement); };
   // Line `number` with its values changed: value `index` (from 1) replaced
   // by `word` (or taken out when `word` is empty), or the row cut to `keep`
   // values.
@@ -299,11 +301,7 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
 TEST_F(TableOption, OddButReadableTablesLoadAsTheirRowsSay) {
   const std::vector<std::string> lines = SavedLines(Options("good", ""));
   ASSERT_EQ(lines.size(), 212u);
-  auto withLine = [&](int number, const std::string& replacement) {
-    std::vector<std::string> copy = lines;
-    copy[number - 1] = replacement;
-    return Joined(copy);
-  };
+  auto withLine = [&](int number, const std::string& replacement) { return WithLine(lines, number, replacement); };
   const std::string good = folder + "good.dat";
   WriteText("good.dat", Joined(lines, "\r\n"));
   ASSERT_EQ(sim::LoadTimecycleFile(good), "");

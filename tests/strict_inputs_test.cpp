@@ -64,7 +64,7 @@ TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
       {{"--poster", "p.png", "--window"}, "--script, --window and --poster cannot be used together"},
       {{"--poster", "p.png", "--out", "x"}, "--out needs --script or --window"},
       {{"--poster", "p.png", "--build", "2"}, "--build does not go with --poster"},
-      {{"--poster", ""}, "--poster takes a file name, not \"\""},
+      {{"--poster", ""}, "--poster takes a file name ending in .png, not \"\""},
       {{"--window", "--window"}, "--window is given twice"},
       // Names Windows opens as its devices, with a path or an extension, in any case.
       {{"--script", "com1.session"}, "com1.session: names a Windows device, not a file"},

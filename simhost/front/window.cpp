@@ -11,6 +11,8 @@
 
 #include "host_run.h"
 #include "render.h"
+#include "terminal_output.h"
+#include "wide_text.h"
 #include "window_input.h"
 
 namespace sim {
@@ -29,8 +31,8 @@ constexpr double FRAME_SECONDS = 1.0 / 30;
 // The window's state, reached from its procedure through the window's user data.
 struct Shown {
   HWND window = nullptr;
-  int width = 0, height = 0;              // the host's picture
-  int shownWidth = 0, shownHeight = 0;    // on screen: smaller where the display is
+  int width = 0, height = 0;            // the host's picture
+  int shownWidth = 0, shownHeight = 0;  // on screen: smaller where the display is
   std::vector<std::string> strip;
   std::vector<uint8_t> bgr;  // the frame as a top-down 24-bit DIB, rows padded to four bytes
   WindowKeyQueue keys;
@@ -172,8 +174,8 @@ bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
   }
   RECT frame{0, 0, shown.shownWidth, shown.shownHeight + StripHeight(shown)};
   AdjustWindowRect(&frame, style, FALSE);
-  const std::string title = std::string(TITLE) + ": " + WINDOW_KEYS[0].keyName + " " + WINDOW_KEYS[0].request +
-                            ", Esc quit " + NOT_THE_GAMES;
+  const std::string title =
+      std::string(TITLE) + ": " + WINDOW_KEYS[0].keyName + " " + WINDOW_KEYS[0].request + ", Esc quit " + NOT_THE_GAMES;
   shown.window = CreateWindowA(wc.lpszClassName, title.c_str(), style, scaled ? int(work.left) : CW_USEDEFAULT,
                                scaled ? int(work.top) : CW_USEDEFAULT, frame.right - frame.left,
                                frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
@@ -210,8 +212,8 @@ bool ShowFrame(const HostRun& run, Shown& shown, const std::string& testPicture,
   if (!testPicture.empty() && (p.rgb != last.rgb || p.width != last.width)) {
     // Written aside and moved into place, so a reader never sees half a file.
     const std::string aside = testPicture + ".new";
-    if (!WritePng(p, aside) ||
-        !MoveFileExA(aside.c_str(), testPicture.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!WritePng(p, aside) || !MoveFileExW(WideFromUtf8(aside).c_str(), WideFromUtf8(testPicture).c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       error = "cannot write " + testPicture;
       return false;
     }
@@ -226,8 +228,7 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_I
 
 }  // namespace
 
-int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
-              std::string& error) {
+int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report, std::string& error) {
   report.clear();
   if (!FindDisplay(error)) return RUN_REFUSED;
   if (!CanPaint(error)) return RUN_FAILED;
@@ -243,9 +244,10 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     ClientToScreen(shown.window, &origin);
     RECT client{};
     GetClientRect(shown.window, &client);
-    std::printf("window client area at %ld %ld, %ld x %ld, the picture shown at %d x %d\n", origin.x, origin.y,
-                client.right, client.bottom, shown.shownWidth, shown.shownHeight);
-    std::fflush(stdout);
+    char where[128];
+    std::snprintf(where, sizeof where, "window client area at %ld %ld, %ld x %ld, the picture shown at %d x %d\n",
+                  origin.x, origin.y, client.right, client.bottom, shown.shownWidth, shown.shownHeight);
+    PrintOut(where);
   }
 
   // Frames are paced by the clock: each is due a thirtieth of a second

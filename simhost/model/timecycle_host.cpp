@@ -14,6 +14,7 @@
 #include "host_addresses.h"
 #include "host_memory.h"
 #include "routines.h"
+#include "wide_text.h"
 
 namespace sim {
 
@@ -184,7 +185,7 @@ bool IsHourHeading(const char* line) {
 
 // Reads the whole file first: a bad file leaves the table as it was.
 std::string LoadTimecycleFile(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "r");
+  FILE* file = OpenFile(path, "r");
   if (!file) return path + ": cannot open the file (" + std::strerror(errno) + ")";
 
   std::vector<uint8_t> table = TimecycleBytes();

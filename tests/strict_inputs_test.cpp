@@ -191,6 +191,27 @@ TEST_F(ScriptNumbers, EachEndOfARangePlaysAndOneBeyondIsRefusedBeforeAnyFrame) {
   }
 }
 
+// A script of the most a script may hold is read; a byte more is refused,
+// with the size named, whatever the bytes are.
+TEST_F(ScriptNumbers, AScriptOfTheLimitIsReadAndOneByteMoreIsRefused) {
+  const std::string path = scratch.prefix() + "long.session";
+  const std::string line = "frames 1\n";
+  std::string text;
+  while (text.size() + line.size() <= sim::MAX_SCRIPT_BYTES) text += line;
+  text.append(sim::MAX_SCRIPT_BYTES - text.size(), '\n');
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over ? "a byte over" : "the limit");
+    std::ofstream(path, std::ios::binary) << text << (over ? "\n" : "");
+    sim::Session session;
+    std::string error;
+    EXPECT_EQ(sim::ReadSession(path, session, error), !over) << error;
+    EXPECT_EQ(error, over ? path + ": longer than 1048576 bytes, the most a session script may hold" : "");
+    if (!over) {
+      EXPECT_EQ(session.commands.size(), sim::MAX_SCRIPT_BYTES / line.size());
+    }
+  }
+}
+
 // Sets a variable for one case and puts the old value back. (The C
 // runtime cannot set an empty value: "" removes the variable.)
 class ScopedVariable {

@@ -10,13 +10,12 @@ set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 run="${SUNDIAL_EMULATOR:?}"
 small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/display.bash"
 dir="$(mktemp -d)"
-xvfb_pid=""
 host_pid=""
 stop_all() {
   [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && { SUNDIAL_WINEPREFIX="$bin/../wineprefix-wide" "$run" --server -k 2>/dev/null || true; }
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$display_pid" ] && stop_display
   rm -rf "$dir"
 }
 trap stop_all EXIT
@@ -78,20 +77,10 @@ yes 'frames 1' | "$run" "$bin/simhost.exe" --script /dev/stdin --out "$dir/endle
 [ ! -s "$dir/stdout" ] && [ ! -e "$dir/endless" ] || fail "an endless piped script wrote something"
 
 # The window's test picture, under a display and a prefix of this test's own.
-display=""
-for n in $(seq 200 299); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free display number in 200..299"
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 240); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.25; done
+export SUNDIAL_WINEPREFIX="$bin/../wineprefix-wide"
+start_display 1024x768 120 || fail "no display"
 picture="$home/окно 窗口 😀.png"
-DISPLAY=":$display" SUNDIAL_WINEPREFIX="$bin/../wineprefix-wide" \
-  "$run" "$bin/simhost.exe" --window --out "$home/окно" --test-picture "$picture" >"$dir/window.out" 2>&1 &
+"$run" "$bin/simhost.exe" --window --out "$home/окно" --test-picture "$picture" >"$dir/window.out" 2>&1 &
 host_pid=$!
 for _ in $(seq 480); do [ -s "$picture" ] || ! kill -0 "$host_pid" 2>/dev/null && break; sleep 0.25; done
 [ -s "$picture" ] || fail "no test picture at $picture: $(cat "$dir/window.out")"

@@ -87,10 +87,10 @@ std::string ModulePath(const char* file) {
 
 // Copies live under the temporary folder, one folder per process.
 std::string CopyFolder() {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "sundial-module-copies-" + std::to_string(GetCurrentProcessId());
-  CreateDirectoryA(folder.c_str(), nullptr);
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::string folder = Utf8FromWide(temp) + "sundial-module-copies-" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr);
   return folder + "\\";
 }
 
@@ -197,8 +197,8 @@ HMODULE AddModule(const char* file, const char* copyName) {
 void UnloadAddedModules() {
   for (auto m = added.rbegin(); m != added.rend(); ++m) FreeLibrary(*m);
   added.clear();
-  for (const std::string& copy : copies) DeleteFileA(copy.c_str());
-  if (!copies.empty()) RemoveDirectoryA(CopyFolder().c_str());
+  for (const std::string& copy : copies) DeleteFileW(WideFromUtf8(copy).c_str());
+  if (!copies.empty()) RemoveDirectoryW(WideFromUtf8(CopyFolder()).c_str());
   copies.clear();
 }
 

@@ -58,9 +58,15 @@ test: build
 	   $(BUILD_DIR)/Testing/Temporary/LastTest.log | sort; \
 	 exit $$status
 
+# Then the window's frame rate, measured under a virtual display of its own.
 bench: build
-	@if [ -f $(BUILD_DIR)/bin/sundial_bench.exe ]; then $(EMULATOR) $(BUILD_DIR)/bin/sundial_bench.exe; \
-	 else echo "no benchmarks yet"; fi
+	@status=0; \
+	 if [ -f $(BUILD_DIR)/bin/sundial_bench.exe ]; then $(EMULATOR) $(BUILD_DIR)/bin/sundial_bench.exe || status=1; \
+	 else echo "no benchmarks yet"; fi; \
+	 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then \
+	   SUNDIAL_BIN=$(CURDIR)/$(BUILD_DIR)/bin SUNDIAL_EMULATOR=$(CURDIR)/$(EMULATOR) bash bench/window_rate.sh || status=1; \
+	 else echo "window frame rate: not measured, Xvfb or xdotool is missing (scripts/bootstrap.sh)"; status=1; fi; \
+	 exit $$status
 
 clean:
 	rm -rf build dist

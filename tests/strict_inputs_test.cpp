@@ -192,7 +192,7 @@ TEST_F(ScriptNumbers, EachEndOfARangePlaysAndOneBeyondIsRefusedBeforeAnyFrame) {
 }
 
 // A script of the most a script may hold is read; a byte more is refused,
-// with the size named, whatever the bytes are.
+// naming the limit.
 TEST_F(ScriptNumbers, AScriptOfTheLimitIsReadAndOneByteMoreIsRefused) {
   const std::string path = scratch.prefix() + "long.session";
   const std::string line = "frames 1\n";

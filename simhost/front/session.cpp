@@ -154,7 +154,8 @@ bool ParseSnapshotName(LineReader& in, std::set<std::string>& used, SessionComma
   if (in.More() && !EndsInPng(f))
     return in.Fail("stray word \"" + in.Peek() + "\" after the picture name \"" + f +
                    "\" (a picture name holds no spaces)");
-  if (!EndsInPng(f)) return in.Fail("picture name \"" + f + "\" must end in .png");
+  if (!EndsInPng(f))
+    return in.Fail("picture name \"" + f + "\" must end in .png");
   const bool control = std::any_of(f.begin(), f.end(), [](char ch) {
     return static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f;
   });
@@ -413,8 +414,7 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
   for (const SnapshotSummary& s : outcome.snapshots) details += Describe(s);
   for (const int line : outcome.screenLinesNotFollowed)
     details += "  " + LinePrefix(options.script, line) + "screen not followed: --screen " +
-               std::to_string(options.screenWidth) + " " + std::to_string(options.screenHeight) +
-               " holds for the run\n";
+               std::to_string(options.screenWidth) + " " + std::to_string(options.screenHeight) + " holds for the run\n";
   report = run.Report("session " + options.script + ": " + run.BuildAndEditor() + "; " +
                           Counted(outcome.frames, "frame") + ", " + Counted(int(outcome.snapshots.size()), "picture"),
                       details);

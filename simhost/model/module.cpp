@@ -163,7 +163,7 @@ HMODULE LoadWithOverrides(const std::string& path) {
 HMODULE LoadModule(const char* file) {
   UnloadModule();
   const std::string path = ModulePath(file);
-  // Named as given: the full path would read "Z:\..." under Wine.
+  // The file is named as given: its full path would read "Z:\..." under Wine.
   const std::string refusal = NotAPlugIn(path);
   if (!refusal.empty()) {
     loadFailure = std::string(file) + ": " + refusal;
@@ -175,8 +175,8 @@ HMODULE LoadModule(const char* file) {
     return nullptr;
   }
   loadFailure.clear();
-  internalLookup =
-      reinterpret_cast<SundialInternalFn>(reinterpret_cast<void*>(GetProcAddress(loaded, SUNDIAL_INTERNAL_EXPORT)));
+  internalLookup = reinterpret_cast<SundialInternalFn>(
+      reinterpret_cast<void*>(GetProcAddress(loaded, SUNDIAL_INTERNAL_EXPORT)));
   allocations = AllocationCounts{};
   return loaded;
 }

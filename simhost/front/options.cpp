@@ -30,7 +30,8 @@ const Option OPTIONS[] = {
      "the plug-in to load: a path, or a file name beside the\n"
      "                       simulated host (default sundial.asi)"},
     {"--script", "FILE", "a file name",
-     "play a session script (below)"},
+     "play a session script (below); - or /dev/stdin reads one\n"
+     "                       piped in"},
     {"--window", "", "",
      "show the host live in a window, 30 frames a second, driven\n"
      "                       by the keyboard (README: \"Try it by hand\")"},
@@ -248,7 +249,10 @@ std::string UsageText() {
       "\n" +
       OptionsHelp() +
       "\n"
-      "A session script is plain text, one command a line; \"#\" starts a comment.\n"
+      "A session script is plain text of at most " +
+      std::to_string(MAX_SCRIPT_BYTES) +
+      " bytes, one command a line;\n"
+      "\"#\" starts a comment.\n"
       "The whole script is checked first: a bad line stops the run, naming the\n"
       "line, before any frame runs or any file is written.\n"
       "\n";

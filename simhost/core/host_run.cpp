@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -270,6 +269,7 @@ std::string HostRun::Outputs() const {
     r << "\n";
   }
   int saves = 0;
+  bool written = false;  // a load or a save put the table and the file alike
   bool outsideSinceSave = false;
   for (const FileEvent& e : events_) {
     switch (e.kind) {
@@ -289,6 +289,7 @@ std::string HostRun::Outputs() const {
         break;
     }
     if (e.kind == FileEvent::Kind::SAVED) ++saves;
+    written |= e.kind == FileEvent::Kind::SAVED || e.kind == FileEvent::Kind::LOADED;
     outsideSinceSave =
         e.kind == FileEvent::Kind::CHANGED_OUTSIDE || (outsideSinceSave && e.kind != FileEvent::Kind::SAVED);
   }
@@ -316,12 +317,8 @@ std::string HostRun::Outputs() const {
   else if (saves > 0)
     r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
   if (unsaved_ > 0)
-    r << "  " << Counted(unsaved_, "value") << " not saved: "
-      << (saves + std::count_if(events_.begin(), events_.end(),
-                                [](const FileEvent& e) { return e.kind == FileEvent::Kind::LOADED; }) >
-                  0
-              ? "they differ from what the last load or save wrote\n"
-              : "they differ from the table the run started with\n");
+    r << "  " << Counted(unsaved_, "value") << " not saved: " << (unsaved_ == 1 ? "it differs" : "they differ")
+      << (written ? " from what the last load or save wrote\n" : " from the table the run started with\n");
   return r.str();
 }
 

@@ -324,6 +324,20 @@ TEST_F(TableOption, AnyOtherTableIsCopiedAndNeverWritten) {
     EXPECT_NE(FileText(copy), "");
     EXPECT_EQ(report.find("worked on as a copy") != std::string::npos, c.worksOnTable) << report;
   }
+
+  // A copy left unsaved is listed as the copy, not as a file written from outside.
+  sim::SessionOptions options = Options("unsaved", folder + "mine.dat");
+  options.worksOnTable = true;
+  std::string report;
+  {
+    sim::HostRun run(options);
+    run.RunShownFrames(3);
+    report = run.Report("heading", "");
+  }
+  EXPECT_NE(
+      report.find("  " + options.outFolder + "/DATA/timecyc.dat: 212 lines, the copy of the table, not saved in it\n"),
+      std::string::npos)
+      << report;
 }
 
 }  // namespace

@@ -100,7 +100,6 @@ int HostRun::EnterFolder(std::string& error) {
     return RUN_FAILED;
   }
   const std::string working = out_ + "DATA/timecyc.dat";
-  table_ = StateOf(working);
   backup_ = StateOf(working + ".bak");
   std::error_code same;
   if (options_.worksOnTable && !options_.table.empty() && !inGameFolder_ &&
@@ -300,7 +299,7 @@ std::string HostRun::Outputs() const {
     r << "  " << table << ": " << Counted(lines, "line");
     if (saves > 0)
       r << (outsideSinceSave ? ", changed outside the run after its last save\n" : ", saved in this run\n");
-    else if (outsideSinceSave || !table_.exists)
+    else if (outsideSinceSave)
       r << ", changed outside the run and not saved in it\n";
     else if (worksOnCopy_)
       r << ", the copy of the table, not saved in it\n";

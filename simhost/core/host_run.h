@@ -145,8 +145,8 @@ class HostRun {
   // The frame last run as a picture shows it.
   int width_ = DEFAULT_SCREEN_WIDTH, height_ = DEFAULT_SCREEN_HEIGHT;
   Scene scene_;
-  // DATA/timecyc.dat and its backup as they stood before the run.
-  FileState table_, backup_;
+  // DATA/timecyc.dat's backup as it stood before the run.
+  FileState backup_;
   bool watches_ = false;       // the run stands in a folder of its own, whose DATA\timecyc.dat it watches
   bool inGameFolder_ = false;  // the run stands in the game folder of its table
   bool worksOnCopy_ = false;

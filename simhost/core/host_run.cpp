@@ -293,7 +293,7 @@ std::string HostRun::Outputs() const {
         e.kind == FileEvent::Kind::CHANGED_OUTSIDE || (outsideSinceSave && e.kind != FileEvent::Kind::SAVED);
   }
   // The file is listed as this run left it: saved only when a save was seen.
-  const std::string table = out_ + "DATA/timecyc.dat", backup = table + ".bak";
+  const std::string table = WorkingTable(), backup = table + ".bak";
   int lines = 0;
   if (FileLines(table, lines)) {
     r << "  " << table << ": " << Counted(lines, "line");

@@ -704,6 +704,8 @@ TEST_F(SessionRun, AnOutsideRewriteIsNotCalledASave) {
       {"after a save", true, false, "  after frame 6: {table} changed outside the run",
        "  {table}: 2 lines, changed outside the run after its last save"},
   };
+  // The window's run, which looks for a change before each frame.
+  options.worksOnTable = true;
   const std::string table = options.outFolder + "/DATA/timecyc.dat";
   auto expand = [&](std::string line) { return line.replace(line.find("{table}"), 7, table); };
   for (const Case& c : cases) {

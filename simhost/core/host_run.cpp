@@ -139,7 +139,11 @@ void HostRun::Stop() {
 }
 
 void HostRun::RunShownFrames(int count) {
-  LookForOutsideChange();
+  // A modder edits the file while the window runs; a script's frames run in
+  // moments, and a look before each of its commands would cost it dearly
+  // (a missing file takes Wine a search of the folder). Its report still
+  // looks once at the end.
+  if (options_.worksOnTable) LookForOutsideChange();
   for (int i = 0; i < count; ++i) {
     const size_t calls = CallLog().size(), loads = TimecycleLoadHistory().size();
     RunFrame();

@@ -41,7 +41,7 @@ const Option OPTIONS[] = {
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
     {"--table", "FILE", "a file name",
      "with --script, --window or --poster: a timecyc.dat the host's loader\n"
-     "                       reads before the first frame; a script never writes it. The window\n"
+     "                       reads before the first frame; a script saves into --out. The window\n"
      "                       works on a game folder's own DATA\\timecyc.dat in place (without\n"
      "                       --out), on any other as a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096",
@@ -226,8 +226,8 @@ std::string UsageText() {
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
       "\n"
-      "Without --script or --window, lists the host bytes that loading the plug-in\n"
-      "changed.\n"
+      "Without --script or --window, lists what loading the plug-in did: the host\n"
+      "bytes it changed, and where the editor's sites lead now.\n"
       "\n" +
       OptionsHelp() +
       "\n"

@@ -177,11 +177,11 @@ std::string HostRun::WorkingFile() const {
 std::string HostRun::WorkingTable() const { return inGameFolder_ ? options_.table : out_ + "DATA/timecyc.dat"; }
 
 std::string HostRun::WorkingTableLine() const {
-  if (worksOnCopy_)
-    return "working on a copy of " + options_.table + ": " + WorkingTable() +
-           " (LOAD FILE reads the copy, SAVE FILE "
-           "writes it; " +
-           options_.table + " is not written)";
+  if (worksOnCopy_) {
+    const std::string& table = options_.table;
+    return "working on a copy of " + table + ": " + WorkingTable() +
+           " (LOAD FILE reads the copy, SAVE FILE writes it; " + table + " is not written)";
+  }
   if (inGameFolder_)
     return "working on " + WorkingTable() + " in its game folder: LOAD FILE rereads it, SAVE FILE writes it";
   return "working on " + WorkingTable() + ": LOAD FILE reads it, SAVE FILE writes it" +
@@ -276,8 +276,8 @@ std::string HostRun::Outputs() const {
     r << "\n";
   }
   int saves = 0;
-  bool written = false;  // a load or a save put the table and the file alike
-  bool outsideSinceSave = false;
+  bool written = false;           // a load or a save put the table and the file alike
+  bool outsideSinceSave = false;  // since the start, or the last save
   for (const FileEvent& e : events_) {
     switch (e.kind) {
       case FileEvent::Kind::LOADED:

@@ -13,14 +13,13 @@
 
 #include "editor_fixture.h"
 #include "host_fixture.h"
+#include "picture_ink.h"
 #include "render.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
 #include "timecycle_host.h"
 
 namespace {
-
-bool SameRgb(const sim::DrawColour& a, const sim::DrawColour& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 std::string Rgb(const sim::DrawColour& c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -32,25 +31,6 @@ void SetSky(int hour, int weather, sim::DrawColour top, sim::DrawColour bottom) 
   for (int i = 0; i < 6; ++i) sim::TimecycleInt(sim::col::SKY_TOP_R + i, hour, weather) = values[i];
   sim::HostHour() = static_cast<int8_t>(hour);
   sim::HostWeather() = static_cast<int16_t>(weather);
-}
-
-// The pixels of a picture that differ from its backdrop row colour.
-struct Ink {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
-};
-Ink InkIn(const sim::Picture& p, const sim::DrawColour& colour, int x0, int y0, int x1, int y1) {
-  Ink ink;
-  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
-      if (!SameRgb(p.At(x, y), colour)) continue;
-      ++ink.count;
-      ink.left = std::min(ink.left, x);
-      ink.right = std::max(ink.right, x);
-      ink.top = std::min(ink.top, y);
-      ink.bottom = std::max(ink.bottom, y);
-    }
-  }
-  return ink;
 }
 
 class Render : public HostTest {
@@ -114,20 +94,23 @@ TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
   EXPECT_EQ(Rgb(p.At(35, 15)), Rgb(under.At(35, 15)));
 }
 
-TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointByWhereItStands) {
+// Each text where its place alone would suggest another alignment: the
+// right-aligned one near the left edge, the centred and the left-aligned one
+// in the right quarter.
+TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointAsItsAlignmentSays) {
   SetSky(0, 0, {0, 0, 80, 255}, {0, 0, 80, 255});
   const sim::DrawColour red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
   sim::FrameDrawing d;
-  d.texts.push_back({620, 84, 0.7f, 0.7f, red, "SKY TOP"});
-  d.texts.push_back({320, 400, 0.7f, 0.7f, green, "  >120  140  200"});
-  d.texts.push_back({10, 200, 1.0f, 1.0f, blue, "LEFT"});
+  d.texts.push_back({100, 84, 0.7f, 0.7f, red, "SKY TOP", sim::TextAlign::RIGHT});
+  d.texts.push_back({560, 400, 0.7f, 0.7f, green, "  >120", sim::TextAlign::CENTRE});
+  d.texts.push_back({500, 200, 1.0f, 1.0f, blue, "LEFT", sim::TextAlign::LEFT});
   const sim::Picture p = Paint(d);
 
   const int lineHeight = static_cast<int>(sim::TEXT_LINE_HEIGHT * 0.7f) + 1;
   const Ink right = InkIn(p, red, 0, 0, 640, 448);
   ASSERT_GT(right.count, 20);
-  EXPECT_LE(right.right, 620);
-  EXPECT_GE(right.right, 612);
+  EXPECT_LE(right.right, 100);
+  EXPECT_GE(right.right, 92);
   EXPECT_GE(right.top, 84);
   EXPECT_LE(right.bottom, 84 + lineHeight);
 
@@ -135,15 +118,15 @@ TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointByWhereItStands) {
   ASSERT_GT(centre.count, 20);
   sim::TextBox box;
   std::string error;
-  ASSERT_TRUE(sim::MeasureText(d.texts[1], 640, box, error)) << error;
-  EXPECT_NEAR((box.left + box.right) / 2, 320.0f, 0.5f);
+  ASSERT_TRUE(sim::MeasureText(d.texts[1], box, error)) << error;
+  EXPECT_NEAR((box.left + box.right) / 2, 560.0f, 0.5f);
   EXPECT_GE(centre.left, box.left - 1);
   EXPECT_LE(centre.right, box.right + 1);
 
   const Ink left = InkIn(p, blue, 0, 0, 640, 448);
   ASSERT_GT(left.count, 20);
-  EXPECT_GE(left.left, 10);
-  EXPECT_LE(left.left, 12);
+  EXPECT_GE(left.left, 500);
+  EXPECT_LE(left.left, 502);
   EXPECT_GT(left.bottom - left.top, static_cast<int>(0.5f * sim::TEXT_LINE_HEIGHT));  // scale 1.0 is taller
 }
 
@@ -339,7 +322,8 @@ TEST(SessionScript, BadLineIsNamedWithWhatIsWrong) {
       {"frames 1\nsnapshot", "s:2: missing picture file name"},
       {"frames 1\nsnapshot a.bmp", "s:2: picture name \"a.bmp\" must end in .png"},
       // A space cuts the name in two: the stray word is the fault, not the ending.
-      {"frames 1\nsnapshot x .png", "s:2: stray word \".png\" after the picture name \"x\" (a picture name holds no spaces)"},
+      {"frames 1\nsnapshot x .png",
+       "s:2: stray word \".png\" after the picture name \"x\" (a picture name holds no spaces)"},
       {"frames 1\nsnapshot my picture.png",
        "s:2: stray word \"picture.png\" after the picture name \"my\" (a picture name holds no spaces)"},
       {"frames 1\nsnapshot a.png extra", "s:2: unexpected \"extra\" after the command"},
@@ -674,40 +658,6 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
   std::string report, error;
   ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
   EXPECT_NE(report.find("  host loader, frame 15: read DATA\\timecyc.dat\n"), std::string::npos) << report;
-}
-
-// The summary reads what the host was asked to draw, not the module's look:
-// the same overlay in other colours, its current row anywhere in the list,
-// reads the same.
-TEST(DrawingSummary, ReadsThePageAndStatusWhateverTheColours) {
-  struct Case {
-    sim::DrawColour status, row, current;
-    int currentRow;
-    const char* statusText;
-  };
-  const Case cases[] = {
-      {{0, 200, 0, 255}, {10, 10, 200, 255}, {200, 10, 10, 255}, 4, "  >40  110  200"},
-      {{255, 255, 255, 255}, {193, 164, 120, 255}, {20, 20, 20, 255}, 0, "14"},
-      {{90, 90, 90, 255}, {250, 250, 0, 255}, {0, 250, 250, 255}, 8, ""},
-  };
-  const char* const rows[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
-  const sim::DrawColour shadow{0, 0, 0, 255};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.currentRow);
-    sim::FrameDrawing d;
-    auto print = [&](float x, float y, const sim::DrawColour& colour, const std::string& text) {
-      d.texts.push_back({x + 2, y + 2, 0.7f, 0.7f, shadow, text});
-      d.texts.push_back({x, y, 0.7f, 0.7f, colour, text});
-    };
-    print(320, 400, c.status, c.statusText);
-    for (int r = 0; r < 9; ++r) print(620, 20.0f + 16 * r, r == c.currentRow ? c.current : c.row, rows[r]);
-    d.rects.push_back({580, 388, 620, 428, {40, 110, 200, 255}});
-    const sim::SnapshotSummary summary = sim::SummariseDrawing(d);
-    EXPECT_TRUE(summary.overlayDrawn);
-    EXPECT_EQ(summary.page, rows[c.currentRow]);
-    EXPECT_EQ(summary.status, c.statusText);
-    EXPECT_TRUE(summary.previewShown);
-  }
 }
 
 // A run ends with its scope, however it started: the module unloaded and

@@ -402,7 +402,7 @@ TEST_F(SessionRun, MissingScriptIsReportedAndWritesNothing) {
   sim::SessionOutcome outcome;
   std::string report, error;
   EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 2);
-  EXPECT_EQ(error, "cannot read the session script " + options.script);
+  EXPECT_EQ(error, "cannot read the session script " + options.script + " (No such file or directory)");
   EXPECT_FALSE(Exists(options.outFolder));
 }
 
@@ -739,7 +739,7 @@ TEST_F(HostRunScope, ModuleThatCannotLoadSaysWhyAndWritesNothing) {
   std::ofstream(folder + "frames.session", std::ios::binary) << "frames 1\n";
   struct Case {
     std::string module;
-    const char* reason;  // after "cannot load the module PATH: "
+    const char* reason;  // after "cannot load the module FILE: "
   };
   const Case cases[] = {
       {folder + "none.asi", "not found (error 126)"},
@@ -756,10 +756,8 @@ TEST_F(HostRunScope, ModuleThatCannotLoadSaysWhyAndWritesNothing) {
     sim::SessionOutcome outcome;
     std::string report, error;
     EXPECT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_FAILED);
-    const std::string path = c.module.find('\\') == std::string::npos && c.module.find('/') == std::string::npos
-                                 ? sim::ModuleFolder() + c.module
-                                 : std::filesystem::absolute(c.module).string();
-    EXPECT_EQ(error, "cannot load the module " + path + ": " + c.reason);
+    // Named as given, a bare name too, never as the full path the system was given.
+    EXPECT_EQ(error, "cannot load the module " + c.module + ": " + c.reason);
     EXPECT_EQ(report, "");
     EXPECT_EQ(sim::FrameNumber(), 0);
     EXPECT_EQ(sim::LoadedModule(), nullptr);

@@ -6,12 +6,13 @@
 #include "components.h"
 #include "host_run.h"
 #include "module.h"
+#include "terminal_output.h"
 
 namespace sim {
 
 int ListLoadChanges(int build, const std::string& module) {
-  std::printf("simulated host: presenting %s\n",
-              build >= 1 && build <= 6 ? ("build " + std::to_string(build)).c_str() : "no known build");
+  PrintOut(std::string("simulated host: presenting ") +
+           (build >= 1 && build <= 6 ? "build " + std::to_string(build) : "no known build") + "\n");
   HostRunOptions options;
   options.build = build;
   options.module = module;
@@ -20,7 +21,7 @@ int ListLoadChanges(int build, const std::string& module) {
   {
     const HostRun run(options);
     if (run.Status() != RUN_DONE) {
-      std::fprintf(stderr, "simhost: %s\n", run.Error().c_str());
+      PrintError("simhost: " + run.Error() + "\n");
       return RUN_FAILED;
     }
     changes = run.LoadChanges();
@@ -32,11 +33,11 @@ int ListLoadChanges(int build, const std::string& module) {
   options.keepLoadChanges = false;
   {
     const HostRun probe(options);
-    if (probe.Status() == RUN_DONE) std::printf("module detected: build %d\n", Internal<int32_t>("BuildId"));
+    if (probe.Status() == RUN_DONE)
+      PrintOut("module detected: build " + std::to_string(Internal<int32_t>("BuildId")) + "\n");
   }
 
-  std::printf("loaded %s: %zu host byte%s changed\n%s", module.c_str(), changes.size(), changes.size() == 1 ? "" : "s",
-              Describe(changes).c_str());
+  PrintOut("loaded " + module + ": " + Counted(int(changes.size()), "host byte") + " changed\n" + Describe(changes));
   return RUN_DONE;
 }
 

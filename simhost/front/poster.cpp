@@ -1,7 +1,5 @@
 #include "poster.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "host_run.h"
 #include "sketch.h"
 #include "timecycle_host.h"
+#include "wide_text.h"
 
 namespace sim {
 
@@ -96,8 +95,7 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
 
 int WritePoster(const std::string& path, std::string& error) {
   // Opening a folder to write fails as "Permission denied", which hides the fault.
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (IsFolder(path)) {
     error = "cannot write the poster " + path + ": it is a folder; name a .png file";
     return RUN_CANNOT_WRITE;
   }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "wide_text.h"
+
 namespace sim {
 
 namespace {
@@ -218,17 +220,20 @@ bool WritePng(const Picture& picture, const std::string& path) {
   if (picture.layout != PixelLayout::RGB) return false;
   if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3))
     return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
+  FILE* file = OpenFile(path, "wb");
   if (!file) return false;
   bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   written = std::fclose(file) == 0 && written;
-  if (!written) std::remove(path.c_str());
+  if (!written) _wremove(WideFromUtf8(path).c_str());
   return written;
 }
 
 bool ReadPng(const std::string& path, Picture& picture) {
   int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  FILE* file = OpenFile(path, "rb");
+  if (!file) return false;
+  unsigned char* pixels = stbi_load_from_file(file, &width, &height, &channels, 3);
+  std::fclose(file);
   if (!pixels) return false;
   picture.width = width;
   picture.height = height;

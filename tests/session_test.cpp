@@ -14,14 +14,13 @@
 
 #include "editor_fixture.h"
 #include "host_fixture.h"
+#include "picture_ink.h"
 #include "render.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
 #include "timecycle_host.h"
 
 namespace {
-
-bool SameRgb(const sim::DrawColour& a, const sim::DrawColour& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 std::string Rgb(const sim::DrawColour& c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -33,25 +32,6 @@ void SetSky(int hour, int weather, sim::DrawColour top, sim::DrawColour bottom) 
   for (int i = 0; i < 6; ++i) sim::TimecycleInt(sim::col::SKY_TOP_R + i, hour, weather) = values[i];
   sim::HostHour() = static_cast<int8_t>(hour);
   sim::HostWeather() = static_cast<int16_t>(weather);
-}
-
-// The pixels of a picture that differ from its backdrop row colour.
-struct Ink {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
-};
-Ink InkIn(const sim::Picture& p, const sim::DrawColour& colour, int x0, int y0, int x1, int y1) {
-  Ink ink;
-  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
-      if (!SameRgb(p.At(x, y), colour)) continue;
-      ++ink.count;
-      ink.left = std::min(ink.left, x);
-      ink.right = std::max(ink.right, x);
-      ink.top = std::min(ink.top, y);
-      ink.bottom = std::max(ink.bottom, y);
-    }
-  }
-  return ink;
 }
 
 class Render : public HostTest {
@@ -115,20 +95,23 @@ TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
   EXPECT_EQ(Rgb(p.At(35, 15)), Rgb(under.At(35, 15)));
 }
 
-TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointByWhereItStands) {
+// Each text where its place alone would suggest another alignment: the
+// right-aligned one near the left edge, the centred and the left-aligned one
+// in the right quarter.
+TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointAsItsAlignmentSays) {
   SetSky(0, 0, {0, 0, 80, 255}, {0, 0, 80, 255});
   const sim::DrawColour red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
   sim::FrameDrawing d;
-  d.texts.push_back({620, 84, 0.7f, 0.7f, red, "SKY TOP"});
-  d.texts.push_back({320, 400, 0.7f, 0.7f, green, "  >120  140  200"});
-  d.texts.push_back({10, 200, 1.0f, 1.0f, blue, "LEFT"});
+  d.texts.push_back({100, 84, 0.7f, 0.7f, red, "SKY TOP", sim::TextAlign::RIGHT});
+  d.texts.push_back({560, 400, 0.7f, 0.7f, green, "  >120", sim::TextAlign::CENTRE});
+  d.texts.push_back({500, 200, 1.0f, 1.0f, blue, "LEFT", sim::TextAlign::LEFT});
   const sim::Picture p = Paint(d);
 
   const int lineHeight = static_cast<int>(sim::TEXT_LINE_HEIGHT * 0.7f) + 1;
   const Ink right = InkIn(p, red, 0, 0, 640, 448);
   ASSERT_GT(right.count, 20);
-  EXPECT_LE(right.right, 620);
-  EXPECT_GE(right.right, 612);
+  EXPECT_LE(right.right, 100);
+  EXPECT_GE(right.right, 92);
   EXPECT_GE(right.top, 84);
   EXPECT_LE(right.bottom, 84 + lineHeight);
 
@@ -136,15 +119,15 @@ TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointByWhereItStands) {
   ASSERT_GT(centre.count, 20);
   sim::TextBox box;
   std::string error;
-  ASSERT_TRUE(sim::MeasureText(d.texts[1], 640, box, error)) << error;
-  EXPECT_NEAR((box.left + box.right) / 2, 320.0f, 0.5f);
+  ASSERT_TRUE(sim::MeasureText(d.texts[1], box, error)) << error;
+  EXPECT_NEAR((box.left + box.right) / 2, 560.0f, 0.5f);
   EXPECT_GE(centre.left, box.left - 1);
   EXPECT_LE(centre.right, box.right + 1);
 
   const Ink left = InkIn(p, blue, 0, 0, 640, 448);
   ASSERT_GT(left.count, 20);
-  EXPECT_GE(left.left, 10);
-  EXPECT_LE(left.left, 12);
+  EXPECT_GE(left.left, 500);
+  EXPECT_LE(left.left, 502);
   EXPECT_GT(left.bottom - left.top, static_cast<int>(0.5f * sim::TEXT_LINE_HEIGHT));  // scale 1.0 is taller
 }
 
@@ -420,7 +403,7 @@ TEST_F(SessionRun, MissingScriptIsReportedAndWritesNothing) {
   sim::SessionOutcome outcome;
   std::string report, error;
   EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 2);
-  EXPECT_EQ(error, "cannot read the session script " + options.script);
+  EXPECT_EQ(error, "cannot read the session script " + options.script + " (No such file or directory)");
   EXPECT_FALSE(Exists(options.outFolder));
 }
 
@@ -975,7 +958,7 @@ TEST_F(HostRunScope, ModuleThatCannotLoadSaysWhyAndWritesNothing) {
   std::ofstream(folder + "frames.session", std::ios::binary) << "frames 1\n";
   struct Case {
     std::string module;
-    const char* reason;  // after "cannot load the module PATH: "
+    const char* reason;  // after "cannot load the module FILE: "
   };
   const Case cases[] = {
       {folder + "none.asi", "not found (error 126)"},
@@ -992,10 +975,8 @@ TEST_F(HostRunScope, ModuleThatCannotLoadSaysWhyAndWritesNothing) {
     sim::SessionOutcome outcome;
     std::string report, error;
     EXPECT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_FAILED);
-    const std::string path = c.module.find('\\') == std::string::npos && c.module.find('/') == std::string::npos
-                                 ? sim::ModuleFolder() + c.module
-                                 : std::filesystem::absolute(c.module).string();
-    EXPECT_EQ(error, "cannot load the module " + path + ": " + c.reason);
+    // Named as given, a bare name too, never as the full path the system was given.
+    EXPECT_EQ(error, "cannot load the module " + c.module + ": " + c.reason);
     EXPECT_EQ(report, "");
     EXPECT_EQ(sim::FrameNumber(), 0);
     EXPECT_EQ(sim::LoadedModule(), nullptr);

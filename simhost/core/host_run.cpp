@@ -15,6 +15,7 @@
 #include "module.h"
 #include "text_routines.h"
 #include "timecycle_host.h"
+#include "wide_text.h"
 
 namespace sim {
 
@@ -43,12 +44,23 @@ bool GameFolderOf(const std::string& table, std::string& folder) {
 }
 
 bool FileLines(const std::string& path, int& lines) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(std::filesystem::path(WideFromUtf8(path)), std::ios::binary);
   if (!file) return false;
   lines = 0;
   std::string line;
   while (std::getline(file, line)) ++lines;
   return true;
+}
+
+// Why a folder could not be made: a file standing where the path needs a
+// folder, else the system's reason.
+std::string WhyNoFolder(const std::string& folder, const std::error_code& code) {
+  for (std::filesystem::path p(WideFromUtf8(folder)); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
+    std::error_code ignored;
+    if (std::filesystem::exists(p, ignored) && !std::filesystem::is_directory(p, ignored))
+      return Utf8FromWide(p.wstring()) + " is a file";
+  }
+  return code.message();
 }
 
 }  // namespace
@@ -94,19 +106,19 @@ int HostRun::EnterFolder(std::string& error) {
   watches_ = true;
 
   std::error_code made;
-  std::filesystem::create_directories(out_ + "DATA", made);
+  std::filesystem::create_directories(WideFromUtf8(out_ + "DATA"), made);
   if (made) {
-    error = "cannot make the folder " + out_ + "DATA";
+    error = "cannot make the folder " + out_ + "DATA: " + WhyNoFolder(out_ + "DATA", made);
     return RUN_FAILED;
   }
   const std::string working = out_ + "DATA/timecyc.dat";
   backup_ = StateOf(working + ".bak");
   std::error_code same;
   if (options_.worksOnTable && !options_.table.empty() && !inGameFolder_ &&
-      !std::filesystem::equivalent(options_.table, working, same)) {
+      !std::filesystem::equivalent(WideFromUtf8(options_.table), WideFromUtf8(working), same)) {
     // The copy is the run's own to save over, whatever the original's attributes.
-    if (!CopyFileA(options_.table.c_str(), working.c_str(), FALSE) ||
-        !SetFileAttributesA(working.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+    if (!CopyFileW(WideFromUtf8(options_.table).c_str(), WideFromUtf8(working).c_str(), FALSE) ||
+        !SetFileAttributesW(WideFromUtf8(working).c_str(), FILE_ATTRIBUTE_NORMAL)) {
       error = "cannot copy the table " + options_.table + " to " + working + " (error " +
               std::to_string(GetLastError()) + ")";
       return RUN_FAILED;
@@ -114,25 +126,32 @@ int HostRun::EnterFolder(std::string& error) {
     worksOnCopy_ = true;
   }
   known_ = StateOf(working);
-  char previous[MAX_PATH];
-  const DWORD length = GetCurrentDirectoryA(MAX_PATH, previous);
+  wchar_t previous[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, previous);
   if (length == 0 || length >= MAX_PATH) {
     error = "cannot read the current folder (error " + std::to_string(GetLastError()) + ")";
     return RUN_FAILED;
   }
-  // The host opens its data files relative to its current folder.
-  if (!SetCurrentDirectoryA(out_.c_str())) {
-    error = "cannot make " + out_ + " the current folder (error " + std::to_string(GetLastError()) + ")";
+  // The host opens its data files relative to its current folder, with
+  // paths of MAX_PATH characters at most: a longer folder would lose its saves.
+  DWORD code = SetCurrentDirectoryW(WideFromUtf8(out_).c_str()) ? 0 : GetLastError();
+  wchar_t now[MAX_PATH];
+  if (!code && GetCurrentDirectoryW(MAX_PATH, now) >= MAX_PATH - 1) {
+    SetCurrentDirectoryW(previous);
+    code = ERROR_FILENAME_EXCED_RANGE;
+  }
+  if (code) {
+    error = "cannot make " + out_ + " the current folder (error " + std::to_string(code) + ")";
     return RUN_FAILED;
   }
-  previousFolder_ = previous;
+  previousFolder_ = Utf8FromWide(previous);
   return RUN_DONE;
 }
 
 void HostRun::Stop() {
   // The folder the run started in stood a moment ago; should it be gone, the
   // run's report still names its files by the paths it was given.
-  if (!previousFolder_.empty()) SetCurrentDirectoryA(previousFolder_.c_str());
+  if (!previousFolder_.empty()) SetCurrentDirectoryW(WideFromUtf8(previousFolder_).c_str());
   previousFolder_.clear();
   if (moduleLoaded_) UnloadModule();
   moduleLoaded_ = false;
@@ -251,7 +270,7 @@ std::string HostRun::Report(const std::string& heading, const std::string& detai
 HostRun::FileState HostRun::StateOf(const std::string& path) {
   FileState f;
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return f;
+  if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data)) return f;
   f.exists = true;
   f.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   f.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;

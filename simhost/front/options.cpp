@@ -43,7 +43,9 @@ const Option OPTIONS[] = {
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
     {"--table", "FILE", "a file name",
      "with --script, --window or --poster: a timecyc.dat the host's loader\n"
-     "                       reads before the first frame (saving still writes the --out folder)"},
+     "                       reads before the first frame; a script saves into --out. The window\n"
+     "                       works on a game folder's own DATA\\timecyc.dat in place (without\n"
+     "                       --out), on any other as a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096",
      "the host screen size in pixels for the whole run (default\n"
      "                       640 448); a script's screen lines are then not followed"},
@@ -129,6 +131,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     if (name == "--help" || name == "--version") continue;
     if (name == "--window") {
       options.mode = DriverMode::WINDOW;
+      options.run.worksOnTable = true;
       continue;
     }
     const int values = name == "--screen" ? 2 : 1;
@@ -155,6 +158,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       if (ok) options.mode = DriverMode::POSTER;
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
+      options.run.outGiven = true;
     } else if (name == "--table") {
       ok = FileName(*o, value, options.run.table, error);
     } else if (name == "--test-picture") {
@@ -244,8 +248,8 @@ std::string UsageText() {
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
       "\n"
-      "Without --script or --window, lists the host bytes that loading the plug-in\n"
-      "changed.\n"
+      "Without --script or --window, lists what loading the plug-in did: the host\n"
+      "bytes it changed, and where the editor's sites lead now.\n"
       "\n" +
       OptionsHelp() +
       "\n"

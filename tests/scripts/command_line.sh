@@ -86,6 +86,8 @@ cases=(
   "2||simhost: .*/range\\.dat:6: value 22 \\(SHDW\\) 40000 is out of range for 16 bits \\(-32768\\.\\.32767\\)|-|simhost.exe --script $in/good.session --table $in/range.dat"
   "2||simhost: .*/big\\.dat: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --script $in/good.session --table $in/big.dat"
   "2||simhost: /dev/zero: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --script $in/good.session --table /dev/zero"
+  # The listing says what it saw of the module named, never what another one reports.
+  "0|!module detected||-|simhost.exe --module neighbour.dll --build 4"
   # A module that cannot load says why before anything else of it.
   "1|simulated host: presenting build 1|simhost: cannot load the module .*missing\\.asi: not found \\(error 126\\)|-|simhost.exe --module $in/missing.asi"
   "1||simhost: cannot load the module .*text\\.asi: not a DLL \\(error 193\\)|-|simhost.exe --script $in/good.session --module $in/text.asi"

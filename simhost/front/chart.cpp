@@ -198,8 +198,8 @@ Axis AxisOf(const Group& g) {
     low = middle - g.minimumSpan / 2;
     high = middle + g.minimumSpan / 2;
   }
-  // A step of 1, 2 or 5 times a power of ten, some four to a panel.
-  const double rough = (high / 4 - low / 4);
+  // A step of 1, 2 or 5 times a power of ten, some four to six to a panel.
+  const double rough = (high / 6 - low / 6);
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   double step = power;
   for (double m : {1.0, 2.0, 5.0, 10.0}) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "host_run.h"
 #include "picture_file.h"
 
 namespace sim {
@@ -98,44 +97,17 @@ struct Canvas {
   std::string& error;
 };
 
-enum class Align { LEFT, CENTRE, RIGHT };
-
-// One line of text whose top stands at y, placed against x as `align` says.
-// It is painted on a copy of the pixels under it, where the renderer lays it
-// out from the copy's left edge. `width`, when given, receives its width.
-bool Label(Canvas& c, float x, float y, float scale, const DrawColour& colour, const std::string& text, Align align,
+// One line of text whose top stands at y, laid around x as `align` says.
+// `width`, when given, receives its width in pixels.
+bool Label(Canvas& c, float x, float y, float scale, const DrawColour& colour, const std::string& text, TextAlign align,
            float* width = nullptr) {
-  Picture& p = c.p;
-  DrawnText t{0, 0, scale, scale, colour, text};
-  TextBox box;
-  if (!MeasureText(t, CHART_WIDTH, box, c.error)) return false;
-  const float w = box.right - box.left;
-  if (width) *width = w;
-  const float left = align == Align::LEFT ? x : align == Align::CENTRE ? x - w / 2 : x - w;
-  if (c.texts) c.texts->push_back({left, y, scale, scale, colour, text});
-  ChartBox under{int(std::floor(left)) - 1, int(std::floor(y)), int(std::ceil(left + w)) + 2,
-                 int(std::ceil(y + TEXT_LINE_HEIGHT * scale)) + 2};
-  under.left = std::max(under.left, 0);
-  under.top = std::max(under.top, 0);
-  under.right = std::min(under.right, p.width);
-  under.bottom = std::min(under.bottom, p.height);
-  if (under.right <= under.left || under.bottom <= under.top) return true;
-  Picture strip;
-  strip.width = under.right - under.left;
-  strip.height = under.bottom - under.top;
-  const size_t rowBytes = size_t(strip.width) * 3;
-  for (int row = 0; row < strip.height; ++row) {
-    const uint8_t* from = &p.bytes[(size_t(under.top + row) * p.width + under.left) * 3];
-    strip.bytes.insert(strip.bytes.end(), from, from + rowBytes);
-  }
   FrameDrawing d;
-  t.x = left - float(under.left);
-  t.y = y - float(under.top);
-  d.texts.push_back(t);
-  if (!PaintDrawing(d, strip, c.error)) return false;
-  for (int row = 0; row < strip.height; ++row)
-    std::copy_n(&strip.bytes[row * rowBytes], rowBytes, &p.bytes[(size_t(under.top + row) * p.width + under.left) * 3]);
-  return true;
+  d.texts.push_back({x, y, scale, scale, colour, text, align});
+  TextBox box;
+  if (width && !MeasureText(d.texts[0], box, c.error)) return false;
+  if (width) *width = box.right - box.left;
+  if (c.texts) c.texts->push_back(d.texts[0]);
+  return PaintDrawing(d, c.p, c.error);
 }
 
 // How a line is stroked: on and off lengths in pixels along it, none for solid.
@@ -286,13 +258,13 @@ bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
   if (g.colour) {
     const char* names[4] = {"R", "G", "B", "A"};
     for (int i = 0; i < g.count; ++i) {
-      if (!Label(c, x, y, SMALL_SCALE, CHART_COMPONENT_COLOURS[i], names[i], Align::LEFT, &width)) return false;
+      if (!Label(c, x, y, SMALL_SCALE, CHART_COMPONENT_COLOURS[i], names[i], TextAlign::LEFT, &width)) return false;
       x += width + 6;
     }
-    return Label(c, x, y, SMALL_SCALE, DIM_TEXT, "as lines, over each weather's colour", Align::LEFT);
+    return Label(c, x, y, SMALL_SCALE, DIM_TEXT, "as lines, over each weather's colour", TextAlign::LEFT);
   }
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
-    if (!Label(c, x, y, SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], Align::LEFT, &width)) return false;
+    if (!Label(c, x, y, SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::LEFT, &width)) return false;
     x += width + 9;
   }
   if (g.count == 1) return true;
@@ -301,7 +273,8 @@ bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
     float along = 0;
     const float middle = y + LINE_STEP + 5;
     Stroke(c.p, panel, x, middle, x + 20, middle, TEXT, STYLES[i], along);
-    if (!Label(c, x + 24, y + LINE_STEP, SMALL_SCALE, TEXT, TIMECYCLE_COLUMN_NAMES[g.first + i], Align::LEFT, &width))
+    if (!Label(c, x + 24, y + LINE_STEP, SMALL_SCALE, TEXT, TIMECYCLE_COLUMN_NAMES[g.first + i], TextAlign::LEFT,
+               &width))
       return false;
     x += 24 + width + 10;
   }
@@ -311,7 +284,7 @@ bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
 bool HourLabels(Canvas& c, int panel) {
   const float y = float(ChartPanelAt(panel).bottom - HOURS_HEIGHT + 3);
   for (int h = 0; h <= TIMECYCLE_HOURS; h += 6) {
-    const Align align = h == 0 ? Align::LEFT : h == TIMECYCLE_HOURS ? Align::RIGHT : Align::CENTRE;
+    const TextAlign align = h == 0 ? TextAlign::LEFT : h == TIMECYCLE_HOURS ? TextAlign::RIGHT : TextAlign::CENTRE;
     if (!Label(c, float(ChartHourX(panel, h)), y, SMALL_SCALE, DIM_TEXT, TIMECYCLE_HOUR_NAMES[h % TIMECYCLE_HOURS],
                align))
       return false;
@@ -324,7 +297,7 @@ bool PaintPanel(Canvas& c, int panel) {
   const Group& g = GROUPS[panel];
   const ChartBox box = ChartPanelAt(panel);
   Fill(p, box, PANEL_BACKGROUND);
-  if (!Label(c, float(box.left + 8), float(box.top + 5), PANEL_TITLE_SCALE, TEXT, g.title, Align::LEFT) ||
+  if (!Label(c, float(box.left + 8), float(box.top + 5), PANEL_TITLE_SCALE, TEXT, g.title, TextAlign::LEFT) ||
       !Legend(c, box, g) || !HourLabels(c, panel))
     return false;
   const Axis axis = AxisOf(g);
@@ -334,7 +307,7 @@ bool PaintPanel(Canvas& c, int panel) {
     Fill(p, plot, PLOT_BACKGROUND);
     Grid(p, panel, plot, axis, true);
     for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
-      if (!Label(c, labelX, axis.Y(v, plot) - 5, SMALL_SCALE, DIM_TEXT, Number(v, axis.step), Align::RIGHT))
+      if (!Label(c, labelX, axis.Y(v, plot) - 5, SMALL_SCALE, DIM_TEXT, Number(v, axis.step), TextAlign::RIGHT))
         return false;
     }
     for (int i = 0; i < g.count; ++i) {
@@ -351,9 +324,11 @@ bool PaintPanel(Canvas& c, int panel) {
     for (int i = 0; i < g.count; ++i)
       DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0]);
     Strip(p, panel, w, g);
-    if (!Label(c, labelX, float(lines.top - 1), SMALL_SCALE, DIM_TEXT, Number(axis.high, axis.step), Align::RIGHT) ||
-        !Label(c, labelX, float(lines.bottom - 11), SMALL_SCALE, DIM_TEXT, Number(axis.low, axis.step), Align::RIGHT) ||
-        !Label(c, labelX, float(strip.top), SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], Align::RIGHT))
+    if (!Label(c, labelX, float(lines.top - 1), SMALL_SCALE, DIM_TEXT, Number(axis.high, axis.step),
+               TextAlign::RIGHT) ||
+        !Label(c, labelX, float(lines.bottom - 11), SMALL_SCALE, DIM_TEXT, Number(axis.low, axis.step),
+               TextAlign::RIGHT) ||
+        !Label(c, labelX, float(strip.top), SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::RIGHT))
       return false;
   }
   return true;
@@ -396,9 +371,9 @@ bool RenderChart(const std::string& tableName, Picture& chart, std::string& erro
       tableName.empty()
           ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of your own)"
           : "Sundial: the day of " + tableName;
-  if (!Label(canvas, MARGIN, 8, TITLE_SCALE, TEXT, title, Align::LEFT) ||
+  if (!Label(canvas, MARGIN, 8, TITLE_SCALE, TEXT, title, TextAlign::LEFT) ||
       !Label(canvas, CHART_WIDTH - MARGIN, 12, SMALL_SCALE, DIM_TEXT,
-             "each value from Midnight to the next Midnight, for every weather", Align::RIGHT))
+             "each value from Midnight to the next Midnight, for every weather", TextAlign::RIGHT))
     return false;
   for (int panel = 0; panel < CHART_PANELS; ++panel) {
     if (!PaintPanel(canvas, panel)) return false;
@@ -407,17 +382,8 @@ bool RenderChart(const std::string& tableName, Picture& chart, std::string& erro
 }
 
 int WriteChartOfTable(const std::string& table, const std::string& path, std::string& error) {
-  HostRunOptions options;
-  options.module.clear();
-  options.table = table;
-  const HostRun run(options);
-  if (run.Status() != RUN_DONE) {
-    error = run.Error();
-    return run.Status();
-  }
-  Picture chart;
-  if (!RenderChart(table, chart, error)) return RUN_FAILED;
-  return WritePictureFile(chart, path, "the chart", error);
+  return WriteTablePicture(
+      table, path, "the chart", [&](Picture& p, std::string& e) { return RenderChart(table, p, e); }, error);
 }
 
 }  // namespace sim

@@ -49,7 +49,7 @@ int ChartHourX(int panel, int hour);
 // table was read from, named in the title as given; empty for the simulated
 // host's own day, which the title then says it is. False, with a reason,
 // when the font cannot be read. With `texts`, lists every text painted, in
-// paint order, its point the top left of its line in chart pixels.
+// paint order, its point in chart pixels.
 bool RenderChart(const std::string& tableName, Picture& chart, std::string& error,
                  std::vector<DrawnText>* texts = nullptr);
 

@@ -45,10 +45,11 @@ const Option OPTIONS[] = {
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
     {"--table", "FILE", "a file name",
-     "with --script, --window, --poster or --chart: a timecyc.dat the host's\n"
-     "                       loader reads before the first frame; a script saves into --out.\n"
-     "                       The window works on a game folder's own DATA\\timecyc.dat in place\n"
-     "                       (without --out), on any other as a copy in the --out folder's DATA"},
+     "with --script, --window, --poster or --chart: a timecyc.dat\n"
+     "                       the host's loader reads before the first frame; a script\n"
+     "                       saves into --out. The window works on a game folder's own\n"
+     "                       DATA\\timecyc.dat in place (without --out), on any other as\n"
+     "                       a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096",
      "the host screen size in pixels for the whole run (default\n"
      "                       640 448); a script's screen lines are then not followed"},

@@ -275,6 +275,25 @@ TEST_F(Chart, TitleNamesTheTableAsGivenOrSaysItIsTheSimulatedHostsOwnDay) {
     EXPECT_NE(texts.front().text.find(c.says), std::string::npos) << texts.front().text;
     EXPECT_LT(texts.front().y, sim::ChartPanelAt(0).top);
   }
+
+  // A path too long for the title loses folders from its middle, and stands
+  // clear of the note beside it.
+  std::string path;
+  for (int i = 0; i < 40; ++i) path += "folder " + std::to_string(i) + "/";
+  path += "\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.dat";
+  sim::Picture p;
+  std::vector<sim::DrawnText> texts;
+  std::string error;
+  ASSERT_TRUE(sim::RenderChart(path, p, error, &texts)) << error;
+  ASSERT_GE(texts.size(), 2u);
+  const std::string& title = texts[0].text;
+  EXPECT_EQ(title.rfind("Sundial: the day of folder 0/", 0), 0u) << title;
+  EXPECT_EQ(title.substr(title.size() - 12), "\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.dat") << title;
+  EXPECT_NE(title.find("\xe2\x80\xa6"), std::string::npos) << title;
+  sim::TextBox titleBox, noteBox;
+  ASSERT_TRUE(sim::MeasureText(texts[0], titleBox, error) && sim::MeasureText(texts[1], noteBox, error)) << error;
+  EXPECT_LT(titleBox.right, noteBox.left);
+  EXPECT_GT(titleBox.right, noteBox.left - 200);
 }
 
 TEST_F(Chart, IsWrittenAsThePngOfWhatItDrewAndNothingElse) {

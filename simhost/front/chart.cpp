@@ -97,17 +97,47 @@ struct Canvas {
   std::string& error;
 };
 
+bool WidthOf(const std::string& text, float scale, float& width, std::string& error) {
+  TextBox box;
+  if (!MeasureText({0, 0, scale, scale, TEXT, text}, box, error)) return false;
+  width = box.right - box.left;
+  return true;
+}
+
 // One line of text whose top stands at y, laid around x as `align` says.
 // `width`, when given, receives its width in pixels.
 bool Label(Canvas& c, float x, float y, float scale, const DrawColour& colour, const std::string& text, TextAlign align,
            float* width = nullptr) {
+  if (width && !WidthOf(text, scale, *width, c.error)) return false;
   FrameDrawing d;
   d.texts.push_back({x, y, scale, scale, colour, text, align});
-  TextBox box;
-  if (width && !MeasureText(d.texts[0], box, c.error)) return false;
-  if (width) *width = box.right - box.left;
   if (c.texts) c.texts->push_back(d.texts[0]);
   return PaintDrawing(d, c.p, c.error);
+}
+
+// A text cut to `room` pixels: a name too long loses letters from its
+// middle, where a path's folders stand, and keeps its start and its end.
+bool Fit(std::string& text, float scale, float room, std::string& error) {
+  float width = 0;
+  if (!WidthOf(text, scale, width, error)) return false;
+  if (width <= room) return true;
+  std::vector<size_t> starts;  // where each letter begins
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((uint8_t(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  const size_t letters = starts.size();
+  starts.push_back(text.size());
+  const auto keeping = [&](size_t kept) {
+    return text.substr(0, starts[kept - kept / 2]) + "\u2026" + text.substr(starts[letters - kept / 2]);
+  };
+  size_t fits = 0, tooWide = letters;
+  while (fits + 1 < tooWide) {
+    const size_t kept = (fits + tooWide) / 2;
+    if (!WidthOf(keeping(kept), scale, width, error)) return false;
+    (width <= room ? fits : tooWide) = kept;
+  }
+  text = keeping(fits);
+  return true;
 }
 
 // How a line is stroked: on and off lengths in pixels along it, none for solid.
@@ -367,13 +397,16 @@ bool RenderChart(const std::string& tableName, Picture& chart, std::string& erro
   chart.layout = PixelLayout::RGB;
   chart.bytes.assign(size_t(CHART_WIDTH) * CHART_HEIGHT * 3, 0);
   Fill(chart, {0, 0, CHART_WIDTH, CHART_HEIGHT}, BACKGROUND);
-  const std::string title =
-      tableName.empty()
-          ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of your own)"
-          : "Sundial: the day of " + tableName;
-  if (!Label(canvas, MARGIN, 8, TITLE_SCALE, TEXT, title, TextAlign::LEFT) ||
-      !Label(canvas, CHART_WIDTH - MARGIN, 12, SMALL_SCALE, DIM_TEXT,
-             "each value from Midnight to the next Midnight, for every weather", TextAlign::RIGHT))
+  std::string title = tableName.empty()
+                          ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of "
+                            "your own)"
+                          : "Sundial: the day of " + tableName;
+  const std::string note = "each value from Midnight to the next Midnight, for every weather";
+  float noteWidth = 0;
+  if (!WidthOf(note, SMALL_SCALE, noteWidth, error) ||
+      !Fit(title, TITLE_SCALE, CHART_WIDTH - 2 * MARGIN - noteWidth - 20, error) ||
+      !Label(canvas, MARGIN, 8, TITLE_SCALE, TEXT, title, TextAlign::LEFT) ||
+      !Label(canvas, CHART_WIDTH - MARGIN, 12, SMALL_SCALE, DIM_TEXT, note, TextAlign::RIGHT))
     return false;
   for (int panel = 0; panel < CHART_PANELS; ++panel) {
     if (!PaintPanel(canvas, panel)) return false;

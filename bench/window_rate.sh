@@ -5,40 +5,16 @@
 # the run's own summary line gives. Exits 1 when a size misses the target.
 #   SUNDIAL_BIN=build/gcc/bin SUNDIAL_EMULATOR=cmake/wine-run.sh bash bench/window_rate.sh
 set -euo pipefail
-: "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/lib/display.bash"
+needs SUNDIAL_BIN SUNDIAL_EMULATOR
 
 TARGET=25
 HOLD_SECONDS=${SUNDIAL_HOLD_SECONDS:-5}
-LIMIT=120
 
-work=$(mktemp -d)
-# A prefix of this run's own, so that stopping its server touches nothing else.
-export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-window-rate"
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/lib/display.bash"
-host_pid=""
-stop_all() {
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  stop_display
-  rm -rf "$work"
-}
-trap stop_all EXIT
-trap 'exit 1' TERM INT
-
-fail() {
-  echo "window rate: $*" >&2
-  [ -f "$work/host.out" ] && sed 's/^/  simhost: /' "$work/host.out" "$work/host.err" >&2
-  exit 1
-}
-
-# what, command...: runs the command until it succeeds, for LIMIT seconds at most.
-wait_until() {
-  local what="$1" deadline=$((SECONDS + LIMIT))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $LIMIT s"
-    sleep 0.25
-  done
-}
+scratch_folder work
+own_prefix "$SUNDIAL_BIN/../wineprefix-window-rate"
+fail_prefix="window rate: "
+host_output=("$work/host.out" "$work/host.err")
 keys() { xdotool "$@" 2>/dev/null; }
 find_window() {
   window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
@@ -51,7 +27,7 @@ sky_top() {
   import -window root -crop "1x1+$((x + 10))+$((y + 30))" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'
 }
 
-start_display 1280x1024 "$LIMIT" || fail "no virtual display"
+start_display 1280x1024 || fail "no virtual display"
 
 echo "window frame rate on a 1280x1024 display, editor on, keypad + held on SKY TOP for $HOLD_SECONDS s:"
 missed=0

@@ -4,15 +4,13 @@
 # current folder; the chart of a table of the user's own is not the chart
 # of the simulated host's own day. The refusals are command_line.sh's cases.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-export SUNDIAL_RUN_LIMIT=300
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
+limit_runs 300
+scratch_folder dir
 
 mkdir "$dir/cwd" "$dir/out" "$dir/in"
-cp "${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat" "$dir/in/мой 表.dat"
+cp "$source_dir/tests/data/timecyc_small.dat" "$dir/in/мой 表.dat"
 cd "$dir/cwd"
 chart() {
   local rc=0

@@ -3,14 +3,11 @@
 # nothing else beside it or in the current folder; a FILE that cannot be
 # written stops with a message naming it and exit code 2, writing nothing.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
-export SUNDIAL_RUN_LIMIT=300
-data="${SUNDIAL_SOURCE:?}/tests/data"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
+limit_runs 300
+data="$source_dir/tests/data"
+scratch_folder dir
 
 mkdir "$dir/cwd" "$dir/out"
 cd "$dir/cwd"

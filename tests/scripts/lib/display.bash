@@ -1,16 +1,18 @@
 # Sourced by the scripts that show the simulated host's window: a virtual
 # display of their own and a Wine prefix whose desktop belongs to it.
-# Needs SUNDIAL_EMULATOR; the caller sets SUNDIAL_WINEPREFIX to a prefix of
-# its own, so that stopping its server touches no other run.
+# Needs SUNDIAL_EMULATOR; the caller gives Wine a prefix of its own first
+# (own_prefix), so that stopping its server touches no other run.
+source "$(dirname "${BASH_SOURCE[0]}")/script.bash"
 
 display_pid=""
 
 # start_display WxH [LIMIT]: starts Xvfb on a free display number (no lock
 # file, no socket) at that size, exports DISPLAY and starts the prefix's
-# server. Fails with a line on stderr when there is no free number or the
-# display does not come within LIMIT seconds (default 60).
+# server; both are stopped when the script ends. Fails with a line on stderr
+# when there is no free number or the display does not come within LIMIT
+# seconds (default script.bash's LIMIT).
 start_display() {
-  local size="$1" limit="${2:-60}" n number=""
+  local size="$1" limit="${2:-$LIMIT}" n number=""
   for n in $(seq 90 199); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
       number=$n
@@ -20,6 +22,7 @@ start_display() {
   [ -n "$number" ] || { echo "no free display number in 90..199" >&2; return 1; }
   Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   display_pid=$!
+  at_exit stop_display
   local deadline=$((SECONDS + limit))
   until [ -e "/tmp/.X11-unix/X$number" ]; do
     kill -0 "$display_pid" 2>/dev/null || { echo "Xvfb :$number did not start" >&2; return 1; }

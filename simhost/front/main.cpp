@@ -10,6 +10,7 @@
 #include "options.h"
 #include "poster.h"
 #include "session.h"
+#include "table_compare.h"
 #include "window.h"
 
 extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
@@ -37,6 +38,11 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
     case sim::DriverMode::POSTER:
       rc = sim::WritePosterOfTable(options.run.table, options.poster, error);
       break;
+    case sim::DriverMode::COMPARE:
+      rc = sim::CompareTables(options.compareA, options.compareB, options.poster, report, error);
+      std::fputs(report.c_str(), stdout);
+      if (rc == sim::TABLES_TROUBLE) std::fprintf(stderr, "simhost: %s\n", error.c_str());
+      return rc;
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;

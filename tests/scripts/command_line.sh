@@ -73,7 +73,7 @@ cases=(
   "2||simhost: .*/mac\\.dat:1: a line ends in CR alone; save the file with CR LF or LF line ends|-|simhost.exe --script $in/good.session --table $in/mac.dat"
   "2||simhost: .*/nul-row\\.dat:6: a NUL byte \\(\\\\x00\\) after value 4 \\(Dir R\\) cuts the row short|-|simhost.exe --script $in/good.session --table $in/nul-row.dat"
   "2||simhost: .*/zeros\\.dat:1: a line of NUL bytes \\(\\\\x00\\), neither a row nor a comment|-|simhost.exe --script $in/good.session --table $in/zeros.dat"
-  "2||simhost: .*/note\\.dat:6: \"//\" after value 40 \\(BLUR_A\\): a comment stands on its own line and starts with \"//\"|-|simhost.exe --script $in/good.session --table $in/note.dat"
+  "2||simhost: .*/note\\.dat:6: \"//\" after value 40 \\(Blur A\\): a comment stands on its own line and starts with \"//\"|-|simhost.exe --script $in/good.session --table $in/note.dat"
   "2||simhost: .*/hash\\.dat:5: \"#\" at the start of the line: a comment stands on its own line and starts with \"//\"|-|simhost.exe --script $in/good.session --table $in/hash.dat"
   "2||simhost: .*/range\\.dat:6: value 22 \\(Shdw\\) 40000 is out of range for 16 bits \\(-32768\\.\\.32767\\)|-|simhost.exe --script $in/good.session --table $in/range.dat"
   "2||simhost: .*/big\\.dat: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --script $in/good.session --table $in/big.dat"

@@ -12,28 +12,13 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# B: the small table with values changed where their texts say. Line 6 is
-# its Midnight SUNNY row, 92 CLOUDY's 4PM and 212 FOGGY's 11PM; a field is
-# counted from 1 in the row.
+# B: the small table with a few values changed (lib/changed_table.bash).
+source "$(dirname "$0")/lib/changed_table.bash"
 mkdir "$dir/in" "$dir/cwd" "$dir/out"
 a="$dir/in/a.dat"
 b="$dir/in/b.dat"
 cp "$small" "$a"
-python3 - "$a" "$b" <<'PY'
-import re, sys
-lines = open(sys.argv[1], "rb").read().split(b"\r\n")
-def change(line, field, text):
-    parts = re.split(rb"([ \t]+)", lines[line - 1])
-    parts[2 * (field - 1)] = text.encode()
-    lines[line - 1] = b"".join(parts)
-change(6, 8, "80"), change(6, 9, "90")  # Sky top G and B
-change(6, 19, "1.54")                   # SunSz: saves as 1.5, as before
-change(6, 21, "0.75")                   # SprBght: saves as 0.8, not 0.7
-change(6, 37, "127.9")                  # Blur R: saves as 127, as before
-change(92, 26, "-0.0")                  # FogSt
-change(212, 40, "0")                    # Blur A
-open(sys.argv[2], "wb").write(b"\r\n".join(lines))
-PY
+changed_table "$a" "$b"
 
 # rc | stdout | stderr | options. stdout is matched whole; stderr as one
 # line against a pattern, or "" for none.

@@ -11,6 +11,8 @@
 
 #include "host_run.h"
 #include "render.h"
+#include "terminal_output.h"
+#include "wide_text.h"
 #include "window_input.h"
 
 namespace sim {
@@ -199,8 +201,8 @@ bool ShowFrame(const HostRun& run, Shown& shown, const std::string& testPicture,
   if (p.bytes != last.bytes || p.width != last.width) {
     // Written aside and moved into place, so a reader never sees half a file.
     const std::string aside = testPicture + ".new";
-    if (!WritePng(p, aside) ||
-        !MoveFileExA(aside.c_str(), testPicture.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!WritePng(p, aside) || !MoveFileExW(WideFromUtf8(aside).c_str(), WideFromUtf8(testPicture).c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       error = "cannot write " + testPicture;
       return false;
     }
@@ -225,6 +227,8 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     error = run.Error();
     return run.Status();
   }
+  std::printf("%s\n", run.WorkingTableLine().c_str());
+  std::fflush(stdout);
   Shown shown;
   if (!OpenWindow(shown, options.screenWidth, options.screenHeight, error)) return RUN_FAILED;
   if (!testPicture.empty()) {
@@ -232,9 +236,10 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     ClientToScreen(shown.window, &origin);
     RECT client{};
     GetClientRect(shown.window, &client);
-    std::printf("window client area at %ld %ld, %ld x %ld, the picture shown at %d x %d\n", origin.x, origin.y,
-                client.right, client.bottom, shown.shownWidth, shown.shownHeight);
-    std::fflush(stdout);
+    char where[128];
+    std::snprintf(where, sizeof where, "window client area at %ld %ld, %ld x %ld, the picture shown at %d x %d\n",
+                  origin.x, origin.y, client.right, client.bottom, shown.shownWidth, shown.shownHeight);
+    PrintOut(where);
   }
 
   // Frames are paced by the clock: each is due a thirtieth of a second

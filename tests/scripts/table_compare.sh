@@ -3,6 +3,7 @@
 # known places, the lines and the count on stdout and exit 1; a table with
 # itself exits 0; a table that cannot be read, or never ends, exits 2 with
 # one line on stderr. With --poster, B's poster and nothing else is written.
+# Names in Cyrillic and CJK letters work as any others.
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 run="${SUNDIAL_EMULATOR:?}"
@@ -54,6 +55,24 @@ for c in "${cases[@]}"; do
 done
 [ "$(ls -A "$dir/out")" = "b.png" ] || fail "the runs wrote $(ls -A "$dir/out") beside the poster"
 [ ! -e "$dir/none" ] || fail "a poster that cannot be written made its folder"
+
+# Names in any letters and with spaces: read and written where named, and
+# named in a message as given.
+home="$dir/Мои моды 数据 😀"
+mkdir "$home"
+cp "$a" "$home/таблица 表.dat"
+cp "$b" "$home/мод 模组.dat"
+rc=0
+"$run" "$bin/simhost.exe" --compare "$home/таблица 表.dat" "$home/мод 模组.dat" --poster "$home/плакат 海报.png" \
+  >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 1 ] && [ "$(cat "$dir/stdout")" = "$differences" ] ||
+  fail "in any letters: exit code $rc, stdout: $(cat "$dir/stdout") stderr: $(cat "$dir/stderr")"
+[ -s "$home/плакат 海报.png" ] || fail "no poster at $home/плакат 海报.png: $(ls -A "$home")"
+rc=0
+"$run" "$bin/simhost.exe" --compare "$home/таблица 表.dat" "$home/нет 没有.dat" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 2 ] && [ "$(cat "$dir/stderr")" = "simhost: $home/нет 没有.dat: cannot open the file (No such file or directory)" ] ||
+  fail "a missing table in any letters: exit code $rc, stderr: $(cat "$dir/stderr")"
+
 python3 -c '
 import sys
 b = open(sys.argv[1], "rb").read(8)

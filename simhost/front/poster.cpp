@@ -134,10 +134,7 @@ int WritePoster(const std::string& path, std::string& error, const PosterMarks* 
 }
 
 int WritePosterOfTable(const std::string& table, const std::string& path, std::string& error) {
-  HostRunOptions options;
-  options.module.clear();
-  options.table = table;
-  const HostRun run(options);
+  const HostRun run(TableOnlyRun(table));
   if (run.Status() != RUN_DONE) {
     error = run.Error();
     return run.Status();

@@ -17,7 +17,8 @@
 #include <tuple>
 #include <vector>
 
-#include "host_fixture.h"
+#include "components.h"
+#include "host_addresses.h"
 #include "options.h"
 #include "poster.h"
 #include "scratch_folder.h"
@@ -73,8 +74,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class TableCompare : public HostTest {
+class TableCompare : public ::testing::Test {
  protected:
+  void SetUp() override { sim::ResetHost(); }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(scratch.prefix() + name, std::ios::binary) << text;
     return scratch.prefix() + name;

@@ -4,8 +4,8 @@
 # changed_table IN OUT: OUT is IN, a file laid out as the module's save lays
 # it out, with seven values changed. Line 6 is its Midnight SUNNY row, 92
 # CLOUDY's 4PM and 212 FOGGY's 11PM; a field is counted from 1 in its row.
-# Two of the changes save as the values did before (SunSz 1.54 as 1.5, and
-# Blur R 127.9 as 127 when it was 127), so five values differ at most.
+# Where SunSz held 1.5 and Blur R 127, as in tests/data/timecyc_small.dat,
+# two of the changes save as before (1.54 as 1.5, 127.9 as 127).
 changed_table() {
   python3 - "$1" "$2" <<'PY'
 import re, sys

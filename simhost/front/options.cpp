@@ -300,8 +300,8 @@ std::string UsageText() {
     const WindowKey& k = WINDOW_KEYS[i];
     std::string hostKeys;
     for (int hostKey : HostKeysOf(k.virtualKey)) hostKeys += (hostKeys.empty() ? "" : " + ") + std::to_string(hostKey);
-    text += Padded("  " + std::string(k.keyName), 13) + k.request + (k.controls[1] ? " (host keys " : " (host key ") +
-            hostKeys + ")\n";
+    text += Padded("  " + std::string(k.keyName), 13) + k.request +
+            (k.controls[1] ? " (host keys " : " (host key ") + hostKeys + ")\n";
   }
   return text + Padded("  Esc", 13) + "ends the run\n";
 }

@@ -41,6 +41,10 @@ const Option OPTIONS[] = {
     {"--chart", "FILE", "a file name ending in .png",
      "write a PNG chart of the table's day (a panel per group of\n"
      "                       values, 24 hours across, a line per weather) and nothing else"},
+    {"--compare", "A B", "two time-cycle file names",
+     "list every value that time-cycle file B changes against A,\n"
+     "                       then the count; exit 0 same, 1 different, 2 unreadable.\n"
+     "                       With --poster, the poster of B with each changed cell framed"},
     {"--out", "FOLDER", "a folder name",
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
@@ -138,7 +142,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       options.run.worksOnTable = true;
       continue;
     }
-    const int values = name == "--screen" ? 2 : 1;
+    const int values = name == "--screen" || name == "--compare" ? 2 : 1;
     if (i + values >= args.size()) {
       error = std::string(o->name) + " needs " + o->accepts;
       return false;
@@ -163,6 +167,8 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     } else if (name == "--chart") {
       ok = PictureName(*o, value, "the chart", options.chart, error);
       if (ok) options.mode = DriverMode::CHART;
+    } else if (name == "--compare") {
+      ok = FileName(*o, value, options.compareA, error) && FileName(*o, args[++i], options.compareB, error);
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
       options.run.outGiven = true;
@@ -179,6 +185,19 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       options.mode = std::string(stop) == "--help" ? DriverMode::HELP : DriverMode::VERSION;
       return true;
     }
+  }
+  // Two tables compared, and the poster of the second when one is asked for;
+  // no module is loaded and nothing else is written.
+  if (given.count("--compare")) {
+    for (const char* other :
+         {"--script", "--window", "--chart", "--table", "--build", "--module", "--out", "--screen", "--test-picture"}) {
+      if (given.count(other)) {
+        error = std::string(other) + " does not go with --compare";
+        return false;
+      }
+    }
+    options.mode = DriverMode::COMPARE;
+    return true;
   }
   if (given.count("--script") + given.count("--window") + given.count("--poster") + given.count("--chart") > 1) {
     error = "--script, --window, --poster and --chart cannot be used together";
@@ -257,6 +276,7 @@ std::string UsageText() {
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
       "       simhost --chart FILE.png [--table FILE]\n"
+      "       simhost --compare A B [--poster FILE.png]\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -118,6 +119,16 @@ bool Number(const Option& o, const std::string& value, int low, int high, int& o
   return true;
 }
 
+// Whether two names given lead to one file that is already there: a picture
+// written to it would destroy the input it is drawn from.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code failed;
+  return std::filesystem::equivalent(std::filesystem::path(WideFromUtf8(a)), std::filesystem::path(WideFromUtf8(b)),
+                                     failed) &&
+         !failed;
+}
+
 }  // namespace
 
 bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
@@ -184,6 +195,14 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     if (given.count(stop)) {
       options.mode = std::string(stop) == "--help" ? DriverMode::HELP : DriverMode::VERSION;
       return true;
+    }
+  }
+  for (const std::string* written : {&options.poster, &options.chart, &options.testPicture}) {
+    for (const std::string* read : {&options.run.table, &options.run.script, &options.compareA, &options.compareB}) {
+      if (SameFile(*written, *read)) {
+        error = *written + " is also an input of this run; writing it would destroy that input";
+        return false;
+      }
     }
   }
   // Two tables compared, and the poster of the second when one is asked for;

@@ -66,9 +66,10 @@ fail() {
 limit_runs() { export SUNDIAL_RUN_LIMIT="${SUNDIAL_RUN_LIMIT:-$1}"; }
 
 # own_prefix PATH: Wine runs use the prefix at PATH, and its server is
-# stopped when the script ends, which touches no other test's runs.
+# stopped when the script ends, which touches no other test's runs. Wine
+# takes no relative prefix: a relative PATH is made whole.
 own_prefix() {
-  export SUNDIAL_WINEPREFIX="$1"
+  export SUNDIAL_WINEPREFIX="$(realpath -m "$1")"
   at_exit '"$SUNDIAL_EMULATOR" --server -k 2>/dev/null'
 }
 

@@ -19,7 +19,7 @@ namespace sim {
 // purpose, like every other fact of the host this side states.
 // clang-format off
 namespace col {
-enum : int {
+enum Column : int {
   AMB_R, AMB_G, AMB_B,
   DIR_R, DIR_G, DIR_B,
   SKY_TOP_R, SKY_TOP_G, SKY_TOP_B,

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench.h"
-#include "controls.h"
+#include "editor_facts.h"
 #include "host_run.h"
 #include "input.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "components.h"
-#include "controls.h"
+#include "editor_facts.h"
 #include "editor_fixture.h"
 #include "input.h"
 

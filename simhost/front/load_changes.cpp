@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "../../src/testaccess/test_access.h"
+#include "builds.h"
 #include "components.h"
 #include "host_run.h"
 #include "module.h"
@@ -10,9 +12,21 @@
 
 namespace sim {
 
+namespace {
+
+// The build the loaded test-access module detected, through its one export;
+// -1 when it shows none.
+int32_t DetectedBuild() {
+  const auto lookup = reinterpret_cast<SundialInternalFn>(
+      reinterpret_cast<void*>(GetProcAddress(LoadedModule(), SUNDIAL_INTERNAL_EXPORT)));
+  const auto* id = lookup ? static_cast<const int32_t*>(lookup("BuildId")) : nullptr;
+  return id ? *id : -1;
+}
+
+}  // namespace
+
 int ListLoadChanges(int build, const std::string& module) {
-  PrintOut(std::string("simulated host: presenting ") +
-           (build >= 1 && build <= 6 ? "build " + std::to_string(build) : "no known build") + "\n");
+  PrintOut("simulated host: presenting " + BuildName(build) + "\n");
   HostRunOptions options;
   options.build = build;
   options.module = module;
@@ -33,8 +47,7 @@ int ListLoadChanges(int build, const std::string& module) {
   options.keepLoadChanges = false;
   {
     const HostRun probe(options);
-    if (probe.Status() == RUN_DONE)
-      PrintOut("module detected: build " + std::to_string(Internal<int32_t>("BuildId")) + "\n");
+    if (probe.Status() == RUN_DONE) PrintOut("module detected: build " + std::to_string(DetectedBuild()) + "\n");
   }
 
   PrintOut("loaded " + module + ": " + Counted(int(changes.size()), "host byte") + " changed\n" + Describe(changes));

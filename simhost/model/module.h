@@ -16,7 +16,7 @@ constexpr const char* PRODUCT_MODULE = "sundial.asi";
 // when the name (UTF-8) has a folder part (its static initialisation and
 // DllMain run against host memory as it stands), then applies the
 // registered import overrides. Returns null if it cannot load.
-HMODULE LoadModule(const char* file = TEST_ACCESS_MODULE);
+HMODULE LoadModule(const char* file);
 // Why the last LoadModule failed, naming the file as it was given: "FILE:
 // it is a program, not a plug-in", "it is a symbols file...", or the
 // system's refusal with its code: "not found (error 126)", "not a DLL",
@@ -47,18 +47,6 @@ HMODULE AddModule(const char* file, const char* copyName = nullptr);
 // that re-aimed host code must not be unloaded while that code can run, so
 // the host's code is laid afresh before any further frame.
 void UnloadAddedModules();
-
-// Internals of the test-access build, by name. Null when absent.
-void* InternalAddress(const char* name);
-
-template <typename T>
-T& Internal(const char* name) {
-  return *static_cast<T*>(InternalAddress(name));
-}
-template <typename Fn>
-Fn* InternalRoutine(const char* name) {
-  return reinterpret_cast<Fn*>(InternalAddress(name));
-}
 
 // Rewrites one entry of a loaded module's import address table. Returns
 // false when the module does not import that function.

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -477,7 +478,7 @@ TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
   EXPECT_EQ(v[6], 40);
   EXPECT_EQ(v[7], 110);
   EXPECT_EQ(v[8], 240);
-  EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines"), std::string::npos);
+  EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines, saved in this run"), std::string::npos);
 }
 
 // The editor on, three pages back to "LOAD FILE" and the action: the host's
@@ -573,7 +574,8 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
     const char* table;   // DATA\timecyc.dat before the run; null for none
     const char* backup;  // DATA\timecyc.dat.bak before the run
     bool save;
-    std::vector<std::string> lines;  // after the output folder, or whole when they begin with a space
+    // After the output folder, or whole when they begin with a space, {out} standing for the folder.
+    std::vector<std::string> lines;
   };
   const Case cases[] = {
       {"nothing there, nothing saved", nullptr, nullptr, false, {"  no DATA/timecyc.dat saved"}},
@@ -581,7 +583,8 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
        nullptr,
        nullptr,
        true,
-       {"/DATA/timecyc.dat: 212 lines", "  no DATA/timecyc.dat.bak: no file stood there before the first save"}},
+       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
+        "  no DATA/timecyc.dat.bak: no file stood there before the first save"}},
       {"an old backup, nothing saved",
        nullptr,
        "old\n",
@@ -602,12 +605,14 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
        "// a header\n",
        nullptr,
        true,
-       {"/DATA/timecyc.dat: 212 lines", "/DATA/timecyc.dat.bak: 1 line, the file as it was before the first save"}},
+       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
+        "/DATA/timecyc.dat.bak: 1 line, the file as it was before the first save"}},
       {"an old table and backup, saved",
        "a\nb\n",
        "old\n",
        true,
-       {"/DATA/timecyc.dat: 212 lines", "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
+       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
+        "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
   };
   options.module = ProductModule();
   for (const Case& c : cases) {
@@ -628,7 +633,10 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
       if (line.find("timecyc.dat") != std::string::npos) files += line + "\n";
     }
     std::string expected;
-    for (const std::string& l : c.lines) expected += (l[0] == ' ' ? l : "  " + options.outFolder + l) + "\n";
+    for (std::string l : c.lines) {
+      if (l.find("{out}") != std::string::npos) l.replace(l.find("{out}"), 5, options.outFolder);
+      expected += (l[0] == ' ' ? l : "  " + options.outFolder + l) + "\n";
+    }
     EXPECT_EQ(files, expected);
   }
 }
@@ -668,6 +676,183 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
   std::string report, error;
   ASSERT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
   EXPECT_NE(report.find("  host loader, frame 15: read DATA\\timecyc.dat\n"), std::string::npos) << report;
+}
+
+// A save is what the run saw happen in a frame: the host's file set-up call
+// and a new file in place after it. A file written from outside between
+// frames is named as such, whatever its size.
+TEST_F(SessionRun, AnOutsideRewriteIsNotCalledASave) {
+  struct Case {
+    const char* name;
+    bool saveFirst;          // the editor saves in frame 6 before the rewrite
+    bool afterTheLastFrame;  // the rewrite comes once the frames have run
+    const char* event;       // the line the report has for the rewrite
+    const char* fileLine;    // the file as the run left it
+  };
+  const Case cases[] = {
+      {"between frames", false, false, "  after frame 6: {table} changed outside the run",
+       "  {table}: 2 lines, changed outside the run and not saved in it"},
+      {"after the last frame", false, true, "  after frame 12: {table} changed outside the run",
+       "  {table}: 2 lines, changed outside the run and not saved in it"},
+      {"after a save", true, false, "  after frame 6: {table} changed outside the run",
+       "  {table}: 2 lines, changed outside the run after its last save"},
+  };
+  // The window's run, which looks for a change before each frame.
+  options.worksOnTable = true;
+  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  auto expand = [&](std::string line) { return line.replace(line.find("{table}"), 7, table); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(options.outFolder);
+    std::filesystem::create_directories(options.outFolder + "\\DATA");
+    std::ofstream(table, std::ios::binary) << "a\nb\n";
+    std::string report;
+    {
+      sim::HostRun run(options);
+      ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+      sim::Session first;
+      std::string error;
+      ASSERT_TRUE(sim::ParseSession("first", c.saveFirst ? FileText(SUNDIAL_TEST_DATA "/save.session") : "frames 6\n",
+                                    first, error));
+      sim::SessionOutcome outcome;
+      ASSERT_TRUE(sim::RunSession(run, first, outcome, error, false)) << error;
+      if (!c.afterTheLastFrame) std::ofstream(table, std::ios::binary) << "c\nd\n";
+      run.RunShownFrames(6);
+      // Another editor's rewrite of the same size, as a modder's fix of one digit.
+      if (c.afterTheLastFrame) std::ofstream(table, std::ios::binary) << "c\nd\n";
+      report = run.Report("heading", "");
+      EXPECT_EQ(run.FileEvents().back().kind, sim::HostRun::FileEvent::Kind::CHANGED_OUTSIDE);
+    }
+    EXPECT_NE(report.find(expand(c.event) + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(expand(c.fileLine) + "\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("saved in this run"), std::string::npos) << report;
+  }
+}
+
+// The demo saves the same bytes into the same place each time it is played:
+// each play saved, and says so. A file of the same size but other bytes
+// there before is saved over too.
+TEST_F(SessionRun, TheDemoPlayedTwiceIntoOneFolderIsASaveBothTimes) {
+  options.script = SUNDIAL_SOURCE_DIR "/sessions/demo.session";
+  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  std::string saved;
+  for (int play = 1; play <= 3; ++play) {
+    SCOPED_TRACE(play);
+    // The third play finds the saved file with one digit changed.
+    if (play == 3) {
+      std::string other = saved;
+      other[other.find("40 110 240")] = '5';
+      std::ofstream(table, std::ios::binary) << other;
+    }
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    ASSERT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_DONE) << error;
+    EXPECT_NE(report.find("  frame 54: saved " + table + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("  " + table + ": 212 lines, saved in this run\n"), std::string::npos) << report;
+    if (play == 1) saved = FileText(table);
+    EXPECT_EQ(FileText(table), saved);
+  }
+}
+
+// The run's file events as the window shows them: each load and save with
+// its frame, the loader's own message when it refuses, and NOT_SAVED when
+// the set-up call came and the file stayed as it was.
+TEST_F(SessionRun, FileEventsSayWhatTheLoaderAndTheSaveDid) {
+  using Kind = sim::HostRun::FileEvent::Kind;
+  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  struct Case {
+    const char* name;
+    const char* file;  // DATA\timecyc.dat before the run; null for none
+    enum { NONE, READ_ONLY, HELD_OPEN } hold;
+    bool save;  // the save script, else the load script
+    Kind kind;
+    int frame;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"no file to load", nullptr, Case::NONE, false, Kind::LOAD_REFUSED, 8,
+       "DATA\\timecyc.dat: cannot open the file (No such file or directory)"},
+      {"a file the loader refuses", "// a header\n1 2 3\n", Case::NONE, false, Kind::LOAD_REFUSED, 8,
+       "DATA\\timecyc.dat:2: 3 values, 40 expected"},
+      {"a save", nullptr, Case::NONE, true, Kind::SAVED, 6, "saved " + table},
+      {"a read-only file", "a\n", Case::READ_ONLY, true, Kind::NOT_SAVED, 6,
+       "NOT SAVED: " + table + " is as it was (the file is read-only)"},
+      {"a file held open by another program", "a\n", Case::HELD_OPEN, true, Kind::NOT_SAVED, 6,
+       "NOT SAVED: " + table + " is as it was"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(options.outFolder);
+    std::filesystem::create_directories(options.outFolder + "\\DATA");
+    if (c.file) std::ofstream(table, std::ios::binary) << c.file;
+    if (c.hold == Case::READ_ONLY) SetFileAttributesA(table.c_str(), FILE_ATTRIBUTE_READONLY);
+    // Open for reading, with no share of deletion: the save's rename over it is refused.
+    HANDLE held = c.hold == Case::HELD_OPEN ? CreateFileA(table.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                            : INVALID_HANDLE_VALUE;
+    std::string report;
+    {
+      sim::HostRun run(options);
+      ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+      sim::Session session;
+      std::string error;
+      ASSERT_TRUE(sim::ParseSession(
+          "s", c.save ? FileText(SUNDIAL_TEST_DATA "/save.session") : std::string(LOAD_PAGE_SCRIPT), session, error));
+      sim::SessionOutcome outcome;
+      ASSERT_TRUE(sim::RunSession(run, session, outcome, error, false)) << error;
+      ASSERT_EQ(run.FileEvents().size(), 1u);
+      const sim::HostRun::FileEvent& e = run.FileEvents()[0];
+      EXPECT_EQ(e.kind, c.kind);
+      EXPECT_EQ(e.frame, c.frame);
+      EXPECT_EQ(e.text, c.text);
+      report = run.Report("heading", "");
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    SetFileAttributesA(table.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (c.kind == Kind::NOT_SAVED) {
+      EXPECT_NE(report.find("  frame 6: " + c.text + "\n"), std::string::npos) << report;
+      EXPECT_EQ(FileText(table), c.file);
+      EXPECT_FALSE(Exists(table + ".new")) << "a temporary file was left";
+      EXPECT_EQ(report.find("saved in this run"), std::string::npos) << report;
+    }
+  }
+}
+
+// Leaving with edits not saved: the values that differ from what the last
+// load or save wrote, counted in the run and named in its report.
+TEST_F(SessionRun, ReportCountsTheValuesLeftUnsaved) {
+  sim::Session demo;
+  std::string error;
+  ASSERT_TRUE(sim::ParseSession("demo", FileText(SUNDIAL_SOURCE_DIR "/sessions/demo.session"), demo, error));
+  // Up to the raised blue (frame 37), and the rest, which saves at frame 54.
+  sim::Session raise = demo, rest = demo;
+  const auto raised = std::find_if(demo.commands.begin(), demo.commands.end(), [](const sim::SessionCommand& c) {
+    return c.op == sim::SessionOp::SNAPSHOT && c.file == "03-sky-top-raised.png";
+  });
+  ASSERT_NE(raised, demo.commands.end());
+  raise.commands.assign(demo.commands.begin(), raised);
+  rest.commands.assign(raised, demo.commands.end());
+
+  sim::SessionOutcome outcome;
+  std::string unsaved, saved;
+  {
+    sim::HostRun run(options);
+    ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+    EXPECT_EQ(run.UnsavedValues(), 0);
+    ASSERT_TRUE(sim::RunSession(run, raise, outcome, error, false)) << error;
+    EXPECT_EQ(run.UnsavedValues(), 1);  // the sky top's blue at noon, sunny
+    unsaved = run.Report("heading", "");
+  }
+  EXPECT_NE(unsaved.find("  1 value not saved: it differs from the table the run started with\n"), std::string::npos)
+      << unsaved;
+  {
+    sim::HostRun run(options);
+    ASSERT_TRUE(sim::RunSession(run, raise, outcome, error, false)) << error;
+    ASSERT_TRUE(sim::RunSession(run, rest, outcome, error, false)) << error;
+    EXPECT_EQ(run.UnsavedValues(), 0);
+    saved = run.Report("heading", "");
+  }
+  EXPECT_EQ(saved.find("not saved"), std::string::npos) << saved;
 }
 
 // A run ends with its scope, however it started: the module unloaded and

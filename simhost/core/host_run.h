@@ -30,9 +30,16 @@ struct HostRunOptions {
   std::string module;     // a path, or a file name beside the simulated host; empty for none (the poster)
   int build = 1;          // the build presented, 0..6
   std::string outFolder;  // the host's current folder: DATA\timecyc.dat is saved there; empty to keep the current one
+  bool outGiven = false;  // the user chose outFolder (--out) rather than taking the default
   std::string table;      // a time-cycle file the host's loader reads before the first frame; empty for none
+  // The run works on its table, as the window does: when `table` is a game
+  // folder's own DATA/timecyc.dat and no output folder was chosen, the run
+  // stands in that game folder, so LOAD FILE rereads the file and SAVE FILE
+  // writes it; any other table is copied into the output folder's DATA.
+  // Without it (a script) the table is only read, never written.
+  bool worksOnTable = false;
   int screenWidth = DEFAULT_SCREEN_WIDTH, screenHeight = DEFAULT_SCREEN_HEIGHT;
-  bool screenFixed = false;  // the size was chosen for the run (--screen): a script's screen lines do not change it
+  bool screenFixed = false;      // the size was chosen for the run (--screen): a script's screen lines do not change it
   bool keepLoadChanges = false;  // compare the host's range before and after the load (LoadChanges)
 };
 
@@ -69,25 +76,61 @@ class HostRun {
   // The host bytes that loading the module changed, with keepLoadChanges.
   const std::vector<ByteChange>& LoadChanges() const { return loadChanges_; }
 
+  // What the host's loader and the module's save did to DATA\timecyc.dat,
+  // as the run saw it happen in a frame: a save is the host's file set-up
+  // call and the file put in place in that same frame.
+  struct FileEvent {
+    enum class Kind {
+      LOADED,           // the host's loader read the file
+      LOAD_REFUSED,     // it refused it; the table stays as it was
+      SAVED,            // the set-up call came and a new file stood in place after the frame
+      NOT_SAVED,        // the set-up call came and the file was left as it was
+      CHANGED_OUTSIDE,  // another program wrote the file while no frame ran (looked for before each
+                        // frame of a run that works on its table, and when the run ends)
+    };
+    Kind kind;
+    int frame;         // the frame it happened in, counting from 1; for CHANGED_OUTSIDE the last frame run before
+    std::string text;  // one line for a person: the loader's message for LOAD_REFUSED
+  };
+  const std::vector<FileEvent>& FileEvents() const { return events_; }  // in order since the run started
+  // How many values (of the 24 x 4 x 40) of the live table differ from what
+  // the last load or save wrote, or from the table the run started with.
+  int UnsavedValues() const;
+  // The file LOAD FILE reads and SAVE FILE writes, DATA/timecyc.dat in the
+  // run's folder, as the user can read it; and whether it is a copy of the
+  // table given (the game folder's own file is worked on in place).
+  std::string WorkingTable() const;
+  bool WorksOnCopy() const { return worksOnCopy_; }
+  // The line a run that works on its table starts with: which file it
+  // reads and writes, and whether that is a copy.
+  std::string WorkingTableLine() const;
+
   // Back to the folder the run started in, the module unloaded; once.
   void Stop();
   // Stops the run and writes its summary: the front end's `heading` line,
   // "outputs in FOLDER", the front end's `details` lines, then the lines
-  // every run ends with: the table it started from, what the host's loader
-  // said each time it ran, and the time-cycle file and its backup, saved in
-  // this run or there before it.
+  // every run ends with: the table it started from, the file events in
+  // order, the time-cycle file and its backup as this run left them, and
+  // the values left unsaved.
   std::string Report(const std::string& heading, const std::string& details);
 
  private:
-  // What a file in the output folder was like, to tell whether the run wrote it.
+  // What a file in the output folder was like, to tell whether it was written.
   struct FileState {
     bool exists = false;
+    bool readOnly = false;
     uint64_t size = 0;
     uint64_t written = 0;
   };
   static FileState StateOf(const std::string& path);
   static bool Changed(const FileState& before, const FileState& now);
   int Start(std::string& error);
+  int EnterFolder(std::string& error);
+  // Notes a change made between frames, then what the frame just run did.
+  void LookForOutsideChange();
+  void ObserveFrame(size_t callsBefore, size_t loadsBefore);
+  void AddEvent(FileEvent::Kind kind, std::string text);
+  std::string WorkingFile() const;
   std::string Outputs() const;
 
   HostRunOptions options_;
@@ -101,13 +144,25 @@ class HostRun {
   // The frame last run as a picture shows it.
   int width_ = DEFAULT_SCREEN_WIDTH, height_ = DEFAULT_SCREEN_HEIGHT;
   Scene scene_;
-  // DATA/timecyc.dat and its backup as they stood before the run.
-  FileState table_, backup_;
+  // DATA/timecyc.dat's backup as it stood before the run.
+  FileState backup_;
+  bool watches_ = false;       // the run stands in a folder of its own, whose DATA\timecyc.dat it watches
+  bool inGameFolder_ = false;  // the run stands in the game folder of its table
+  bool worksOnCopy_ = false;
+  int unsaved_ = 0;  // UnsavedValues() when the run stopped
+  // The working file as the run last saw it, and the table as the last load
+  // or save left it.
+  FileState known_;
+  std::vector<uint8_t> lastWritten_;
+  std::vector<FileEvent> events_;
 };
 
 // Whether a file name (the last part of a path) is one Windows keeps for a
 // device: "CON", "nul.session" and "Com1.x.png" all open a device, not a file.
 bool IsWindowsDeviceName(const std::string& path);
+// A run of the host on a table alone, as the front ends that only read it
+// start one: no module, no output folder, the table (if any) read first.
+HostRunOptions TableOnlyRun(const std::string& table);
 // Whether pictures can be painted on this machine (the font is there).
 bool CanPaint(std::string& error);
 // "1 frame", "57 frames".

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "chart.h"
 #include "host_run.h"
 #include "load_changes.h"
 #include "options.h"
 #include "poster.h"
 #include "session.h"
+#include "table_compare.h"
 #include "terminal_output.h"
 #include "window.h"
 
@@ -30,7 +32,8 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       sim::PrintOut(std::string("simhost (Sundial) ") + SUNDIAL_VERSION + "\n");
       return sim::RUN_DONE;
     case sim::DriverMode::LIST_CHANGES:
-      return sim::ListLoadChanges(options.run.build, options.run.module);
+      rc = sim::ListLoadChanges(options.run.build, options.run.module, report, error);
+      break;
     case sim::DriverMode::SCRIPT: {
       sim::SessionOutcome outcome;
       rc = sim::PlaySession(options.run, outcome, report, error);
@@ -39,6 +42,14 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
     case sim::DriverMode::POSTER:
       rc = sim::WritePosterOfTable(options.run.table, options.poster, error);
       break;
+    case sim::DriverMode::CHART:
+      rc = sim::WriteChartOfTable(options.run.table, options.chart, error);
+      break;
+    case sim::DriverMode::COMPARE:
+      rc = sim::CompareTables(options.compareA, options.compareB, options.poster, report, error);
+      sim::PrintOut(report);
+      if (rc == sim::TABLES_TROUBLE) sim::PrintError("simhost: " + error + "\n");
+      return rc;
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -39,12 +40,22 @@ const Option OPTIONS[] = {
     {"--poster", "FILE", "a file name ending in .png",
      "write a PNG poster of the time-cycle table (24 hours x 4\n"
      "                       weathers, a sketch of each) and nothing else"},
+    {"--chart", "FILE", "a file name ending in .png",
+     "write a PNG chart of the table's day (a panel per group of\n"
+     "                       values, 24 hours across, a line per weather) and nothing else"},
+    {"--compare", "A B", "two time-cycle file names",
+     "list every value that time-cycle file B changes against A,\n"
+     "                       then the count; exit 0 same, 1 different, 2 unreadable.\n"
+     "                       With --poster, the poster of B with each changed cell framed"},
     {"--out", "FOLDER", "a folder name",
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
     {"--table", "FILE", "a file name",
-     "with --script, --window or --poster: a timecyc.dat the host's loader\n"
-     "                       reads before the first frame (saving still writes the --out folder)"},
+     "with --script, --window, --poster or --chart: a timecyc.dat\n"
+     "                       the host's loader reads before the first frame; a script\n"
+     "                       saves into --out. The window works on a game folder's own\n"
+     "                       DATA\\timecyc.dat in place (without --out), on any other as\n"
+     "                       a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096",
      "the host screen size in pixels for the whole run (default\n"
      "                       640 448); a script's screen lines are then not followed"},
@@ -109,6 +120,16 @@ bool Number(const Option& o, const std::string& value, int low, int high, int& o
   return true;
 }
 
+// Whether two names given lead to one file that is already there: a picture
+// written to it would destroy the input it is drawn from.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code failed;
+  return std::filesystem::equivalent(std::filesystem::path(WideFromUtf8(a)), std::filesystem::path(WideFromUtf8(b)),
+                                     failed) &&
+         !failed;
+}
+
 }  // namespace
 
 bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
@@ -130,9 +151,10 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     if (name == "--help" || name == "--version") continue;
     if (name == "--window") {
       options.mode = DriverMode::WINDOW;
+      options.run.worksOnTable = true;
       continue;
     }
-    const int values = name == "--screen" ? 2 : 1;
+    const int values = name == "--screen" || name == "--compare" ? 2 : 1;
     if (i + values >= args.size()) {
       error = std::string(o->name) + " needs " + o->accepts;
       return false;
@@ -154,8 +176,14 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     } else if (name == "--poster") {
       ok = PictureName(*o, value, "the poster", options.poster, error);
       if (ok) options.mode = DriverMode::POSTER;
+    } else if (name == "--chart") {
+      ok = PictureName(*o, value, "the chart", options.chart, error);
+      if (ok) options.mode = DriverMode::CHART;
+    } else if (name == "--compare") {
+      ok = FileName(*o, value, options.compareA, error) && FileName(*o, args[++i], options.compareB, error);
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
+      options.run.outGiven = true;
     } else if (name == "--table") {
       ok = FileName(*o, value, options.run.table, error);
     } else if (name == "--test-picture") {
@@ -170,13 +198,35 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       return true;
     }
   }
-  if (given.count("--script") + given.count("--window") + given.count("--poster") > 1) {
-    error = "--script, --window and --poster cannot be used together";
+  for (const std::string* written : {&options.poster, &options.chart, &options.testPicture}) {
+    for (const std::string* read : {&options.run.table, &options.run.script, &options.compareA, &options.compareB}) {
+      if (SameFile(*written, *read)) {
+        error = *written + " is also an input of this run; writing it would destroy that input";
+        return false;
+      }
+    }
+  }
+  // Two tables compared, and the poster of the second when one is asked for;
+  // no module is loaded and nothing else is written.
+  if (given.count("--compare")) {
+    for (const char* other :
+         {"--script", "--window", "--chart", "--table", "--build", "--module", "--out", "--screen", "--test-picture"}) {
+      if (given.count(other)) {
+        error = std::string(other) + " does not go with --compare";
+        return false;
+      }
+    }
+    options.mode = DriverMode::COMPARE;
+    return true;
+  }
+  if (given.count("--script") + given.count("--window") + given.count("--poster") + given.count("--chart") > 1) {
+    error = "--script, --window, --poster and --chart cannot be used together";
     return false;
   }
   const bool runs = options.mode == DriverMode::SCRIPT || options.mode == DriverMode::WINDOW;
-  if (!runs && given.count("--table") && options.mode != DriverMode::POSTER) {
-    error = "--table needs --script, --window or --poster";
+  const bool picture = options.mode == DriverMode::POSTER || options.mode == DriverMode::CHART;
+  if (!runs && !picture && given.count("--table")) {
+    error = "--table needs --script, --window, --poster or --chart";
     return false;
   }
   for (const char* needsRun : {"--out", "--screen"}) {
@@ -185,10 +235,11 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       return false;
     }
   }
-  // The poster is drawn from the table alone: no module is loaded.
-  for (const char* notForPoster : {"--build", "--module"}) {
-    if (given.count(notForPoster) && options.mode == DriverMode::POSTER) {
-      error = std::string(notForPoster) + " does not go with --poster";
+  // The poster and the chart are drawn from the table alone: no module is loaded.
+  for (const char* notForPicture : {"--build", "--module"}) {
+    if (given.count(notForPicture) && picture) {
+      error = std::string(notForPicture) + " does not go with " +
+              (options.mode == DriverMode::POSTER ? "--poster" : "--chart");
       return false;
     }
   }
@@ -244,9 +295,11 @@ std::string UsageText() {
       "usage: simhost [--build N] [--module FILE] [--script FILE | --window] [--out FOLDER]\n"
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
+      "       simhost --chart FILE.png [--table FILE]\n"
+      "       simhost --compare A B [--poster FILE.png]\n"
       "\n"
-      "Without --script or --window, lists the host bytes that loading the plug-in\n"
-      "changed.\n"
+      "Without --script or --window, lists what loading the plug-in did: the host\n"
+      "bytes it changed, and where the editor's sites lead now.\n"
       "\n" +
       OptionsHelp() +
       "\n"
@@ -279,8 +332,8 @@ std::string UsageText() {
     const WindowKey& k = WINDOW_KEYS[i];
     std::string hostKeys;
     for (int hostKey : HostKeysOf(k.virtualKey)) hostKeys += (hostKeys.empty() ? "" : " + ") + std::to_string(hostKey);
-    text += Padded("  " + std::string(k.keyName), 13) + k.request +
-            (k.controls[1] ? " (host keys " : " (host key ") + hostKeys + ")\n";
+    text += Padded("  " + std::string(k.keyName), 13) + k.request + (k.controls[1] ? " (host keys " : " (host key ") +
+            hostKeys + ")\n";
   }
   return text + Padded("  Esc", 13) + "ends the run\n";
 }

@@ -1,13 +1,11 @@
 #include "poster.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "host_run.h"
+#include "picture_file.h"
 #include "sketch.h"
 #include "timecycle_host.h"
-#include "wide_text.h"
 
 namespace sim {
 
@@ -20,6 +18,7 @@ constexpr int FOOTER_HEIGHT = 22;
 constexpr float CAPTION_SCALE = 0.55f;
 constexpr DrawColour BACKGROUND{28, 30, 34, 255};
 constexpr DrawColour CAPTION_COLOUR{215, 215, 205, 255};
+constexpr DrawColour MARK_COLOUR{255, 196, 0, 255};
 
 void Fill(Picture& p, const DrawColour& c) {
   for (size_t i = 0; i < p.bytes.size(); i += 3) {
@@ -59,14 +58,33 @@ bool Caption(Picture& poster, int left, int top, int width, float x, TextAlign a
   return true;
 }
 
+// A frame around the cell's sketch and caption, half of it in the gap
+// around the cell, half over the cell's own edge.
+void Frame(Picture& poster, const PosterCell& at) {
+  const int left = at.x - POSTER_MARK_WIDTH, right = at.x + POSTER_CELL_WIDTH + POSTER_MARK_WIDTH;
+  const int top = at.y - POSTER_MARK_WIDTH, bottom = at.y + POSTER_CELL_HEIGHT + CAPTION_HEIGHT + POSTER_MARK_WIDTH;
+  const int band = 2 * POSTER_MARK_WIDTH;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (x >= left + band && x < right - band && y >= top + band && y < bottom - band) continue;
+      uint8_t* p = &poster.bytes[(size_t(y) * poster.width + x) * 3];
+      p[0] = MARK_COLOUR.r;
+      p[1] = MARK_COLOUR.g;
+      p[2] = MARK_COLOUR.b;
+    }
+  }
+}
+
 }  // namespace
+
+static_assert(2 * POSTER_MARK_WIDTH <= GAP, "the frames of two cells side by side must not overlap");
 
 PosterCell PosterCellAt(int hour, int weather) {
   return PosterCell{MARGIN + hour * (POSTER_CELL_WIDTH + GAP),
                     MARGIN + weather * (POSTER_CELL_HEIGHT + CAPTION_HEIGHT + GAP)};
 }
 
-bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts) {
+bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts, const PosterMarks* marks) {
   if (texts) texts->clear();
   poster.width = 2 * MARGIN + TIMECYCLE_HOURS * POSTER_CELL_WIDTH + (TIMECYCLE_HOURS - 1) * GAP;
   poster.height = PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN;
@@ -86,39 +104,26 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
         return false;
     }
   }
-  const std::string note =
+  std::string note =
       "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's "
       "picture.";
+  if (marks) {
+    for (const PosterMarks::Cell& c : marks->cells) Frame(poster, PosterCellAt(c.hour, c.weather));
+    note += " " + marks->meaning;
+  }
   return Caption(poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT, poster.width - 2 * MARGIN, 0, TextAlign::LEFT,
                  note, texts, error);
 }
 
-int WritePoster(const std::string& path, std::string& error) {
-  // Opening a folder to write fails as "Permission denied", which hides the fault.
-  if (IsFolder(path)) {
-    error = "cannot write the poster " + path + ": it is a folder; name a .png file";
-    return RUN_CANNOT_WRITE;
-  }
+int WritePoster(const std::string& path, std::string& error, const PosterMarks* marks) {
   Picture poster;
-  if (!RenderPoster(poster, error)) return RUN_FAILED;
-  errno = 0;
-  if (!WritePng(poster, path)) {
-    error = "cannot write the poster " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-    return RUN_CANNOT_WRITE;
-  }
-  return RUN_DONE;
+  if (!RenderPoster(poster, error, nullptr, marks)) return RUN_FAILED;
+  return WritePictureFile(poster, path, "the poster", error);
 }
 
 int WritePosterOfTable(const std::string& table, const std::string& path, std::string& error) {
-  HostRunOptions options;
-  options.module.clear();
-  options.table = table;
-  const HostRun run(options);
-  if (run.Status() != RUN_DONE) {
-    error = run.Error();
-    return run.Status();
-  }
-  return WritePoster(path, error);
+  return WriteTablePicture(
+      table, path, "the poster", [](Picture& p, std::string& e) { return RenderPoster(p, e); }, error);
 }
 
 }  // namespace sim

@@ -231,6 +231,8 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   }
   // Whether the editor's patches stand once the module is loaded, before any frame.
   const bool editor = EditorInstalled();
+  std::printf("%s\n", run.WorkingTableLine().c_str());
+  std::fflush(stdout);
   Shown shown;
   if (!OpenWindow(shown, options.screenWidth, options.screenHeight, error)) return RUN_FAILED;
   if (!testPicture.empty()) {

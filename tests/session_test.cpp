@@ -202,9 +202,10 @@ TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsTh
               (look::PREVIEW_RIGHT - look::PREVIEW_LEFT) * k * (look::PREVIEW_BOTTOM - look::PREVIEW_TOP) * k);
     EXPECT_EQ(box.left, look::PREVIEW_LEFT * k);
     EXPECT_EQ(box.top, look::PREVIEW_TOP * k);
-    EXPECT_EQ(Rgb(p.At(600 * k, 408 * k)), Rgb(SKY_TOP));
-    EXPECT_FALSE(SameRgb(p.At(579 * k, 408 * k), SKY_TOP));
-    EXPECT_FALSE(SameRgb(p.At(620 * k, 408 * k), SKY_TOP));
+    const int middle = (look::PREVIEW_TOP + look::PREVIEW_BOTTOM) / 2 * k;
+    EXPECT_EQ(Rgb(p.At((look::PREVIEW_LEFT + look::PREVIEW_RIGHT) / 2 * k, middle)), Rgb(SKY_TOP));
+    EXPECT_FALSE(SameRgb(p.At(look::PREVIEW_LEFT * k - 1, middle), SKY_TOP));
+    EXPECT_FALSE(SameRgb(p.At(look::PREVIEW_RIGHT * k, middle), SKY_TOP));
 
     // The page list: nine rows ending at x 620, 16 units apart, the fifth
     // (the current page) in the highlight colour.

@@ -36,12 +36,18 @@ TEST(SessionScript, EveryCommandReadsAsItsOperation) {
     std::vector<int> values;
   };
   const Expected expected[] = {
-      {3, sim::SessionOp::SCREEN, {1280, 896}},    {4, sim::SessionOp::SET_HOUR, {23}},
-      {5, sim::SessionOp::SET_WEATHER, {2}},       {6, sim::SessionOp::SET_WEATHER, {1}},
-      {7, sim::SessionOp::PAD_HOLD, {16, 4}},      {8, sim::SessionOp::PAD_PRESS, {15}},
-      {9, sim::SessionOp::KEY_HOLD, {1043, 1047}}, {10, sim::SessionOp::KEY_PRESS, {1049, 1050}},
-      {11, sim::SessionOp::FRAMES, {3}},           {12, sim::SessionOp::PAD_RELEASE, {16}},
-      {13, sim::SessionOp::KEY_RELEASE, {1043}},   {14, sim::SessionOp::RELEASE_ALL, {}},
+      {3, sim::SessionOp::SCREEN, {1280, 896}},
+      {4, sim::SessionOp::SET_HOUR, {23}},
+      {5, sim::SessionOp::SET_WEATHER, {2}},
+      {6, sim::SessionOp::SET_WEATHER, {1}},
+      {7, sim::SessionOp::PAD_HOLD, {sim::Pad("decrease"), 4}},
+      {8, sim::SessionOp::PAD_PRESS, {sim::Pad("switch")}},
+      {9, sim::SessionOp::KEY_HOLD, {sim::Key("switch"), sim::Key("coarse-2")}},
+      {10, sim::SessionOp::KEY_PRESS, {sim::Key("fine"), 1050}},
+      {11, sim::SessionOp::FRAMES, {3}},
+      {12, sim::SessionOp::PAD_RELEASE, {16}},
+      {13, sim::SessionOp::KEY_RELEASE, {sim::Key("switch")}},
+      {14, sim::SessionOp::RELEASE_ALL, {}},
       {15, sim::SessionOp::SNAPSHOT, {}},
   };
   for (size_t i = 0; i < s.commands.size(); ++i) {

@@ -2,8 +2,8 @@
 // patches of the host's code, each leading into the module.
 #include <cstdint>
 
+#include "editor_facts.h"
 #include "host_fixture.h"
-#include "host_run.h"
 #include "test_environment.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST_F(EditorHooks, CountAsInstalledOnlyWithAllThreePatchesLeadingIntoTheModule)
     sim::ResetHost();
     LoadModuleIn(1, ProductModule());
     c.change();
-    EXPECT_EQ(sim::EditorHooksInPlace(), &c == &cases[0]);
+    EXPECT_EQ(sim::EditorInstalled(), &c == &cases[0]);
     sim::UnloadModule();
   }
 }

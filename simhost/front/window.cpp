@@ -122,12 +122,43 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcA(window, message, w, l);
 }
 
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// Wine waits, by default, for a window manager to hand a window the X focus
+// ("take focus"). Under a bare X server none does, so a window that gets the
+// X focus back is never made active again, and keys go nowhere until a
+// click. Told before its display driver starts, Wine activates the window
+// on the X focus itself. The setting is this program's alone and volatile:
+// it ends with the Wine session and is never written into the user's prefix.
+// A setting of the user's own stands.
+void ActivateOnXFocus() {
+  if (!UnderWine()) return;
+  wchar_t program[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  std::wstring name = program;
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  const std::wstring path = L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver";
+  HKEY key;
+  DWORD disposition = 0;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr, &key,
+                      &disposition) != ERROR_SUCCESS)
+    return;
+  if (disposition == REG_CREATED_NEW_KEY) {
+    static const wchar_t NO[] = L"N";
+    RegSetValueExW(key, L"UseTakeFocus", 0, REG_SZ, reinterpret_cast<const BYTE*>(NO), sizeof NO);
+  }
+  RegCloseKey(key);
+}
+
 // Under Wine a window needs an X display. Without one the window would
 // fail only once the run had begun and made its folders, so look first:
 // the variable, then a hidden window of the system's own class.
 bool FindDisplay(std::string& error) {
-  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  const bool underWine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+  const bool underWine = UnderWine();
   char display[256] = "";
   if (underWine && GetEnvironmentVariableA("DISPLAY", display, sizeof display) == 0) {
     error = "no display found: DISPLAY is not set";
@@ -229,6 +260,7 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_I
 int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
               std::string& error) {
   report.clear();
+  ActivateOnXFocus();
   if (!FindDisplay(error)) return RUN_REFUSED;
   if (!CanPaint(error)) return RUN_FAILED;
   HostRun run(options);

@@ -483,7 +483,7 @@ TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
   EXPECT_EQ(v[6], 40);
   EXPECT_EQ(v[7], 110);
   EXPECT_EQ(v[8], 240);
-  EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines"), std::string::npos);
+  EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines, saved in this run"), std::string::npos);
 }
 
 // The editor on, three pages back to "LOAD FILE" and the action: the host's
@@ -579,7 +579,8 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
     const char* table;   // DATA\timecyc.dat before the run; null for none
     const char* backup;  // DATA\timecyc.dat.bak before the run
     bool save;
-    std::vector<std::string> lines;  // after the output folder, or whole when they begin with a space
+    // After the output folder, or whole when they begin with a space, {out} standing for the folder.
+    std::vector<std::string> lines;
   };
   const Case cases[] = {
       {"nothing there, nothing saved", nullptr, nullptr, false, {"  no DATA/timecyc.dat saved"}},
@@ -587,7 +588,8 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
        nullptr,
        nullptr,
        true,
-       {"/DATA/timecyc.dat: 212 lines", "  no DATA/timecyc.dat.bak: no file stood there before the first save"}},
+       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
+        "  no DATA/timecyc.dat.bak: no file stood there before the first save"}},
       {"an old backup, nothing saved",
        nullptr,
        "old\n",
@@ -608,12 +610,14 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
        "// a header\n",
        nullptr,
        true,
-       {"/DATA/timecyc.dat: 212 lines", "/DATA/timecyc.dat.bak: 1 line, the file as it was before the first save"}},
+       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
+        "/DATA/timecyc.dat.bak: 1 line, the file as it was before the first save"}},
       {"an old table and backup, saved",
        "a\nb\n",
        "old\n",
        true,
-       {"/DATA/timecyc.dat: 212 lines", "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
+       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
+        "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
   };
   options.module = ProductModule();
   for (const Case& c : cases) {
@@ -634,7 +638,10 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
       if (line.find("timecyc.dat") != std::string::npos) files += line + "\n";
     }
     std::string expected;
-    for (const std::string& l : c.lines) expected += (l[0] == ' ' ? l : "  " + options.outFolder + l) + "\n";
+    for (std::string l : c.lines) {
+      if (l.find("{out}") != std::string::npos) l.replace(l.find("{out}"), 5, options.outFolder);
+      expected += (l[0] == ' ' ? l : "  " + options.outFolder + l) + "\n";
+    }
     EXPECT_EQ(files, expected);
   }
 }

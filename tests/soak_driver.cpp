@@ -346,7 +346,7 @@ std::string SoakDriver::CheckEditedValue(const Requests& r) {
     default:
       return "";
   }
-  ++edits;
+  ++editsChecked;
   const bool inRange = after >= 0 && after <= info.top;
   const char* broken = nullptr;
   if (r.decrease && !(after >= 0)) broken = "a decrease left it below 0";
@@ -403,12 +403,26 @@ AllowedSet SoakDriver::AllowedThisFrame(bool activeBefore, bool activeAfter, boo
   return allowed;
 }
 
+// Whether the frame just run changed one of the table's values at this hour
+// and weather: the only ones the editor edits.
+bool SoakDriver::ValueChangedAt(int h, int w) const {
+  if (h < 0 || h >= 24 || w < 0 || w >= 4) return false;
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+    const uint32_t at = sim::TimecycleElementAddress(c, h, w);
+    for (uint32_t i = 0; i < sim::TimecycleElementSize(c); ++i) {
+      if (watch_.Before(at + i) != sim::At<uint8_t>(at + i)) return true;
+    }
+  }
+  return false;
+}
+
 std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame) {
   const bool internals = view_ == ModuleView::TEST_ACCESS;
   // The shipped module is on exactly when its overlay draws (the test-access
   // build's frames check that), so it is counted from the overlay.
   const bool activeBefore = internals ? EditorActive() != 0 : overlayShown_;
   const int loadsBefore = sim::TimecycleLoads();
+  const int hourBefore = sim::HostHour(), weatherBefore = sim::HostWeather();
   const Requests requests = RequestsOfThisFrame();
 
   sim::RunFrame();
@@ -422,6 +436,7 @@ std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame)
   overlayShown_ = overlayDrew;
   saves += long(sim::CallsOf("HostFileSetup").size());
   loads += loadRan;
+  edits += !loadRan && ValueChangedAt(hourBefore, weatherBefore);
 
   std::string fault = CheckCallLog();
   if (fault.empty() && !sim::LastDrawPath().stateKept) fault = "drawing path: " + sim::LastDrawPath().difference;

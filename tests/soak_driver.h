@@ -54,14 +54,16 @@ class SoakDriver {
 
   HostWriteWatch& watch() { return watch_; }
 
-  // What the run covered. The pages by number and the edits only with the
-  // internals shown; the rest as the host sees it.
+  // What the run covered. The pages by number and the increases and
+  // decreases checked only with the internals shown; the rest as the host
+  // sees it.
   std::set<int> pagesVisited;
   std::set<std::string> pagesShown;  // the highlighted titles
   long framesOn = 0;
   long switchedOn = 0;
   long switchedOff = 0;
-  long edits = 0;  // frames with an increase or a decrease on a value page
+  long edits = 0;          // frames that changed a value of the table at the hour and weather shown
+  long editsChecked = 0;   // frames with an increase or a decrease on a value page, checked against its bounds
   long loads = 0;
   long saves = 0;
   std::map<std::string, long> calls;  // host routine calls by name
@@ -76,6 +78,7 @@ class SoakDriver {
   std::string CheckEditorState() const;
   std::string CheckCallLog();
   std::string CheckEditedValue(const Requests& requests);
+  bool ValueChangedAt(int hour, int weather) const;
   AllowedSet AllowedThisFrame(bool activeBefore, bool activeAfter, bool loadRan) const;
 
   std::mt19937 random_;

@@ -69,6 +69,7 @@ void RunSoak(ModuleView view, void (*alsoCovered)(const SoakDriver&)) {
   EXPECT_GT(driver.switchedOff, 10);
   EXPECT_GT(driver.loads, 5);
   EXPECT_GT(driver.saves, 5);
+  EXPECT_GT(driver.edits, 1000);
   if (alsoCovered) alsoCovered(driver);
 }
 
@@ -77,7 +78,7 @@ TEST_F(Soak, RandomFramesWriteOnlyWhatTheEditorMayAndCallOnlyItsRoutines) { RunS
 TEST_F(SoakInternals, RandomFramesKeepTheEditorInBoundsAndWriteOnlyWhatItMay) {
   RunSoak(ModuleView::TEST_ACCESS, [](const SoakDriver& driver) {
     EXPECT_EQ(driver.pagesVisited.size(), 24u);
-    EXPECT_GT(driver.edits, 1000);
+    EXPECT_GT(driver.editsChecked, 1000);
   });
 }
 

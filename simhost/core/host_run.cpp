@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "builds.h"
+#include "call_log.h"
 #include "components.h"
 #include "frame.h"
 #include "host_addresses.h"
@@ -26,6 +29,18 @@ static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   return folder;
+}
+
+// "game/DATA/timecyc.dat" gives "game/": the folder a game's own
+// time-cycle file stands in. False for a file of any other name or place.
+bool GameFolderOf(const std::string& table, std::string& folder) {
+  const size_t slash = table.find_last_of("/\\");
+  if (slash == std::string::npos || _stricmp(table.c_str() + slash + 1, "timecyc.dat") != 0) return false;
+  const size_t up = table.find_last_of("/\\", slash == 0 ? std::string::npos : slash - 1);
+  const size_t name = up == std::string::npos ? 0 : up + 1;
+  if (slash - name != 4 || _strnicmp(table.c_str() + name, "DATA", 4) != 0) return false;
+  folder = up == std::string::npos ? "./" : table.substr(0, up + 1);
+  return true;
 }
 
 bool FileLines(const std::string& path, int& lines) {
@@ -58,6 +73,7 @@ int HostRun::Start(std::string& error) {
   width_ = ScreenWidth();
   height_ = ScreenHeight();
   scene_ = CurrentScene();
+  lastWritten_ = TimecycleBytes();
 
   if (!options_.module.empty()) {
     HostSnapshot before;
@@ -70,7 +86,13 @@ int HostRun::Start(std::string& error) {
     if (options_.keepLoadChanges) loadChanges_ = Diff(before);
     editorInstalled_ = EditorHooksInPlace();
   }
-  if (options_.outFolder.empty()) return RUN_DONE;
+  return EnterFolder(error);
+}
+
+int HostRun::EnterFolder(std::string& error) {
+  inGameFolder_ = options_.worksOnTable && !options_.outGiven && GameFolderOf(options_.table, out_);
+  if (options_.outFolder.empty() && !inGameFolder_) return RUN_DONE;
+  watches_ = true;
 
   std::error_code made;
   std::filesystem::create_directories(out_ + "DATA", made);
@@ -78,8 +100,22 @@ int HostRun::Start(std::string& error) {
     error = "cannot make the folder " + out_ + "DATA";
     return RUN_FAILED;
   }
-  table_ = StateOf(out_ + "DATA/timecyc.dat");
-  backup_ = StateOf(out_ + "DATA/timecyc.dat.bak");
+  const std::string working = out_ + "DATA/timecyc.dat";
+  table_ = StateOf(working);
+  backup_ = StateOf(working + ".bak");
+  std::error_code same;
+  if (options_.worksOnTable && !options_.table.empty() && !inGameFolder_ &&
+      !std::filesystem::equivalent(options_.table, working, same)) {
+    // The copy is the run's own to save over, whatever the original's attributes.
+    if (!CopyFileA(options_.table.c_str(), working.c_str(), FALSE) ||
+        !SetFileAttributesA(working.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+      error = "cannot copy the table " + options_.table + " to " + working + " (error " +
+              std::to_string(GetLastError()) + ")";
+      return RUN_FAILED;
+    }
+    worksOnCopy_ = true;
+  }
+  known_ = StateOf(working);
   char previous[MAX_PATH];
   const DWORD length = GetCurrentDirectoryA(MAX_PATH, previous);
   if (length == 0 || length >= MAX_PATH) {
@@ -105,8 +141,13 @@ void HostRun::Stop() {
 }
 
 void HostRun::RunShownFrames(int count) {
-  RunFrames(count);
-  frames_ += count;
+  LookForOutsideChange();
+  for (int i = 0; i < count; ++i) {
+    const size_t calls = CallLog().size(), loads = TimecycleLoadHistory().size();
+    RunFrame();
+    ++frames_;
+    ObserveFrame(calls, loads);
+  }
   width_ = ScreenWidth();
   height_ = ScreenHeight();
   scene_ = CurrentScene();
@@ -122,7 +163,81 @@ std::string HostRun::BuildAndEditor() const {
          (editorInstalled_ ? ", editor installed" : ", editor not installed");
 }
 
+std::string HostRun::WorkingFile() const {
+  // Inside the run's folder the host's own relative name finds the file.
+  return previousFolder_.empty() ? out_ + "DATA/timecyc.dat" : "DATA/timecyc.dat";
+}
+
+std::string HostRun::WorkingTable() const { return inGameFolder_ ? options_.table : out_ + "DATA/timecyc.dat"; }
+
+std::string HostRun::WorkingTableLine() const {
+  if (worksOnCopy_)
+    return "working on a copy of " + options_.table + ": " + WorkingTable() +
+           " (LOAD FILE reads the copy, SAVE FILE "
+           "writes it; " +
+           options_.table + " is not written)";
+  if (inGameFolder_)
+    return "working on " + WorkingTable() + " in its game folder: LOAD FILE rereads it, SAVE FILE writes it";
+  return "working on " + WorkingTable() + ": LOAD FILE reads it, SAVE FILE writes it" +
+         (known_.exists ? "" : " (there is none yet)");
+}
+
+int HostRun::UnsavedValues() const {
+  const std::vector<uint8_t> now = TimecycleBytes();
+  if (now.size() != lastWritten_.size()) return 0;
+  int differ = 0;
+  size_t at = 0;
+  for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
+    const uint32_t size = TimecycleElementSize(c);
+    for (int e = 0; e < TIMECYCLE_HOURS * TIMECYCLE_WEATHERS; ++e, at += size)
+      differ += std::memcmp(&now[at], &lastWritten_[at], size) != 0;
+  }
+  return differ;
+}
+
+void HostRun::AddEvent(FileEvent::Kind kind, std::string text) { events_.push_back({kind, frames_, std::move(text)}); }
+
+void HostRun::LookForOutsideChange() {
+  if (!watches_) return;
+  const FileState now = StateOf(WorkingFile());
+  if (!Changed(known_, now)) return;
+  AddEvent(FileEvent::Kind::CHANGED_OUTSIDE,
+           WorkingTable() + (now.exists ? " changed outside the run" : " removed outside the run"));
+  known_ = now;
+}
+
+void HostRun::ObserveFrame(size_t callsBefore, size_t loadsBefore) {
+  const std::vector<TimecycleLoad>& loads = TimecycleLoadHistory();
+  for (size_t i = loadsBefore; i < loads.size(); ++i) {
+    if (!loads[i].error.empty()) {
+      AddEvent(FileEvent::Kind::LOAD_REFUSED, loads[i].error);
+      continue;
+    }
+    AddEvent(FileEvent::Kind::LOADED, "loaded " + WorkingTable());
+    lastWritten_ = TimecycleBytes();
+  }
+  if (!watches_) return;
+  const std::vector<HostCall>& calls = CallLog();
+  bool setUp = false;
+  for (size_t i = callsBefore; i < calls.size(); ++i) setUp |= calls[i].routine == "HostFileSetup";
+  if (!setUp) return;
+  // The module saves by putting a new file in place: after the set-up call,
+  // a file that is not the one that stood before the frame is its save.
+  const FileState now = StateOf(WorkingFile());
+  if (now.exists && Changed(known_, now)) {
+    AddEvent(FileEvent::Kind::SAVED, "saved " + WorkingTable());
+    lastWritten_ = TimecycleBytes();
+  } else {
+    AddEvent(FileEvent::Kind::NOT_SAVED, "NOT SAVED: " + WorkingTable() +
+                                             (now.exists ? " is as it was" : " was not made") +
+                                             (now.readOnly ? " (the file is read-only)" : ""));
+  }
+  known_ = now;
+}
+
 std::string HostRun::Report(const std::string& heading, const std::string& details) {
+  LookForOutsideChange();
+  unsaved_ = UnsavedValues();
   Stop();
   return heading + "\n" + "outputs in " + out_ + "\n" + details + Outputs();
 }
@@ -132,44 +247,81 @@ HostRun::FileState HostRun::StateOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return f;
   f.exists = true;
+  f.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   f.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   f.written = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   return f;
 }
 
-// A save puts a new file in place, and a backup is made only where none
-// stood: either way the file's size or write time is not what it was.
+// A new file put in place, or a file written over, has another size or
+// write time than the one before.
 bool HostRun::Changed(const FileState& before, const FileState& now) {
   return before.exists != now.exists || before.size != now.size || before.written != now.written;
 }
 
 std::string HostRun::Outputs() const {
   std::ostringstream r;
-  if (!options_.table.empty()) r << "  started from the table " << options_.table << "\n";
-  for (const TimecycleLoad& load : TimecycleLoadHistory()) {
-    r << "  host loader, frame " << load.frame << ": ";
-    if (load.error.empty())
-      r << "read DATA\\timecyc.dat\n";
-    else
-      r << load.error << "; the table stays as it was\n";
+  if (!options_.table.empty()) {
+    r << "  started from the table " << options_.table;
+    if (worksOnCopy_)
+      r << ", worked on as a copy: " << WorkingTable();
+    else if (inGameFolder_)
+      r << ", worked on in its game folder";
+    r << "\n";
   }
-  // Files there before the run and left as they were are listed as such,
-  // never as this run's.
+  int saves = 0;
+  bool outsideSinceSave = false;
+  for (const FileEvent& e : events_) {
+    switch (e.kind) {
+      case FileEvent::Kind::LOADED:
+        r << "  host loader, frame " << e.frame << ": read DATA\\timecyc.dat\n";
+        break;
+      case FileEvent::Kind::LOAD_REFUSED:
+        r << "  host loader, frame " << e.frame << ": " << e.text << "; the table stays as it was\n";
+        break;
+      case FileEvent::Kind::SAVED:
+      case FileEvent::Kind::NOT_SAVED:
+        r << "  frame " << e.frame << ": " << e.text << "\n";
+        break;
+      case FileEvent::Kind::CHANGED_OUTSIDE:
+        r << "  " << (e.frame == 0 ? std::string("before the first frame") : "after frame " + std::to_string(e.frame))
+          << ": " << e.text << "\n";
+        break;
+    }
+    if (e.kind == FileEvent::Kind::SAVED) ++saves;
+    outsideSinceSave =
+        e.kind == FileEvent::Kind::CHANGED_OUTSIDE || (outsideSinceSave && e.kind != FileEvent::Kind::SAVED);
+  }
+  // The file is listed as this run left it: saved only when a save was seen.
   const std::string table = out_ + "DATA/timecyc.dat", backup = table + ".bak";
   int lines = 0;
-  const bool there = FileLines(table, lines);
-  const bool saved = there && Changed(table_, StateOf(table));
-  if (there)
-    r << "  " << table << ": " << Counted(lines, "line")
-      << (saved ? "\n" : ", there before the run and not saved in it\n");
-  else
-    r << "  no DATA/timecyc.dat saved\n";
-  const bool backedUp = Changed(backup_, StateOf(backup));
+  if (FileLines(table, lines)) {
+    r << "  " << table << ": " << Counted(lines, "line");
+    if (saves > 0)
+      r << (outsideSinceSave ? ", changed outside the run after its last save\n" : ", saved in this run\n");
+    else if (outsideSinceSave || !table_.exists)
+      r << ", changed outside the run and not saved in it\n";
+    else if (worksOnCopy_)
+      r << ", the copy of the table, not saved in it\n";
+    else
+      r << ", there before the run and not saved in it\n";
+  } else {
+    r << (saves > 0 ? "  no DATA/timecyc.dat: removed outside the run after its last save\n"
+                    : "  no DATA/timecyc.dat saved\n");
+  }
+  const bool backedUp = saves > 0 && Changed(backup_, StateOf(backup));
   if (FileLines(backup, lines))
     r << "  " << backup << ": " << Counted(lines, "line")
       << (backedUp ? ", the file as it was before the first save\n" : ", there before the run and kept\n");
-  else if (saved)
+  else if (saves > 0)
     r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
+  if (unsaved_ > 0)
+    r << "  " << Counted(unsaved_, "value") << " not saved: "
+      << (saves + std::count_if(events_.begin(), events_.end(),
+                                [](const FileEvent& e) { return e.kind == FileEvent::Kind::LOADED; }) >
+                  0
+              ? "they differ from what the last load or save wrote\n"
+              : "they differ from the table the run started with\n");
   return r.str();
 }
 

@@ -30,9 +30,16 @@ struct HostRunOptions {
   std::string module;     // a path, or a file name beside the simulated host; empty for none (the poster)
   int build = 1;          // the build presented, 0..6
   std::string outFolder;  // the host's current folder: DATA\timecyc.dat is saved there; empty to keep the current one
+  bool outGiven = false;  // the user chose outFolder (--out) rather than taking the default
   std::string table;      // a time-cycle file the host's loader reads before the first frame; empty for none
+  // The run works on its table, as the window does: when `table` is a game
+  // folder's own DATA/timecyc.dat and no output folder was chosen, the run
+  // stands in that game folder, so LOAD FILE rereads the file and SAVE FILE
+  // writes it; any other table is copied into the output folder's DATA.
+  // Without it (a script) the table is only read, never written.
+  bool worksOnTable = false;
   int screenWidth = DEFAULT_SCREEN_WIDTH, screenHeight = DEFAULT_SCREEN_HEIGHT;
-  bool screenFixed = false;  // the size was chosen for the run (--screen): a script's screen lines do not change it
+  bool screenFixed = false;      // the size was chosen for the run (--screen): a script's screen lines do not change it
   bool keepLoadChanges = false;  // compare the host's range before and after the load (LoadChanges)
 };
 
@@ -70,25 +77,60 @@ class HostRun {
   // The host bytes that loading the module changed, with keepLoadChanges.
   const std::vector<ByteChange>& LoadChanges() const { return loadChanges_; }
 
+  // What the host's loader and the module's save did to DATA\timecyc.dat,
+  // as the run saw it happen in a frame: a save is the host's file set-up
+  // call and the file put in place in that same frame.
+  struct FileEvent {
+    enum class Kind {
+      LOADED,           // the host's loader read the file
+      LOAD_REFUSED,     // it refused it; the table stays as it was
+      SAVED,            // the set-up call came and a new file stood in place after the frame
+      NOT_SAVED,        // the set-up call came and the file was left as it was
+      CHANGED_OUTSIDE,  // the file changed between frames: another program wrote it
+    };
+    Kind kind;
+    int frame;         // the frame it happened in (for CHANGED_OUTSIDE: seen before), counting from 1
+    std::string text;  // one line for a person: the loader's message for LOAD_REFUSED
+  };
+  const std::vector<FileEvent>& FileEvents() const { return events_; }  // in order since the run started
+  // How many values (of the 24 x 4 x 40) of the live table differ from what
+  // the last load or save wrote, or from the table the run started with.
+  int UnsavedValues() const;
+  // The file LOAD FILE reads and SAVE FILE writes, DATA/timecyc.dat in the
+  // run's folder, as the user can read it; and whether it is a copy of the
+  // table given (the game folder's own file is worked on in place).
+  std::string WorkingTable() const;
+  bool WorksOnCopy() const { return worksOnCopy_; }
+  // The line a run that works on its table starts with: which file it
+  // reads and writes, and whether that is a copy.
+  std::string WorkingTableLine() const;
+
   // Back to the folder the run started in, the module unloaded; once.
   void Stop();
   // Stops the run and writes its summary: the front end's `heading` line,
   // "outputs in FOLDER", the front end's `details` lines, then the lines
-  // every run ends with: the table it started from, what the host's loader
-  // said each time it ran, and the time-cycle file and its backup, saved in
-  // this run or there before it.
+  // every run ends with: the table it started from, the file events in
+  // order, the time-cycle file and its backup as this run left them, and
+  // the values left unsaved.
   std::string Report(const std::string& heading, const std::string& details);
 
  private:
-  // What a file in the output folder was like, to tell whether the run wrote it.
+  // What a file in the output folder was like, to tell whether it was written.
   struct FileState {
     bool exists = false;
+    bool readOnly = false;
     uint64_t size = 0;
     uint64_t written = 0;
   };
   static FileState StateOf(const std::string& path);
   static bool Changed(const FileState& before, const FileState& now);
   int Start(std::string& error);
+  int EnterFolder(std::string& error);
+  // Notes a change made between frames, then what the frame just run did.
+  void LookForOutsideChange();
+  void ObserveFrame(size_t callsBefore, size_t loadsBefore);
+  void AddEvent(FileEvent::Kind kind, std::string text);
+  std::string WorkingFile() const;
   std::string Outputs() const;
 
   HostRunOptions options_;
@@ -105,6 +147,15 @@ class HostRun {
   Scene scene_;
   // DATA/timecyc.dat and its backup as they stood before the run.
   FileState table_, backup_;
+  bool watches_ = false;       // the run stands in a folder of its own, whose DATA\timecyc.dat it watches
+  bool inGameFolder_ = false;  // the run stands in the game folder of its table
+  bool worksOnCopy_ = false;
+  int unsaved_ = 0;  // UnsavedValues() when the run stopped
+  // The working file as the run last saw it, and the table as the last load
+  // or save left it.
+  FileState known_;
+  std::vector<uint8_t> lastWritten_;
+  std::vector<FileEvent> events_;
 };
 
 // Whether a file name (the last part of a path) is one Windows keeps for a

@@ -1,42 +1,71 @@
 #include "load_changes.h"
 
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
-#include "components.h"
+#include "host_addresses.h"
+#include "host_memory.h"
 #include "host_run.h"
 #include "module.h"
 
 namespace sim {
 
-int ListLoadChanges(int build, const std::string& module) {
-  std::printf("simulated host: presenting %s\n",
-              build >= 1 && build <= 6 ? ("build " + std::to_string(build)).c_str() : "no known build");
+namespace {
+
+std::string Hex(uint32_t value, const char* format = "0x%x") {
+  char text[16];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// Where a five-byte call (E8) or jump (E9) at the site leads, or what
+// stands there instead.
+std::string Leads(uint32_t site, uint8_t opcode, const char* hostTargetName = nullptr, uint32_t hostTarget = 0) {
+  if (At<uint8_t>(site) != opcode)
+    return std::string("holds no ") + (opcode == 0xE8 ? "call" : "jump") + " (its first byte is " +
+           Hex(At<uint8_t>(site), "%02x") + ")";
+  const uint32_t target = Rel32Target(site);
+  if (InLoadedModule(target)) return "leads into the module (" + Hex(target) + ")";
+  return "leads to " + Hex(target) + (hostTargetName && target == hostTarget ? std::string(", ") + hostTargetName : "");
+}
+
+// The editor's three sites as the host now holds them.
+std::string EditorSites() {
+  // EB rel8: jmp site+2+rel8.
+  const uint32_t branch = addr::DRAW_BRANCH + 2 + At<int8_t>(addr::DRAW_BRANCH_DISPLACEMENT);
+  std::ostringstream s;
+  s << "the editor's sites:\n"
+    << "  per-frame call at " << Hex(addr::FRAME_CALL_SITE) << ": "
+    << Leads(addr::FRAME_CALL_SITE, 0xE8, "the host's routine", addr::HOOKED_ROUTINE) << "\n"
+    << "  drawing path's short jump at " << Hex(addr::DRAW_BRANCH) << ": leads to " << Hex(branch)
+    << (branch == addr::DRAW_STEP        ? ", the host's drawing step"
+        : branch == addr::DRAW_JUMP_SITE ? ", the drawing path's jump site"
+                                         : "")
+    << "\n"
+    << "  drawing path's jump site at " << Hex(addr::DRAW_JUMP_SITE) << ": " << Leads(addr::DRAW_JUMP_SITE, 0xE9)
+    << "\n"
+    << (EditorHooksInPlace() ? "all three lead into the module\n" : "not all three lead into the module\n");
+  return s.str();
+}
+
+}  // namespace
+
+int ListLoadChanges(int build, const std::string& module, std::string& listing, std::string& error) {
+  listing = "simulated host: presenting " +
+            (build >= 1 && build <= 6 ? "build " + std::to_string(build) : std::string("no known build")) + "\n";
   HostRunOptions options;
   options.build = build;
   options.module = module;
   options.keepLoadChanges = true;
-  std::vector<ByteChange> changes;
-  {
-    const HostRun run(options);
-    if (run.Status() != RUN_DONE) {
-      std::fprintf(stderr, "simhost: %s\n", run.Error().c_str());
-      return RUN_FAILED;
-    }
-    changes = run.LoadChanges();
+  const HostRun run(options);
+  if (run.Status() != RUN_DONE) {
+    error = run.Error();
+    return RUN_FAILED;
   }
-
-  // The test-access build reports what detection found; it holds the same
-  // code as the product. Asked only once the module named has loaded.
-  options.module = TEST_ACCESS_MODULE;
-  options.keepLoadChanges = false;
-  {
-    const HostRun probe(options);
-    if (probe.Status() == RUN_DONE) std::printf("module detected: build %d\n", Internal<int32_t>("BuildId"));
-  }
-
-  std::printf("loaded %s: %zu host byte%s changed\n%s", module.c_str(), changes.size(), changes.size() == 1 ? "" : "s",
-              Describe(changes).c_str());
+  const std::vector<ByteChange>& changes = run.LoadChanges();
+  listing += "loaded " + module + ": " + Counted(int(changes.size()), "host byte") + " changed\n" + Describe(changes) +
+             EditorSites();
   return RUN_DONE;
 }
 

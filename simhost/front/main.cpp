@@ -28,7 +28,8 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       std::printf("simhost (Sundial) %s\n", SUNDIAL_VERSION);
       return sim::RUN_DONE;
     case sim::DriverMode::LIST_CHANGES:
-      return sim::ListLoadChanges(options.run.build, options.run.module);
+      rc = sim::ListLoadChanges(options.run.build, options.run.module, report, error);
+      break;
     case sim::DriverMode::SCRIPT: {
       sim::SessionOutcome outcome;
       rc = sim::PlaySession(options.run, outcome, report, error);

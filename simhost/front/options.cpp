@@ -41,7 +41,9 @@ const Option OPTIONS[] = {
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
     {"--table", "FILE", "a file name",
      "with --script, --window or --poster: a timecyc.dat the host's loader\n"
-     "                       reads before the first frame (saving still writes the --out folder)"},
+     "                       reads before the first frame; a script never writes it. The window\n"
+     "                       works on a game folder's own DATA\\timecyc.dat in place (without\n"
+     "                       --out), on any other as a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096",
      "the host screen size in pixels for the whole run (default\n"
      "                       640 448); a script's screen lines are then not followed"},
@@ -114,6 +116,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     }
     if (name == "--window") {
       options.mode = DriverMode::WINDOW;
+      options.run.worksOnTable = true;
       continue;
     }
     const int values = name == "--screen" ? 2 : 1;
@@ -140,6 +143,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       if (ok) options.mode = DriverMode::POSTER;
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
+      options.run.outGiven = true;
     } else if (name == "--table") {
       ok = FileName(*o, value, options.run.table, error);
     } else if (name == "--test-picture") {

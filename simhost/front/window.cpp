@@ -268,6 +268,8 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     error = run.Error();
     return run.Status();
   }
+  std::printf("%s\n", run.WorkingTableLine().c_str());
+  std::fflush(stdout);
   Shown shown;
   if (!OpenWindow(shown, options.screenWidth, options.screenHeight, error)) return RUN_FAILED;
   if (!testPicture.empty()) {

@@ -47,6 +47,9 @@ cases=(
   "2||simhost: .*/cut\\.dat:52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected|-|simhost.exe --script $in/good.session --table $in/cut.dat"
   "2||simhost: .*/stray\\.session:2: stray word \"\\.png\" after the picture name \"x\" \\(a picture name holds no spaces\\)|-|simhost.exe --script $in/stray.session"
   "2||simhost: cannot write the poster \\.: it is a folder; name a \\.png file|-|simhost.exe --poster ."
+  # The listing says what it saw of the module named, never what another one reports.
+  "0|!module detected||-|simhost.exe --module neighbour.dll --build 4"
+  "0|!module detected||-|simhost.exe --module simhost.exe"
   # A module that cannot load says why before anything else of it.
   "1|simulated host: presenting build 1|simhost: cannot load the module .*missing\\.asi: not found \\(error 126\\)|-|simhost.exe --module $in/missing.asi"
   "1||simhost: cannot load the module .*text\\.asi: not a DLL \\(error 193\\)|-|simhost.exe --script $in/good.session --module $in/text.asi"

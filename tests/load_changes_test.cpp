@@ -1,0 +1,66 @@
+// The listing of changed bytes (simhost without --script or --window): it
+// says only what it saw of the module that was loaded, the host bytes that
+// changed and where the editor's sites lead now, whatever that module is.
+#include <gtest/gtest.h>
+
+#include "host_run.h"
+#include "load_changes.h"
+#include "test_environment.h"
+
+namespace {
+
+TEST(LoadChangesListing, SaysWhatTheLoadedModuleDidAndWhereTheEditorsSitesLead) {
+  struct Case {
+    const char* name;
+    std::string module;
+    int build;
+    std::vector<std::string> lines;  // in the listing, in this order
+  };
+  const Case cases[] = {
+      {"the editor on its build",
+       ProductModule(),
+       1,
+       {"simulated host: presenting build 1", ": 10 host bytes changed", "  0x48e417: 08 -> 4c",
+        "  per-frame call at 0x48e49b: leads into the module (0x",
+        "  drawing path's short jump at 0x48e416: leads to 0x48e464, the drawing path's jump site",
+        "  drawing path's jump site at 0x48e464: leads into the module (0x", "all three lead into the module"}},
+      {"the editor on a build it does not install on",
+       ProductModule(),
+       4,
+       {"simulated host: presenting build 4", ": 0 host bytes changed",
+        "  per-frame call at 0x48e49b: leads to 0x48c850, the host's routine",
+        "  drawing path's short jump at 0x48e416: leads to 0x48e420, the host's drawing step",
+        "  drawing path's jump site at 0x48e464: holds no jump (its first byte is a2)",
+        "not all three lead into the module"}},
+      // Another plug-in that takes over the per-frame call, and nothing else.
+      {"a neighbour plug-in",
+       "neighbour.dll",
+       4,
+       {"simulated host: presenting build 4", "loaded neighbour.dll: 4 host bytes changed", "  0x48e49c: b0 -> ",
+        "  per-frame call at 0x48e49b: leads into the module (0x",
+        "  drawing path's short jump at 0x48e416: leads to 0x48e420, the host's drawing step",
+        "not all three lead into the module"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string listing, error;
+    ASSERT_EQ(sim::ListLoadChanges(c.build, c.module, listing, error), sim::RUN_DONE) << error;
+    size_t at = 0;
+    for (const std::string& line : c.lines) {
+      const size_t found = listing.find(line, at);
+      EXPECT_NE(found, std::string::npos) << "\"" << line << "\" not after " << at << " in\n" << listing;
+      if (found != std::string::npos) at = found + line.size();
+    }
+    // A product module exports nothing, so nothing tells which build it detected.
+    EXPECT_EQ(listing.find("detected"), std::string::npos) << listing;
+  }
+}
+
+TEST(LoadChangesListing, AModuleThatCannotLoadListsNoChanges) {
+  std::string listing, error;
+  EXPECT_EQ(sim::ListLoadChanges(2, "missing.asi", listing, error), sim::RUN_FAILED);
+  EXPECT_EQ(listing, "simulated host: presenting build 2\n");
+  EXPECT_NE(error.find("missing.asi: not found (error 126)"), std::string::npos) << error;
+}
+
+}  // namespace

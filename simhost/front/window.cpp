@@ -11,7 +11,10 @@
 
 #include "host_run.h"
 #include "render.h"
+#include "timecycle_host.h"
+#include "wide_text.h"
 #include "window_input.h"
+#include "window_strip.h"
 
 namespace sim {
 
@@ -35,29 +38,32 @@ struct Shown {
   std::vector<uint8_t> bgr;  // the frame as a top-down 24-bit DIB, rows padded to four bytes
   WindowKeyQueue keys;
   bool quit = false;
+  bool closing = false;  // the close button or Alt+F4: the run ends as with Escape
 };
 
-Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
 int StripHeight(const Shown& shown) { return 4 + STRIP_LINE_HEIGHT * int(shown.strip.size()); }
 
-// The key items of the one key table, as many to a line as fit, then the note.
-std::vector<std::string> StripLines() {
+// The key items of the one key table, as many to a line as fit, the note,
+// then room for the lines that follow the run (window_strip.h).
+std::vector<std::string> StripLines(bool editorInstalled) {
   HDC dc = GetDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   std::vector<std::string> lines{"Simulated host's keys:"};
-  for (const std::string& item : WindowKeyItems()) {
-    const std::string longer = lines.back() + "   " + item;
+  for (const std::string& item : WindowKeyItems(editorInstalled)) {
+    const std::wstring longer = WideFromUtf8(lines.back() + "   " + item);
     SIZE size{};
-    GetTextExtentPoint32A(dc, longer.c_str(), int(longer.size()), &size);
+    GetTextExtentPoint32W(dc, longer.c_str(), int(longer.size()), &size);
     if (size.cx <= STRIP_TEXT_WIDTH)
-      lines.back() = longer;
+      lines.back() = Utf8FromWide(longer);
     else
       lines.push_back(item);
   }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   lines.push_back(SKETCH_NOTE);
+  lines.resize(lines.size() + StripStatus::LINES);
   return lines;
 }
 
@@ -87,16 +93,17 @@ void Paint(const Shown& shown, HDC dc) {
   for (size_t i = 0; i < shown.strip.size(); ++i) {
     const int y = top + 2 + STRIP_LINE_HEIGHT * int(i);
     RECT line{4, y, shown.shownWidth - 4, y + STRIP_LINE_HEIGHT};
-    DrawTextA(dc, shown.strip[i].c_str(), -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    const std::wstring text = WideFromUtf8(shown.strip[i]);
+    DrawTextW(dc, text.c_str(), int(text.size()), &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(l);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  if (!GetWindowLongPtrA(window, GWLP_USERDATA)) return DefWindowProcA(window, message, w, l);
+  if (!GetWindowLongPtrW(window, GWLP_USERDATA)) return DefWindowProcW(window, message, w, l);
   Shown& shown = ShownOf(window);
   switch (message) {
     case WM_KEYDOWN:
@@ -114,12 +121,16 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
       EndPaint(window, &ps);
       return 0;
     }
+    case WM_CLOSE:
+      // The run loop closes the window once its last frame says what is unsaved.
+      shown.closing = true;
+      return 0;
     case WM_DESTROY:
       shown.quit = true;
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(window, message, w, l);
+  return DefWindowProcW(window, message, w, l);
 }
 
 bool UnderWine() {
@@ -177,16 +188,16 @@ bool FindDisplay(std::string& error) {
 
 // The host's picture at full size, or scaled down to fit the display's work
 // area with the strip below it still on screen.
-bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
+// The strip's lines stand in `shown` already: they decide its height.
+bool OpenWindow(Shown& shown, int width, int height, const std::string& title, std::string& error) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW wc{};
   wc.lpfnWndProc = &WindowProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "SundialSimulatedHost";
-  RegisterClassA(&wc);
+  wc.lpszClassName = L"SundialSimulatedHost";
+  RegisterClassW(&wc);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  shown.strip = StripLines();
   RECT border{0, 0, 0, 0};
   AdjustWindowRect(&border, style, FALSE);
   RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -203,9 +214,7 @@ bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
   }
   RECT frame{0, 0, shown.shownWidth, shown.shownHeight + StripHeight(shown)};
   AdjustWindowRect(&frame, style, FALSE);
-  const std::string title = std::string(TITLE) + ": " + WINDOW_KEYS[0].keyName + " " + WINDOW_KEYS[0].request +
-                            ", Esc quit " + NOT_THE_GAMES;
-  shown.window = CreateWindowA(wc.lpszClassName, title.c_str(), style, scaled ? int(work.left) : CW_USEDEFAULT,
+  shown.window = CreateWindowW(wc.lpszClassName, WideFromUtf8(title).c_str(), style, scaled ? int(work.left) : CW_USEDEFAULT,
                                scaled ? int(work.top) : CW_USEDEFAULT, frame.right - frame.left,
                                frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
   if (!shown.window) {
@@ -255,6 +264,34 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_I
   return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
 }
 
+// "prepared.dat - Sundial in the simulated host: Space editor on/off, Esc quit (...)".
+std::string Title(const HostRunOptions& options, bool editorInstalled) {
+  const std::string& table = options.table;
+  const std::string name = table.substr(table.find_last_of("/\\") + 1);
+  return (name.empty() ? "" : name + " - ") + TITLE + ": " + WindowKeyItems(editorInstalled)[0] + ", Esc quit " +
+         NOT_THE_GAMES;
+}
+
+// The strip's lines that follow the run, brought up to date; for tests,
+// each line that changed is printed.
+void UpdateStrip(const HostRun& run, StripStatus& status, bool quitting, double now, bool print, Shown& shown) {
+  StripFacts facts;
+  facts.workingTableLine = run.WorkingTableLine();
+  facts.hour = HostHour();
+  facts.weather = HostWeather();
+  facts.unsavedValues = run.UnsavedValues();
+  facts.events = &run.FileEvents();
+  facts.quitting = quitting;
+  const std::vector<std::string> lines = status.Lines(facts, now);
+  const size_t first = shown.strip.size() - lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (shown.strip[first + i] == lines[i]) continue;
+    shown.strip[first + i] = lines[i];
+    if (print) std::printf("strip: %s\n", lines[i].c_str());
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
@@ -270,9 +307,20 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   }
   std::printf("%s\n", run.WorkingTableLine().c_str());
   std::fflush(stdout);
+  const bool editorInstalled = EditorHooksInPlace();
+  const bool forTests = !testPicture.empty();
   Shown shown;
-  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, error)) return RUN_FAILED;
-  if (!testPicture.empty()) {
+  shown.strip = StripLines(editorInstalled);
+  if (forTests) {
+    for (const std::string& line : shown.strip) {
+      if (!line.empty()) std::printf("strip: %s\n", line.c_str());
+    }
+  }
+  StripStatus status;
+  UpdateStrip(run, status, false, 0, forTests, shown);
+  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, Title(options, editorInstalled), error))
+    return RUN_FAILED;
+  if (forTests) {
     POINT origin{0, 0};
     ClientToScreen(shown.window, &origin);
     RECT client{};
@@ -297,13 +345,25 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     QueryPerformanceCounter(&now);
     double t = Seconds(start, now, frequency);
     if (t >= due) {
-      if (!shown.keys.TakeForFrame()) {
+      const bool hadKeys = !shown.keys.Empty();
+      if (!shown.keys.TakeForFrame() || shown.closing) {
+        // No dialog: the last frame shown says what is left unsaved, and so does the report.
+        UpdateStrip(run, status, true, t, forTests, shown);
+        HDC dc = GetDC(shown.window);
+        Paint(shown, dc);
+        ReleaseDC(shown.window, dc);
         DestroyWindow(shown.window);
         break;
       }
       lastFrame = t;
       run.RunShownFrames(1);
+      UpdateStrip(run, status, false, t, forTests, shown);
       ok = ShowFrame(run, shown, testPicture, lastWritten, error);
+      // For tests, which then know that the picture shows every key sent.
+      if (forTests && hadKeys && shown.keys.Empty()) {
+        std::printf("keys: %d pressed, all taken by frame %d\n", shown.keys.Presses(), run.ShownFrames());
+        std::fflush(stdout);
+      }
       due += FRAME_SECONDS;
       if (t > due + 4 * FRAME_SECONDS) due = t + FRAME_SECONDS;
       QueryPerformanceCounter(&now);
@@ -312,10 +372,10 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     const DWORD wait = t >= due ? 0 : DWORD((due - t) * 1000);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) shown.quit = true;
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   timeEndPeriod(1);

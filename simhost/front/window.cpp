@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,16 @@ std::string Title(const HostRunOptions& options, bool editorInstalled) {
          NOT_THE_GAMES;
 }
 
+// For tests, which read the editor's messages (they stand one frame): each
+// text the host drew in the frame just run and not in the one before.
+void PrintNewTexts(std::set<std::string>& before) {
+  std::set<std::string> now;
+  for (const DrawnText& t : LastFrameDrawing().texts) {
+    if (now.insert(t.text).second && !before.count(t.text)) std::printf("drawn: %s\n", t.text.c_str());
+  }
+  before = std::move(now);
+}
+
 // The strip's lines that follow the run, brought up to date; for tests,
 // each line that changed is printed.
 void UpdateStrip(const HostRun& run, StripStatus& status, bool quitting, double now, bool print, Shown& shown) {
@@ -339,6 +350,7 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   QueryPerformanceCounter(&start);
   double due = 0, lastFrame = 0;
   Picture lastWritten;
+  std::set<std::string> drawnBefore;
   bool ok = true;
   timeBeginPeriod(1);  // waits to the millisecond, not the system's default tick
   while (!shown.quit && ok) {
@@ -357,6 +369,7 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
       }
       lastFrame = t;
       run.RunShownFrames(1);
+      if (forTests) PrintNewTexts(drawnBefore);
       UpdateStrip(run, status, false, t, forTests, shown);
       ok = ShowFrame(run, shown, testPicture, lastWritten, error);
       // For tests, which then know that the picture shows every key sent.

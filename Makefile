@@ -1,6 +1,6 @@
 # Single entry point. Each target does its own set-up on a fresh machine:
 # installs what is missing, configures, builds, then runs.
-.PHONY: all bootstrap configure build run test bench clean soak package
+.PHONY: all bootstrap configure build run test bench clean soak package docs coverage
 
 BUILD_DIR := build/gcc
 EMULATOR := cmake/wine-run.sh
@@ -40,23 +40,43 @@ package: configure
 	cmake --build --preset gcc --target sundial_package
 	@$(call script_env,$(BUILD_DIR)) bash tests/scripts/package_zip.sh
 
+# The pictures in docs/, remade from the build: a demo frame, the poster and
+# the live window under a virtual display of its own.
+docs: configure
+	cmake --build --preset gcc --target sundial_package simhost
+	@SUNDIAL_BIN=$(BUILD_DIR)/bin bash scripts/docs_pictures.sh
+
 # Every entry, as many side by side as the machine has cores. ctest shows
-# only a failing entry's output, so the seeds of the soak and the fuzz come
-# from its log afterwards, pass or fail, each with the entry that printed it.
+# only a failing entry's output, so the seeds of the soak, the fuzz and the
+# float sum's sweep come from its log afterwards, pass or fail, each with the
+# entry that printed it.
 test: build
 	@status=0; ctest --preset gcc --parallel $$(nproc) || status=$$?; \
-	 echo "Seeds of this run (a fuzz line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see the README):"; \
+	 echo "Seeds of this run (a fuzz or sum line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see the README):"; \
 	 awk '/^[0-9]+\/[0-9]+ Testing: / { entry = $$3 } \
-	      /^(soak|fuzz): seed / { print "  " entry ": " $$0 }' \
+	      /^(soak|fuzz|sum): seed / { print "  " entry ": " $$0 }' \
 	   $(BUILD_DIR)/Testing/Temporary/LastTest.log | sort; \
 	 exit $$status
 
+# Then the window's frame rate, measured under a virtual display of its own.
 bench: build
-	@if [ -f $(BUILD_DIR)/bin/sundial_bench.exe ]; then $(EMULATOR) $(BUILD_DIR)/bin/sundial_bench.exe; \
-	 else echo "no benchmarks yet"; fi
+	@status=0; \
+	 if [ -f $(BUILD_DIR)/bin/sundial_bench.exe ]; then $(EMULATOR) $(BUILD_DIR)/bin/sundial_bench.exe || status=1; \
+	 else echo "no benchmarks yet"; fi; \
+	 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then \
+	   SUNDIAL_BIN=$(CURDIR)/$(BUILD_DIR)/bin SUNDIAL_EMULATOR=$(CURDIR)/$(EMULATOR) bash bench/window_rate.sh || status=1; \
+	 else echo "window frame rate: not measured, Xvfb or xdotool is missing (scripts/bootstrap.sh)"; status=1; fi; \
+	 exit $$status
 
 clean:
 	rm -rf build dist
+
+# How much of the module's code the suite runs, with the lines it never
+# runs: a build of its own (build/coverage), the module compiled with counters.
+coverage: bootstrap
+	cmake --preset coverage
+	cmake --build --preset coverage
+	@bash scripts/coverage.sh
 
 # The soak ten times over: a million random frames, every one checked.
 # SOAK_SEED replays a run whose seed a failure printed.

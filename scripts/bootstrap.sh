@@ -21,6 +21,7 @@ PACKAGES=(
   python3-pil
   xvfb
   xdotool
+  gcovr
 )
 
 SUDO=""

@@ -61,6 +61,28 @@ TEST_F(BuildDetection, UnreadableProbePageCountsAsNoMatch) {
   EXPECT_EQ(buildId(), 2);
 }
 
+// Build 1's signature stands on a page of each protection; only a page whose
+// protection grants reading is read.
+TEST_F(BuildDetection, ProbePageIsReadOnlyWhereItsProtectionGrantsReading) {
+  const struct {
+    uint32_t protect;
+    int32_t build;
+  } cases[] = {
+      {PAGE_READONLY, 1}, {PAGE_EXECUTE_READ, 1},           {PAGE_EXECUTE_READWRITE, 1},
+      {PAGE_NOACCESS, 2}, {PAGE_READWRITE | PAGE_GUARD, 2}, {PAGE_EXECUTE, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "protection 0x" << std::hex << c.protect);
+    sim::ResetHost();
+    sim::PlaceSignature(0x5c1e75);
+    sim::PlaceSignature(0x5c2135);
+    ASSERT_TRUE(sim::SetPageProtection(0x5c1e75, c.protect));
+    ASSERT_NE(sim::LoadModule(), nullptr);
+    EXPECT_EQ(buildId(), c.build);
+    sim::UnloadModule();
+  }
+}
+
 TEST_F(BuildDetection, EveryProbeUnreadableGivesNoBuild) {
   for (uint32_t probe : sim::addr::PROBES) sim::MakeNoAccess(probe);
   ASSERT_NE(sim::LoadModule(), nullptr);

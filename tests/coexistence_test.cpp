@@ -324,6 +324,7 @@ TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
        [](uint32_t ownFrameUpdate) { sim::LayCall(addr::FRAME_CALL_SITE, ownFrameUpdate); }, 0, false},
       {"the sites' page not accessible", nullptr, PAGE_NOACCESS, false},
       {"the sites' page a guard page", nullptr, PAGE_EXECUTE_READWRITE | PAGE_GUARD, false},
+      {"the sites' page execute-only: its protection grants no reading", nullptr, PAGE_EXECUTE, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -648,6 +648,7 @@ TEST_F(EditorFrameUpdate, FloatStepsAndBounds) {
       {17, 99999.5f, {{14}}, 100000.0f, "100000.0000"},
       {9, 0.05f, {{16, 5}}, 0.0f, "0.0000"},
       {16, -3.0f, {{14}}, -2.0f, "-2.0000"},
+      {16, -1.0f, {{14}}, 0.0f, "0.0000"},  // +0, as x + -x gives
       {15, -3.0f, {{16}}, 0.0f, "0.0000"},
       // NaN is within no bound: a step still brings back a number.
       {9, std::numeric_limits<float>::quiet_NaN(), {{14}}, 100000.0f, "100000.0000"},
@@ -664,6 +665,7 @@ TEST_F(EditorFrameUpdate, FloatStepsAndBounds) {
     TimecycleFloat(columnOf[c.page], 12, 0) = c.from;
     RunFrameWith(c.frame);
     EXPECT_FLOAT_EQ(TimecycleFloat(columnOf[c.page], 12, 0), c.to);
+    EXPECT_EQ(std::signbit(TimecycleFloat(columnOf[c.page], 12, 0)), std::signbit(c.to)) << "the sign of the value";
     EXPECT_EQ(statusText(), c.status);
     EXPECT_EQ(selectedComponent(), 2);
     EXPECT_EQ(componentCount(), 3);

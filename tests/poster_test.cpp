@@ -35,8 +35,8 @@ sim::Picture CellOf(const sim::Picture& poster, int hour, int weather) {
   cell.width = POSTER_CELL_WIDTH;
   cell.height = POSTER_CELL_HEIGHT;
   for (int y = 0; y < POSTER_CELL_HEIGHT; ++y) {
-    const auto row = poster.rgb.begin() + ((at.y + y) * poster.width + at.x) * 3;
-    cell.rgb.insert(cell.rgb.end(), row, row + POSTER_CELL_WIDTH * 3);
+    const auto row = poster.bytes.begin() + ((at.y + y) * poster.width + at.x) * 3;
+    cell.bytes.insert(cell.bytes.end(), row, row + POSTER_CELL_WIDTH * 3);
   }
   return cell;
 }
@@ -76,7 +76,7 @@ TEST_F(Poster, HasACellForEachHourAndWeatherShowingItsOwnSketchAndSky) {
       expected.width = POSTER_CELL_WIDTH;
       expected.height = POSTER_CELL_HEIGHT;
       sim::PaintSketch(sim::SceneAt(h, w), expected);
-      EXPECT_TRUE(CellOf(p, h, w).rgb == expected.rgb);
+      EXPECT_TRUE(CellOf(p, h, w).bytes == expected.bytes);
       const sim::DrawColour top = p.At(at.x, at.y);
       EXPECT_EQ(top.r, 10 * h);
       EXPECT_EQ(top.g, 60 * w);
@@ -129,14 +129,14 @@ TEST_F(Poster, AnEditedHourChangesOnlyItsOwnCell) {
   sim::TimecycleInt(sim::col::AMB_R, 7, 2) += 80;
   sim::TimecycleInt(sim::col::SKY_TOP_G, 7, 2) += 50;
   const sim::Picture after = RenderedPoster();
-  ASSERT_EQ(after.rgb.size(), before.rgb.size());
+  ASSERT_EQ(after.bytes.size(), before.bytes.size());
   const sim::PosterCell at = sim::PosterCellAt(7, 2);
   int inside = 0, outside = 0;
   for (int y = 0; y < before.height; ++y) {
     for (int x = 0; x < before.width; ++x) {
       const size_t i = (size_t(y) * before.width + x) * 3;
-      if (before.rgb[i] == after.rgb[i] && before.rgb[i + 1] == after.rgb[i + 1] &&
-          before.rgb[i + 2] == after.rgb[i + 2])
+      if (before.bytes[i] == after.bytes[i] && before.bytes[i + 1] == after.bytes[i + 1] &&
+          before.bytes[i + 2] == after.bytes[i + 2])
         continue;
       const bool in = x >= at.x && x < at.x + POSTER_CELL_WIDTH && y >= at.y && y < at.y + POSTER_CELL_HEIGHT;
       ++(in ? inside : outside);
@@ -155,7 +155,7 @@ TEST_F(Poster, IsWrittenAsThePngOfWhatItRendered) {
   const sim::Picture p = RenderedPoster();
   EXPECT_EQ(back.width, p.width);
   EXPECT_EQ(back.height, p.height);
-  EXPECT_TRUE(back.rgb == p.rgb);
+  EXPECT_TRUE(back.bytes == p.bytes);
   // Nothing else in the folder.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.exists();

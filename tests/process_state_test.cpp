@@ -152,9 +152,11 @@ std::vector<Input> SessionInputs() {
 
 // Values whose texts are easy to get wrong: ties that round to even, a
 // negative that rounds to zero, a denormal, large and non-finite values.
-// The edited ones stand at noon, sunny (the host's hour and weather).
+// The edited ones stand at noon, sunny (the host's hour and weather); the
+// sprite size there, a negative, shows on its page as the session pages past.
 void SetTrickyValues() {
   sim::TimecycleFloat(col::SUN_SZ, 12, 0) = 0.25f;
+  sim::TimecycleFloat(col::SPR_SZ, 12, 0) = -3.75f;
   sim::TimecycleFloat(col::SPR_BGHT, 12, 0) = 0.95f;
   sim::TimecycleFloat(col::FAR_CLP, 12, 0) = 1712.4f;
   sim::TimecycleFloat(col::FOG_ST, 12, 0) = 1712.25f;
@@ -389,7 +391,7 @@ TEST_F(ProcessState, PlainSessionSavesAndLoadsWithAPoint) {
   };
   for (const char* f : fragments) EXPECT_NE(plain.saved.find(f), std::string::npos) << f;
   // The float pages' lines, each as some frame showed it.
-  for (const char* line : {"0.2500", "0.3500", "10.0000", "1.0000", "1712.2500", "1712.5499", "1711.3500", "0.0000"}) {
+  for (const char* line : {"-3.7500", "0.2500", "0.3500", "10.0000", "1.0000", "1712.2500", "1712.5499", "1711.3500", "0.0000"}) {
     const std::string drawn = std::string("\"") + line + "\" preview 0 0 0 0";
     EXPECT_NE(std::find(plain.frames.begin(), plain.frames.end(), drawn), plain.frames.end()) << line;
   }

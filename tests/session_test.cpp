@@ -165,7 +165,7 @@ TEST_F(Render, PictureHasTheScreenSizeAndReadsBackFromItsPng) {
   SetSky(12, 0, {10, 20, 30, 255}, {250, 200, 150, 255});
   const sim::Picture p = Paint({}, 1280, 896);
   EXPECT_EQ(p.width, 1280);
-  EXPECT_EQ(p.rgb.size(), size_t{1280} * 896 * 3);
+  EXPECT_EQ(p.bytes.size(), size_t{1280} * 896 * 3);
   char folder[MAX_PATH];
   GetTempPathA(MAX_PATH, folder);
   const std::string path = std::string(folder) + "sundial-render-test.png";
@@ -175,7 +175,7 @@ TEST_F(Render, PictureHasTheScreenSizeAndReadsBackFromItsPng) {
   std::remove(path.c_str());
   EXPECT_EQ(back.width, 1280);
   EXPECT_EQ(back.height, 896);
-  EXPECT_EQ(back.rgb, p.rgb);
+  EXPECT_EQ(back.bytes, p.bytes);
   EXPECT_FALSE(sim::WritePng(p, std::string(folder) + "no-such-folder\\x.png"));
 }
 
@@ -259,7 +259,7 @@ TEST_F(OverlayPicture, EditorOffLeavesTheSketchAlone) {
   std::string error;
   ASSERT_TRUE(sim::RenderFrame(sim::LastFrameDrawing(), sim::CurrentScene(), 640, 448, p, error)) << error;
   ASSERT_TRUE(sim::RenderFrame({}, sim::CurrentScene(), 640, 448, sketch, error)) << error;
-  EXPECT_TRUE(p.rgb == sketch.rgb);
+  EXPECT_TRUE(p.bytes == sketch.bytes);
   EXPECT_FALSE(sim::SummariseDrawing(sim::LastFrameDrawing()).overlayDrawn);
 }
 

@@ -43,7 +43,7 @@ Painted PaintCurrent(int width = WIDTH, int height = HEIGHT) {
 struct Px {
   int c[3];
 };
-Px PixelAt(const sim::Picture& p, size_t i) { return Px{{p.rgb[i * 3], p.rgb[i * 3 + 1], p.rgb[i * 3 + 2]}}; }
+Px PixelAt(const sim::Picture& p, size_t i) { return Px{{p.bytes[i * 3], p.bytes[i * 3 + 1], p.bytes[i * 3 + 2]}}; }
 
 int Distance(const Px& a, const Px& b) {
   return std::abs(a.c[0] - b.c[0]) + std::abs(a.c[1] - b.c[1]) + std::abs(a.c[2] - b.c[2]);
@@ -341,8 +341,8 @@ TEST_F(Sketch, SameTableAndFrameGiveTheSameBytes) {
   // Another hour, weather and size between the two leave nothing behind.
   ASSERT_TRUE(sim::RenderFrame({}, sim::SceneAt(3, 3), 1920, 1080, other, error)) << error;
   ASSERT_TRUE(sim::RenderFrame(d, sim::CurrentScene(), WIDTH, HEIGHT, second, error)) << error;
-  EXPECT_TRUE(first.rgb == second.rgb);
-  EXPECT_FALSE(first.rgb == other.rgb);
+  EXPECT_TRUE(first.bytes == second.bytes);
+  EXPECT_FALSE(first.bytes == other.bytes);
 }
 
 TEST_F(Sketch, ValuesFromAnywhereInTheirTypesRangePaintAWholePicture) {
@@ -361,8 +361,8 @@ TEST_F(Sketch, ValuesFromAnywhereInTheirTypesRangePaintAWholePicture) {
     for (int c : {sim::col::SHDW, sim::col::LIGHT_SHD, sim::col::TREE_SHD}) sim::TimecycleShort(c, h, w) = -32768;
     sim::TimecycleInt(AMB_R, h, w) = 1 << 30;
     const Painted a = PaintCurrent(), b = PaintCurrent();
-    EXPECT_EQ(a.picture.rgb.size(), size_t{WIDTH} * HEIGHT * 3);
-    EXPECT_TRUE(a.picture.rgb == b.picture.rgb);
+    EXPECT_EQ(a.picture.bytes.size(), size_t{WIDTH} * HEIGHT * 3);
+    EXPECT_TRUE(a.picture.bytes == b.picture.bytes);
   }
 }
 

@@ -157,6 +157,10 @@ bool HostRun::PictureOfShownFrame(Picture& picture, std::string& error) const {
   return RenderFrame(LastFrameDrawing(), scene_, width_, height_, picture, error);
 }
 
+bool HostRun::ScaledPictureOfShownFrame(Picture& picture, std::string& error) const {
+  return RenderScaledFrame(LastFrameDrawing(), scene_, width_, height_, picture, error);
+}
+
 std::string HostRun::BuildAndEditor() const {
   const int b = options_.build;
   return (b >= 1 && b <= 6 ? "build " + std::to_string(b) : std::string("no known build")) +

@@ -68,6 +68,8 @@ class HostRun {
   void RunShownFrames(int count);
   int ShownFrames() const { return frames_; }  // since the run started
   bool PictureOfShownFrame(Picture& picture, std::string& error) const;
+  // The same drawn at the picture's own size (RenderScaledFrame), as a window smaller than the screen shows it.
+  bool ScaledPictureOfShownFrame(Picture& picture, std::string& error) const;
 
   // The run's output folder, ending in a slash.
   const std::string& OutFolder() const { return out_; }

@@ -23,17 +23,17 @@ constexpr DrawColour BACKGROUND{28, 30, 34, 255};
 constexpr DrawColour CAPTION_COLOUR{215, 215, 205, 255};
 
 void Fill(Picture& p, const DrawColour& c) {
-  for (size_t i = 0; i < p.rgb.size(); i += 3) {
-    p.rgb[i] = c.r;
-    p.rgb[i + 1] = c.g;
-    p.rgb[i + 2] = c.b;
+  for (size_t i = 0; i < p.bytes.size(); i += 3) {
+    p.bytes[i] = c.r;
+    p.bytes[i + 1] = c.g;
+    p.bytes[i + 2] = c.b;
   }
 }
 
 void Blit(const Picture& from, Picture& to, int x, int y) {
   for (int row = 0; row < from.height; ++row) {
-    const uint8_t* src = &from.rgb[size_t(row) * from.width * 3];
-    std::copy(src, src + from.width * 3, &to.rgb[(size_t(y + row) * to.width + x) * 3]);
+    const uint8_t* src = &from.bytes[size_t(row) * from.width * 3];
+    std::copy(src, src + from.width * 3, &to.bytes[(size_t(y + row) * to.width + x) * 3]);
   }
 }
 
@@ -46,7 +46,7 @@ bool Caption(Picture& poster, int left, int top, int width, float x, const std::
   Picture strip;
   strip.width = width;
   strip.height = CAPTION_HEIGHT;
-  strip.rgb.assign(size_t(width) * CAPTION_HEIGHT * 3, 0);
+  strip.bytes.assign(size_t(width) * CAPTION_HEIGHT * 3, 0);
   Fill(strip, BACKGROUND);
   FrameDrawing d;
   d.texts.push_back({x, 2, CAPTION_SCALE, CAPTION_SCALE, CAPTION_COLOUR, text});
@@ -72,7 +72,7 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
   if (texts) texts->clear();
   poster.width = 2 * MARGIN + TIMECYCLE_HOURS * POSTER_CELL_WIDTH + (TIMECYCLE_HOURS - 1) * GAP;
   poster.height = PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN;
-  poster.rgb.assign(size_t(poster.width) * poster.height * 3, 0);
+  poster.bytes.assign(size_t(poster.width) * poster.height * 3, 0);
   Fill(poster, BACKGROUND);
   Picture cell;
   cell.width = POSTER_CELL_WIDTH;

@@ -33,10 +33,9 @@ constexpr double FRAME_SECONDS = 1.0 / 30;
 // The window's state, reached from its procedure through the window's user data.
 struct Shown {
   HWND window = nullptr;
-  int width = 0, height = 0;              // the host's picture
-  int shownWidth = 0, shownHeight = 0;    // on screen: smaller where the display is
+  int shownWidth = 0, shownHeight = 0;  // the host's picture on screen: smaller where the display is
   std::vector<std::string> strip;
-  std::vector<uint8_t> bgr;  // the frame as a top-down 24-bit DIB, rows padded to four bytes
+  Picture picture;  // the frame at the shown size, as a 32-bit DIB holds it
   WindowKeyQueue keys;
   bool quit = false;
   bool closing = false;  // the close button or Alt+F4: the run ends as with Escape
@@ -68,23 +67,20 @@ std::vector<std::string> StripLines(bool editorInstalled) {
   return lines;
 }
 
+// The picture comes drawn at the size it is shown and in a 32-bit DIB's
+// layout: a stretch here (HALFTONE took 580 ms a frame under Wine) or a
+// 24-bit DIB (converted to the display's 32 bits) would cost the frame.
 void Paint(const Shown& shown, HDC dc) {
+  const Picture& p = shown.picture;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = shown.width;
-  info.bmiHeader.biHeight = -shown.height;  // top-down
+  info.bmiHeader.biWidth = p.width;
+  info.bmiHeader.biHeight = -p.height;  // top-down
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  const bool scaled = shown.shownWidth != shown.width || shown.shownHeight != shown.height;
-  if (!shown.bgr.empty() && !scaled)
-    SetDIBitsToDevice(dc, 0, 0, shown.width, shown.height, 0, 0, 0, shown.height, shown.bgr.data(), &info,
-                      DIB_RGB_COLORS);
-  if (!shown.bgr.empty() && scaled) {
-    SetStretchBltMode(dc, HALFTONE);
-    StretchDIBits(dc, 0, 0, shown.shownWidth, shown.shownHeight, 0, 0, shown.width, shown.height, shown.bgr.data(),
-                  &info, DIB_RGB_COLORS, SRCCOPY);
-  }
+  if (!p.bytes.empty())
+    SetDIBitsToDevice(dc, 0, 0, p.width, p.height, 0, 0, 0, p.height, p.bytes.data(), &info, DIB_RGB_COLORS);
   const int top = shown.shownHeight;
   RECT strip{0, top, shown.shownWidth, top + StripHeight(shown)};
   FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -213,6 +209,9 @@ bool OpenWindow(Shown& shown, int width, int height, const std::string& title, s
     shown.shownWidth = std::max(1, int(width * scale));
     shown.shownHeight = std::max(1, int(height * scale));
   }
+  shown.picture.width = shown.shownWidth;
+  shown.picture.height = shown.shownHeight;
+  shown.picture.layout = PixelLayout::BGRX;
   RECT frame{0, 0, shown.shownWidth, shown.shownHeight + StripHeight(shown)};
   AdjustWindowRect(&frame, style, FALSE);
   shown.window = CreateWindowW(wc.lpszClassName, WideFromUtf8(title).c_str(), style, scaled ? int(work.left) : CW_USEDEFAULT,
@@ -230,25 +229,15 @@ bool OpenWindow(Shown& shown, int width, int height, const std::string& title, s
 
 // The frame last run, as the window shows it and, for tests, as a file.
 bool ShowFrame(const HostRun& run, Shown& shown, const std::string& testPicture, Picture& last, std::string& error) {
-  Picture p;
-  if (!run.PictureOfShownFrame(p, error)) return false;
-  const size_t stride = (size_t(p.width) * 3 + 3) & ~size_t{3};
-  shown.width = p.width;
-  shown.height = p.height;
-  shown.bgr.assign(stride * p.height, 0);
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x) {
-      const uint8_t* from = &p.rgb[(size_t(y) * p.width + x) * 3];
-      uint8_t* to = &shown.bgr[y * stride + size_t(x) * 3];
-      to[0] = from[2];
-      to[1] = from[1];
-      to[2] = from[0];
-    }
-  }
+  if (!run.ScaledPictureOfShownFrame(shown.picture, error)) return false;
   HDC dc = GetDC(shown.window);
   Paint(shown, dc);
   ReleaseDC(shown.window, dc);
-  if (!testPicture.empty() && (p.rgb != last.rgb || p.width != last.width)) {
+  if (testPicture.empty()) return true;
+  // The file holds the full picture, whatever the window shows.
+  Picture p;
+  if (!run.PictureOfShownFrame(p, error)) return false;
+  if (p.bytes != last.bytes || p.width != last.width) {
     // Written aside and moved into place, so a reader never sees half a file.
     const std::string aside = testPicture + ".new";
     if (!WritePng(p, aside) ||

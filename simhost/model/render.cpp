@@ -44,13 +44,20 @@ bool LoadFont(Font*& font, std::string& error) {
   return true;
 }
 
-void Blend(Picture& p, int x, int y, const DrawColour& c, int coverage) {
+// A colour's bytes in the order a picture's layout holds them.
+struct Ink {
+  uint8_t channel[3];
+};
+Ink InkOf(const Picture& p, const DrawColour& c) {
+  return p.layout == PixelLayout::RGB ? Ink{{c.r, c.g, c.b}} : Ink{{c.b, c.g, c.r}};
+}
+
+void Blend(Picture& p, int x, int y, const Ink& ink, int alpha, int coverage) {
   if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
-  const int a = c.a * coverage / 255;
+  const int a = alpha * coverage / 255;
   if (a == 0) return;
-  uint8_t* px = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
-  const uint8_t src[3] = {c.r, c.g, c.b};
-  for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>((src[i] * a + px[i] * (255 - a) + 127) / 255);
+  uint8_t* px = &p.bytes[(static_cast<size_t>(y) * p.width + x) * p.PixelBytes()];
+  for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>((ink.channel[i] * a + px[i] * (255 - a) + 127) / 255);
 }
 
 // Where a text's line starts and ends, its scales and its width.
@@ -97,6 +104,7 @@ TextLayout Layout(const Font& font, const DrawnText& t, int screenWidth) {
 void PaintText(Picture& p, const Font& font, const DrawnText& t) {
   if (t.scaleX <= 0 || t.scaleY <= 0) return;
   const TextLayout l = Layout(font, t, p.width);
+  const Ink ink = InkOf(p, t.colour);
   std::vector<unsigned char> glyph;
   float pen = l.left;
   for (size_t i = 0; i < t.text.size(); ++i) {
@@ -112,7 +120,7 @@ void PaintText(Picture& p, const Font& font, const DrawnText& t) {
       for (int gy = 0; gy < h; ++gy) {
         for (int gx = 0; gx < w; ++gx) {
           const int coverage = glyph[static_cast<size_t>(gy) * w + gx];
-          if (coverage) Blend(p, static_cast<int>(origin) + x0 + gx, l.baseline + y0 + gy, t.colour, coverage);
+          if (coverage) Blend(p, static_cast<int>(origin) + x0 + gx, l.baseline + y0 + gy, ink, t.colour.a, coverage);
         }
       }
     }
@@ -130,16 +138,35 @@ void PaintRect(Picture& p, const DrawnRect& r) {
   const int x1 = std::min(p.width, static_cast<int>(std::ceil(r.right - 0.5f)));
   const int y0 = std::max(0, static_cast<int>(std::ceil(r.top - 0.5f)));
   const int y1 = std::min(p.height, static_cast<int>(std::ceil(r.bottom - 0.5f)));
+  const Ink ink = InkOf(p, r.colour);
   for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) Blend(p, x, y, r.colour, 255);
+    for (int x = x0; x < x1; ++x) Blend(p, x, y, ink, r.colour.a, 255);
   }
+}
+
+// The drawing as it stands on a picture kx and ky times the host's screen.
+FrameDrawing Scaled(const FrameDrawing& drawing, float kx, float ky) {
+  FrameDrawing d = drawing;
+  for (DrawnText& t : d.texts) {
+    t.x *= kx;
+    t.y *= ky;
+    t.scaleX *= kx;
+    t.scaleY *= ky;
+  }
+  for (DrawnRect& r : d.rects) {
+    r.left *= kx;
+    r.right *= kx;
+    r.top *= ky;
+    r.bottom *= ky;
+  }
+  return d;
 }
 
 }  // namespace
 
 DrawColour Picture::At(int x, int y) const {
-  const uint8_t* px = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-  return DrawColour{px[0], px[1], px[2], 255};
+  const uint8_t* px = &bytes[(static_cast<size_t>(y) * width + x) * PixelBytes()];
+  return layout == PixelLayout::RGB ? DrawColour{px[0], px[1], px[2], 255} : DrawColour{px[2], px[1], px[0], 255};
 }
 
 TextAlign AlignmentOf(const DrawnText& text, int screenWidth) {
@@ -156,6 +183,18 @@ bool RenderFrame(const FrameDrawing& drawing, const Scene& scene, int width, int
   picture.height = height;
   PaintSketch(scene, picture);
   return PaintDrawing(drawing, picture, error);
+}
+
+bool RenderScaledFrame(const FrameDrawing& drawing, const Scene& scene, int screenWidth, int screenHeight,
+                       Picture& picture, std::string& error) {
+  if (picture.width == screenWidth && picture.height == screenHeight)
+    return RenderFrame(drawing, scene, screenWidth, screenHeight, picture, error);
+  Font* font = nullptr;
+  if (!LoadFont(font, error)) return false;
+  PaintSketch(scene, picture);
+  const float kx = float(picture.width) / float(std::max(screenWidth, 1));
+  const float ky = float(picture.height) / float(std::max(screenHeight, 1));
+  return PaintDrawing(Scaled(drawing, kx, ky), picture, error);
 }
 
 bool PaintDrawing(const FrameDrawing& drawing, Picture& picture, std::string& error) {
@@ -182,7 +221,8 @@ bool WritePng(const Picture& picture, const std::string& path) {
     const auto* from = static_cast<unsigned char*>(data);
     bytes.insert(bytes.end(), from, from + size);
   };
-  if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3))
+  if (picture.layout != PixelLayout::RGB) return false;
+  if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3))
     return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
@@ -198,7 +238,8 @@ bool ReadPng(const std::string& path, Picture& picture) {
   if (!pixels) return false;
   picture.width = width;
   picture.height = height;
-  picture.rgb.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
+  picture.layout = PixelLayout::RGB;
+  picture.bytes.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
   stbi_image_free(pixels);
   return true;
 }

@@ -13,10 +13,17 @@
 
 namespace sim {
 
+// How a picture's bytes hold its pixels: RGB for files and tests; BGRX as a
+// 32-bit DIB holds them (blue, green, red, a byte unused), so that a window
+// hands its picture to the screen without a pass over it.
+enum class PixelLayout { RGB, BGRX };
+
 struct Picture {
   int width = 0, height = 0;
-  std::vector<uint8_t> rgb;  // rows top to bottom, three bytes a pixel
+  PixelLayout layout = PixelLayout::RGB;
+  std::vector<uint8_t> bytes;  // rows top to bottom, unpadded, PixelBytes() a pixel
 
+  int PixelBytes() const { return layout == PixelLayout::RGB ? 3 : 4; }
   DrawColour At(int x, int y) const;
 };
 
@@ -31,12 +38,19 @@ constexpr float TEXT_LINE_HEIGHT = 20.0f;
 enum class TextAlign { LEFT, CENTRE, RIGHT };
 TextAlign AlignmentOf(const DrawnText& text, int screenWidth);
 
-// Paints the frame: the sketch of the scene, then every text in print
-// order (a shadow is the black print before its text), then the
-// rectangles, all alpha-blended. False, with a reason, when the font cannot
-// be read.
+// Paints the frame at the host's screen size, in the picture's layout: the
+// sketch of the scene, then every text in print order (a shadow is the black
+// print before its text), then the rectangles, all alpha-blended. False,
+// with a reason, when the font cannot be read.
 bool RenderFrame(const FrameDrawing& drawing, const Scene& scene, int width, int height, Picture& picture,
                  std::string& error);
+// The same frame for a host screen of screenWidth x screenHeight, drawn at
+// the picture's own size (set by the caller): the sketch painted at that
+// size, each text's place and scale and each rectangle scaled with it. A
+// window smaller than the host's screen shows this rather than the full
+// picture shrunk, which costs more than a frame has.
+bool RenderScaledFrame(const FrameDrawing& drawing, const Scene& scene, int screenWidth, int screenHeight,
+                       Picture& picture, std::string& error);
 
 // Paints the texts and then the rectangles of a drawing over the picture as
 // it stands, laid out against the picture's width.
@@ -48,10 +62,10 @@ struct TextBox {
 };
 bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::string& error);
 
-// Writes the picture as a PNG file. False when the file cannot be written
+// Writes the picture (RGB) as a PNG file. False when the file cannot be written
 // whole; a file left half written is removed.
 bool WritePng(const Picture& picture, const std::string& path);
-// Reads a PNG file back. False when it cannot be read as one.
+// Reads a PNG file back, as RGB. False when it cannot be read as one.
 bool ReadPng(const std::string& path, Picture& picture);
 
 }  // namespace sim

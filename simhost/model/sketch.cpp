@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "render.h"
 #include "timecycle_host.h"
@@ -42,14 +43,34 @@ Rgb Mix(const Rgb& a, const Rgb& b, float f) {
   return Rgb{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f};
 }
 
-void Put(uint8_t* px, const Rgb& c) {
-  px[0] = Byte(c.r);
-  px[1] = Byte(c.g);
-  px[2] = Byte(c.b);
-}
-void BlendOver(uint8_t* px, const Rgb& c, float a) {
-  Put(px, Mix(Rgb{float(px[0]), float(px[1]), float(px[2])}, c, a));
-}
+// Where a picture's pixels, and each pixel's channels, lie in its bytes.
+struct Pixels {
+  uint8_t* bytes;
+  int width, step;  // pixels a row, bytes a pixel
+  int r, g, b;      // each channel's byte in a pixel
+
+  uint8_t* At(int x, int y) const { return bytes + (size_t(y) * width + x) * step; }
+  void Put(uint8_t* px, const Rgb& c) const {
+    px[r] = Byte(c.r);
+    px[g] = Byte(c.g);
+    px[b] = Byte(c.b);
+  }
+  void BlendOver(uint8_t* px, const Rgb& c, float a) const {
+    Put(px, Mix(Rgb{float(px[r]), float(px[g]), float(px[b])}, c, a));
+  }
+  // Pixels x0..x1-1 of row y in one colour.
+  void Fill(int y, int x0, int x1, const Rgb& c) const {
+    uint8_t one[4] = {0, 0, 0, 0};
+    Put(one, c);
+    uint8_t* px = At(x0, y);
+    // Copies of a fixed size, which the compiler turns into plain stores.
+    if (step == 4) {
+      for (int x = x0; x < x1; ++x, px += 4) std::memcpy(px, one, 4);
+    } else {
+      for (int x = x0; x < x1; ++x, px += 3) std::memcpy(px, one, 3);
+    }
+  }
+};
 
 // --- The scene's solids ------------------------------------------------------
 
@@ -232,14 +253,11 @@ Light LightOf(const Scene& s) {
 
 // --- The layers, back to front -------------------------------------------
 
-void PaintSky(const Scene& s, const View& v, int rows, uint8_t* rgb, uint32_t* drives) {
+void PaintSky(const Scene& s, const View& v, int rows, const Pixels& p, uint32_t* drives) {
   const Rgb top = Of(s.skyTop), bottom = Of(s.skyBottom);
   for (int y = 0; y < rows; ++y) {
     const float f = std::min((y + 0.5f) / v.horizon, 1.0f);
-    uint8_t row[3];
-    Put(row, Mix(top, bottom, f));
-    uint8_t* px = rgb + size_t(y) * v.width * 3;
-    for (int x = 0; x < v.width; ++x, px += 3) std::copy(row, row + 3, px);
+    p.Fill(y, 0, v.width, Mix(top, bottom, f));
     if (drives)
       std::fill(drives + size_t(y) * v.width, drives + size_t(y + 1) * v.width, DRIVE_SKY_TOP | DRIVE_SKY_BOTTOM);
   }
@@ -247,7 +265,7 @@ void PaintSky(const Scene& s, const View& v, int rows, uint8_t* rgb, uint32_t* d
 
 // The halo first (corona colour, SprSz wide, SprBght strong, fading to its
 // rim), then the disc (sun core colour, SunSz wide, its rim smoothed).
-void PaintSun(const Scene& s, const View& v, int rows, uint8_t* rgb, uint32_t* drives) {
+void PaintSun(const Scene& s, const View& v, int rows, const Pixels& p, uint32_t* drives) {
   const float a = SunAngle(s.hour);
   const float sx = v.width * (0.5f - 0.42f * std::cos(a));
   const float sy = v.horizon * (1.0f - 0.8f * std::sin(a));
@@ -261,15 +279,15 @@ void PaintSun(const Scene& s, const View& v, int rows, uint8_t* rgb, uint32_t* d
     for (int x = b.x0; x < b.x1; ++x) {
       const float dx = x + 0.5f - sx, dy = y + 0.5f - sy;
       const float d = std::sqrt(dx * dx + dy * dy);
-      uint8_t* px = rgb + (size_t(y) * v.width + x) * 3;
+      uint8_t* px = p.At(x, y);
       uint32_t bits = 0;
       if (d < halo) {
         const float fade = 1.0f - d / halo;
-        BlendOver(px, coronaColour, brightness * fade * fade);
+        p.BlendOver(px, coronaColour, brightness * fade * fade);
         bits |= DRIVE_SUN_CORONA | DRIVE_SPRITE_SIZE | DRIVE_SPRITE_BRIGHTNESS;
       }
       if (d < core + 0.5f) {
-        BlendOver(px, coreColour, std::min(core + 0.5f - d, 1.0f));
+        p.BlendOver(px, coreColour, std::min(core + 0.5f - d, 1.0f));
         bits |= DRIVE_SUN_CORE | DRIVE_SUN_SIZE;
       }
       if (drives) drives[size_t(y) * v.width + x] |= bits;
@@ -291,7 +309,7 @@ constexpr CloudBand CLOUD_BANDS[] = {
 
 // Each band is a row of puffs: thicker and thinner along its length,
 // densest along its middle line.
-void PaintClouds(const Scene& s, const View& v, int rows, uint8_t* rgb, uint32_t* drives) {
+void PaintClouds(const Scene& s, const View& v, int rows, const Pixels& p, uint32_t* drives) {
   const DrawColour colours[3] = {s.topCloud, s.bottomCloud, s.lowClouds};
   std::vector<float> half(v.width), middle(v.width);
   for (int i = 0; i < 3; ++i) {
@@ -311,7 +329,7 @@ void PaintClouds(const Scene& s, const View& v, int rows, uint8_t* rgb, uint32_t
       for (int x = 0; x < v.width; ++x) {
         const float e = (y + 0.5f - middle[x]) / half[x];
         if (e * e >= 1.0f) continue;
-        BlendOver(rgb + (size_t(y) * v.width + x) * 3, colour, band.opacity * (1.0f - e * e));
+        p.BlendOver(p.At(x, y), colour, band.opacity * (1.0f - e * e));
         if (drives) drives[size_t(y) * v.width + x] |= band.drive;
       }
     }
@@ -336,7 +354,7 @@ Rgb SolidColour(const Solid& s, const Light& l, const Vec& n, float z, uint32_t&
 // The ground row by row: lit by the ambient and the directional colour and
 // brightened by LightOnGround, darkened where a solid stands between it and
 // the light (as dark as that solid's shadow value says), fogged by depth.
-void PaintGround(const Light& l, const View& v, int firstRow, uint8_t* rgb, uint32_t* drives) {
+void PaintGround(const Light& l, const View& v, int firstRow, const Pixels& p, uint32_t* drives) {
   const float sunUp = std::max(l.toLight.y, 0.0f);
   const Rgb lit{GROUND.r * (l.ambient.r + l.directional.r * sunUp) + l.lightOnGround * GROUND_GLOW.r,
                 GROUND.g * (l.ambient.g + l.directional.g * sunUp) + l.lightOnGround * GROUND_GLOW.g,
@@ -349,10 +367,7 @@ void PaintGround(const Light& l, const View& v, int firstRow, uint8_t* rgb, uint
     const float depth = CAMERA_HEIGHT * v.focal / (y + 0.5f - v.horizon);
     const float f = FogShare(depth, l.fogStart, l.farClip);
     const uint32_t bits = DRIVE_AMBIENT | DRIVE_DIRECTIONAL | DRIVE_LIGHT_ON_GROUND | (f > 0 ? FOG_DRIVES : 0);
-    uint8_t row[3];
-    Put(row, Mix(lit, l.fog, f));
-    uint8_t* line = rgb + size_t(y) * v.width * 3;
-    for (int x = 0; x < v.width; ++x) std::copy(row, row + 3, line + x * 3);
+    p.Fill(y, 0, v.width, Mix(lit, l.fog, f));
     if (drives) std::fill(drives + size_t(y) * v.width, drives + size_t(y + 1) * v.width, bits);
 
     // The pixels of this row that some shadow box covers, cleared once.
@@ -379,7 +394,7 @@ void PaintGround(const Light& l, const View& v, int firstRow, uint8_t* rgb, uint
     for (int x = from; x < to; ++x) {
       if (!shade[x]) continue;
       const float keep = 1.0f - dark[x];
-      Put(line + x * 3, Mix(Rgb{lit.r * keep, lit.g * keep, lit.b * keep}, l.fog, f));
+      p.Put(p.At(x, y), Mix(Rgb{lit.r * keep, lit.g * keep, lit.b * keep}, l.fog, f));
       if (drives) drives[size_t(y) * v.width + x] |= shade[x];
     }
   }
@@ -387,7 +402,7 @@ void PaintGround(const Light& l, const View& v, int firstRow, uint8_t* rgb, uint
 
 // Each solid's pixels are found by tracing the camera's rays inside its
 // screen box; those at FarClp and beyond are clipped.
-void PaintSolids(const Light& l, const View& v, uint8_t* rgb, uint32_t* drives) {
+void PaintSolids(const Light& l, const View& v, const Pixels& p, uint32_t* drives) {
   const Vec eye{0, CAMERA_HEIGHT, 0};
   for (const Solid& s : SOLIDS) {
     Vec corners[8];
@@ -404,7 +419,7 @@ void PaintSolids(const Light& l, const View& v, uint8_t* rgb, uint32_t* drives) 
           continue;
         }
         uint32_t bits;
-        Put(rgb + at * 3, SolidColour(s, l, n, t, bits));
+        p.Put(p.At(x, y), SolidColour(s, l, n, t, bits));
         if (drives) drives[at] = bits;
       }
     }
@@ -414,7 +429,7 @@ void PaintSolids(const Light& l, const View& v, uint8_t* rgb, uint32_t* drives) 
 // The blur colour over everything, as strong as its fourth value says.
 // Each channel's 256 outcomes are worked out once, by the same blend as
 // every other layer.
-void PaintBlur(const Scene& s, const View& v, uint8_t* rgb, uint32_t* drives) {
+void PaintBlur(const Scene& s, const View& v, const Pixels& p, uint32_t* drives) {
   const size_t pixels = size_t(v.width) * v.height;
   if (drives) {
     for (size_t i = 0; i < pixels; ++i) drives[i] |= DRIVE_BLUR;
@@ -426,10 +441,11 @@ void PaintBlur(const Scene& s, const View& v, uint8_t* rgb, uint32_t* drives) {
     const float tint = Bounded(s.blur[c], 0, 255);
     for (int x = 0; x < 256; ++x) tinted[c][x] = Byte(x + (tint - x) * a);
   }
-  for (size_t i = 0; i < pixels * 3; i += 3) {
-    rgb[i] = tinted[0][rgb[i]];
-    rgb[i + 1] = tinted[1][rgb[i + 1]];
-    rgb[i + 2] = tinted[2][rgb[i + 2]];
+  uint8_t* px = p.bytes;
+  for (size_t i = 0; i < pixels; ++i, px += p.step) {
+    px[p.r] = tinted[0][px[p.r]];
+    px[p.g] = tinted[1][px[p.g]];
+    px[p.b] = tinted[2][px[p.b]];
   }
 }
 
@@ -476,7 +492,7 @@ Scene CurrentScene() {
 
 void PaintSketch(const Scene& scene, Picture& picture, std::vector<uint32_t>* drives) {
   const size_t pixels = size_t(picture.width) * picture.height;
-  picture.rgb.resize(pixels * 3);
+  picture.bytes.resize(pixels * picture.PixelBytes());
   uint32_t* bits = nullptr;
   if (drives) {
     drives->assign(pixels, 0);
@@ -488,13 +504,14 @@ void PaintSketch(const Scene& scene, Picture& picture, std::vector<uint32_t>* dr
   // The first row whose centre lies below the horizon is ground.
   const int groundRow = std::min(picture.height, static_cast<int>(std::floor(v.horizon + 0.5f)));
   const Light light = LightOf(scene);
-  uint8_t* rgb = picture.rgb.data();
-  PaintSky(scene, v, groundRow, rgb, bits);
-  PaintSun(scene, v, groundRow, rgb, bits);
-  PaintClouds(scene, v, groundRow, rgb, bits);
-  PaintGround(light, v, groundRow, rgb, bits);
-  PaintSolids(light, v, rgb, bits);
-  PaintBlur(scene, v, rgb, bits);
+  const bool rgb = picture.layout == PixelLayout::RGB;
+  const Pixels p{picture.bytes.data(), picture.width, picture.PixelBytes(), rgb ? 0 : 2, 1, rgb ? 2 : 0};
+  PaintSky(scene, v, groundRow, p, bits);
+  PaintSun(scene, v, groundRow, p, bits);
+  PaintClouds(scene, v, groundRow, p, bits);
+  PaintGround(light, v, groundRow, p, bits);
+  PaintSolids(light, v, p, bits);
+  PaintBlur(scene, v, p, bits);
 }
 
 }  // namespace sim

@@ -63,8 +63,8 @@ enum Drive : uint32_t {
 // Where the horizon stands, as a share of the picture's height.
 constexpr float HORIZON = 0.58f;
 
-// Paints the sketch over the whole picture (its size and pixel buffer set
-// by the caller). With drives given, it is resized to one entry a pixel,
+// Paints the sketch over the whole picture (its size and layout set by the
+// caller). With drives given, it is resized to one entry a pixel,
 // rows top to bottom, and holds the groups that each pixel depends on.
 void PaintSketch(const Scene& scene, Picture& picture, std::vector<uint32_t>* drives = nullptr);
 

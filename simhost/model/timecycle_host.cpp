@@ -1,5 +1,7 @@
 #include "timecycle_host.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "call_log.h"
 #include "components.h"
@@ -80,8 +83,81 @@ void DefaultEntry(int h, int w) {
 
 // --- The host's loader -------------------------------------------------------
 
+// Far beyond a real table (some 10 to 20 KB); where an input that never ends
+// (/dev/zero, a pipe that goes on) is cut off.
+constexpr size_t FILE_LIMIT = 1 << 20;
+// The longest line the loader takes, a line buffer's worth.
+constexpr size_t LINE_LIMIT = 2046;
+
+// The one place the file is opened, in text mode (CR LF reads as LF). The C
+// runtime calls a folder "Permission denied".
+FILE* OpenTable(const std::string& path, std::string& error) {
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file) return file;
+  const int code = errno;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    error = path + ": a folder, not a time-cycle file";
+  else
+    error = path + ": cannot open the file (" + std::strerror(code) + ")";
+  return nullptr;
+}
+
+// The whole file, counted as it is read, so that an endless input stops at
+// the limit. False when there is more than FILE_LIMIT bytes.
+bool ReadAll(FILE* file, std::string& text) {
+  char buffer[65536];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    if (text.size() + got > FILE_LIMIT) return false;
+    text.append(buffer, got);
+  }
+  return true;
+}
+
+// Bytes a message can show as they are, the others as \xNN, so that an
+// invisible byte shows where it stands.
+std::string Escaped(std::string_view text) {
+  std::string shown;
+  for (const unsigned char b : text) {
+    if (b >= 0x20 && b < 0x7f) {
+      shown += char(b);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      shown += hex;
+    }
+  }
+  return shown;
+}
+
+// UTF-16 with every other byte NUL, as far as the first characters show.
+bool NulInterleaved(const std::string& text) {
+  const size_t n = std::min<size_t>(text.size(), 64) & ~size_t(1);
+  bool little = n >= 4, big = n >= 4;
+  for (size_t i = 0; i < n; i += 2) {
+    little = little && text[i] != '\0' && text[i + 1] == '\0';
+    big = big && text[i] == '\0' && text[i + 1] != '\0';
+  }
+  return little || big;
+}
+
+// An encoding the loader would read as part of the first value: editors show
+// these files as plain text.
+std::string EncodingFault(const std::string& text) {
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) return "starts with a UTF-8 byte order mark; save the file without one";
+  if (text.rfind("\xFF\xFE", 0) == 0)
+    return "starts with a UTF-16 byte order mark (FF FE), a \"Unicode\" save; save the file as ANSI text";
+  if (text.rfind("\xFE\xFF", 0) == 0)
+    return "starts with a UTF-16 byte order mark (FE FF), a \"Unicode\" save; save the file as ANSI text";
+  if (NulInterleaved(text))
+    return "is UTF-16 text, a NUL byte beside each character (a \"Unicode\" save); save the file as ANSI text";
+  return "";
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
 bool CommentOrBlank(const char* line) {
-  while (*line == ' ' || *line == '\t') ++line;
+  while (Blank(*line)) ++line;
   return *line == '\0' || (line[0] == '/' && line[1] == '/');
 }
 
@@ -109,23 +185,75 @@ const char* ReadFloat(const char* p, float& value) {
   return end;
 }
 
+// The bytes of a non-breaking space in the word, UTF-8's or the ANSI code
+// page's, or "". An A0 byte inside another UTF-8 character is none.
+std::string NonBreakingSpace(std::string_view word) {
+  for (size_t i = word.find('\xA0'); i != std::string_view::npos; i = word.find('\xA0', i + 1)) {
+    const unsigned char before = i > 0 ? word[i - 1] : 0;
+    if (before == 0xC2) return "\\xc2\\xa0";
+    if (before < 0x80) return "\\xa0";
+  }
+  return "";
+}
+
+std::string Column(int c) { return "value " + std::to_string(c + 1) + " (" + addr::COLUMNS[c].name + ")"; }
+
+// What is wrong with the words of a row before their types count: a comment
+// where a value should be, a non-breaking space that joins two values, the
+// wrong number of them. `cut` says that a NUL byte ended the line early.
+std::string RowShape(const std::vector<std::string_view>& words, bool cut) {
+  const int n = int(words.size());
+  for (int k = 0; k < n; ++k) {
+    const std::string_view w = words[k];
+    const std::string shown = "\"" + Escaped(w.substr(0, 40)) + "\"";
+    if (w[0] == '/' || w[0] == '#' || w[0] == ';') {
+      const std::string where = k == 0 ? " at the start of the line" : " after " + Column(std::min(k, 40) - 1);
+      return shown + where + ": a comment stands on its own line and starts with \"//\"";
+    }
+    const std::string space = NonBreakingSpace(w);
+    if (!space.empty()) {
+      const std::string value = k < 40 ? Column(k) + " " + shown : shown + " after " + Column(39);
+      return value + " holds a non-breaking space (" + space + "); values are separated by spaces or tabs";
+    }
+  }
+  if (n < TIMECYCLE_COLUMNS && cut)
+    return std::string("a NUL byte (\\x00) ") + (n == 0 ? "before " + Column(0) : "after " + Column(n - 1)) +
+           " cuts the row short";
+  if (n < TIMECYCLE_COLUMNS) return std::to_string(n) + " values, 40 expected";
+  if (n > TIMECYCLE_COLUMNS) return "more than 40 values";
+  return "";
+}
+
 // One row: 40 values separated by blanks, each of its column's type. False
 // with what is wrong with it.
-bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std::vector<uint32_t>& offsets,
-              std::string& error) {
+bool ParseRow(std::string_view line, bool cut, int row, std::vector<uint8_t>& table,
+              const std::vector<uint32_t>& offsets, std::string& error) {
+  std::vector<std::string_view> words;
+  for (size_t at = 0; at < line.size();) {
+    if (Blank(line[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < line.size() && !Blank(line[end])) ++end;
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  error = RowShape(words, cut);
+  if (!error.empty()) return false;
+
   const int h = row % TIMECYCLE_HOURS;
   const int w = row / TIMECYCLE_HOURS;
-  const char* p = line;
   for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p == '\0') {
-      error = std::to_string(c) + " values, 40 expected";
-      return false;
-    }
+    const std::string word(words[c]);
+    const char* p = word.c_str();
     const char* end = nullptr;
     errno = 0;
     const addr::ColumnType type = addr::COLUMNS[c].type;
     const uint32_t at = offsets[c] + uint32_t(h * TIMECYCLE_WEATHERS + w) * TimecycleElementSize(c);
+    const bool narrow = type == addr::ColumnType::INT16;
+    const long low = narrow ? -32768 : -2147483647L - 1;
+    const long high = narrow ? 32767 : 2147483647L;
     bool inRange = true;
     if (type == addr::ColumnType::FLOAT) {
       float value = 0;
@@ -135,57 +263,125 @@ bool ParseRow(const char* line, int row, std::vector<uint8_t>& table, const std:
       char* stop = nullptr;
       const long value = std::strtol(p, &stop, 10);
       end = stop;
-      const long low = type == addr::ColumnType::INT16 ? -32768 : -2147483647L - 1;
-      const long high = type == addr::ColumnType::INT16 ? 32767 : 2147483647L;
       inRange = errno != ERANGE && value >= low && value <= high;
-      if (type == addr::ColumnType::INT16) {
-        const int16_t narrow = int16_t(value);
-        std::memcpy(&table[at], &narrow, sizeof narrow);
+      if (narrow) {
+        const int16_t v = int16_t(value);
+        std::memcpy(&table[at], &v, sizeof v);
       } else {
-        const int32_t wide = int32_t(value);
-        std::memcpy(&table[at], &wide, sizeof wide);
+        const int32_t v = int32_t(value);
+        std::memcpy(&table[at], &v, sizeof v);
       }
     }
-    const bool readable = end != p && (*end == ' ' || *end == '\t' || *end == '\0');
+    const bool readable = end != p && *end == '\0';
     if (!readable || !inRange) {
       // Only a value that is wrong is put into words.
-      const std::string text(p, std::min<size_t>(std::strcspn(p, " \t"), 40));
-      const std::string value = "value " + std::to_string(c + 1) + " (" + addr::COLUMNS[c].name + ") ";
+      const std::string text = Escaped(words[c].substr(0, 40));
       if (!readable)
-        error = value + "\"" + text + "\" is not " + (type == addr::ColumnType::FLOAT ? "a number" : "a whole number");
+        error =
+            Column(c) + " \"" + text + "\" is not " + (type == addr::ColumnType::FLOAT ? "a number" : "a whole number");
       else
-        error = value + text + " is out of range for " + (type == addr::ColumnType::INT16 ? "16" : "32") + " bits";
+        error = Column(c) + " " + text + " is out of range for " + (narrow ? "16" : "32") + " bits (" +
+                std::to_string(low) + ".." + std::to_string(high) + ")";
       return false;
     }
-    p = end;
-  }
-  while (*p == ' ' || *p == '\t') ++p;
-  if (*p != '\0') {
-    error = "more than 40 values";
-    return false;
   }
   return true;
 }
 
 // "// 1AM", "//Midday": a heading the file's writer puts above each row.
-bool IsHourHeading(const char* line) {
-  if (line[0] != '/' || line[1] != '/') return false;
+// The hour it names, or -1.
+int HeadingHour(const char* line) {
+  if (line[0] != '/' || line[1] != '/') return -1;
   const char* p = line + 2;
-  while (*p == ' ' || *p == '\t') ++p;
+  while (Blank(*p)) ++p;
   size_t length = std::strlen(p);
-  while (length > 0 && (p[length - 1] == ' ' || p[length - 1] == '\t')) --length;
-  for (const char* name : TIMECYCLE_HOUR_NAMES) {
-    if (std::strlen(name) == length && std::strncmp(p, name, length) == 0) return true;
+  while (length > 0 && Blank(p[length - 1])) --length;
+  for (int hour = 0; hour < TIMECYCLE_HOURS; ++hour) {
+    const char* name = TIMECYCLE_HOUR_NAMES[hour];
+    if (std::strlen(name) == length && std::strncmp(p, name, length) == 0) return hour;
   }
-  return false;
+  return -1;
 }
+
+// What the hour headings show of a row missing or one too many. The file's
+// writer puts a heading above each row; they are read only when the count
+// of rows is wrong, to say where: a file of 96 rows loads whatever its
+// comments say.
+struct HeadingTrack {
+  struct Heading {
+    int hour = -1;
+    int line = 0;
+    std::string text;
+    int row = -1;  // the row after it
+  };
+  struct Fault {
+    int line = 0;
+    std::string text;
+  };
+  Heading pending;            // the last heading since the last row
+  Heading last;               // the last heading that had a row after it
+  std::vector<int> rowLines;  // the line of each row
+  Fault missing, extra;       // the first of each
+
+  static void Note(Fault& fault, int line, const std::string& text) {
+    if (!fault.line) fault = {line, text};
+  }
+
+  void PendingHadNoRow() {
+    if (pending.line) Note(missing, pending.line, "no row after the heading \"" + pending.text + "\"");
+  }
+
+  void SecondRowAfterLast() {
+    Note(extra, rowLines[last.row + 1], "a second row after the heading \"" + last.text + "\"");
+  }
+
+  void OnHeading(int hour, int line, const std::string& text) {
+    PendingHadNoRow();
+    pending = {hour, line, text, -1};
+  }
+
+  // Headings an hour and a row apart are what the writer makes; headings of
+  // the modder's own, spaced otherwise, tell nothing.
+  void OnRow(int row, int line) {
+    rowLines.push_back(line);
+    if (!pending.line) return;
+    pending.row = row;
+    if (last.line) {
+      const int rows = row - last.row;
+      const int hours = (pending.hour - last.hour + TIMECYCLE_HOURS) % TIMECYCLE_HOURS;
+      if (rows == 1 && hours == 0)
+        Note(extra, pending.line,
+             "the heading \"" + pending.text + "\" again, though that hour had its row on line " +
+                 std::to_string(rowLines[last.row]));
+      else if (rows == 1 && hours > 1)
+        Note(missing, pending.line, "the headings jump from \"" + last.text + "\" to \"" + pending.text + "\"");
+      else if (rows > 1 && hours == 1)
+        SecondRowAfterLast();
+    }
+    last = pending;
+    pending = {};
+  }
+
+  // The row one past the table: a doubled row under the last heading shows
+  // only here.
+  void OnRowTooMany(int line) {
+    rowLines.push_back(line);
+    if (!pending.line && last.hour == TIMECYCLE_HOURS - 1) SecondRowAfterLast();
+  }
+};
 
 }  // namespace
 
 // Reads the whole file first: a bad file leaves the table as it was.
 std::string LoadTimecycleFile(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (!file) return path + ": cannot open the file (" + std::strerror(errno) + ")";
+  std::string error, text;
+  FILE* file = OpenTable(path, error);
+  if (!file) return error;
+  const bool withinLimit = ReadAll(file, text);
+  const bool failed = std::ferror(file);
+  std::fclose(file);
+  if (!withinLimit) return path + ": larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB";
+  if (failed) return path + ": cannot read the file";
 
   std::vector<uint8_t> table = TimecycleBytes();
   std::vector<uint32_t> offsets;
@@ -195,47 +391,54 @@ std::string LoadTimecycleFile(const std::string& path) {
     offset += TimecycleColumnBytes(c);
   }
 
-  std::string error;
   int rows = 0, number = 0;
-  // The line of an hour heading not yet followed by a row, and the first
-  // such heading that another comment followed instead.
-  int heading = 0, headingWithoutRow = 0;
-  std::string headingText, missing;
-  char line[2048];
-  while (error.empty() && std::fgets(line, sizeof line, file)) {
+  HeadingTrack headings;
+  error = EncodingFault(text);
+  if (!error.empty()) number = 1;
+  for (size_t at = 0; error.empty() && at < text.size();) {
     ++number;
-    size_t length = std::strlen(line);
-    if (length == sizeof line - 1 && line[length - 1] != '\n') {
-      error = "line longer than " + std::to_string(sizeof line - 2) + " characters";
+    const size_t next = std::min(text.find('\n', at), text.size());
+    const std::string_view whole(text.data() + at, next - at);
+    at = next + 1;
+    // What stands before a NUL byte is all the loader reads of a line.
+    const size_t nul = whole.find('\0');
+    std::string_view line = whole.substr(0, nul);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find('\r') != std::string_view::npos) {
+      error = "a line ends in CR alone; save the file with CR LF or LF line ends";
       break;
     }
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
-    // The host's loader would read the mark as part of the first value.
-    if (number == 1 && std::strncmp(line, "\xEF\xBB\xBF", 3) == 0) {
-      error = "starts with a UTF-8 byte order mark; save the file without one";
+    if (line.size() > LINE_LIMIT) {
+      error = "line longer than " + std::to_string(LINE_LIMIT) + " characters";
       break;
     }
-    if (IsHourHeading(line)) {
-      if (heading && !headingWithoutRow) headingWithoutRow = heading, missing = headingText;
-      heading = number;
-      headingText = line;
+    const std::string visible(line);
+    const int hour = HeadingHour(visible.c_str());
+    if (hour >= 0) headings.OnHeading(hour, number, visible);
+    if (CommentOrBlank(visible.c_str())) {
+      const bool empty = visible.find_first_not_of(" \t") == std::string::npos;
+      if (nul == std::string_view::npos || !empty) continue;
+      if (whole.find_first_not_of(std::string_view(" \t\r\0", 4)) == std::string_view::npos) {
+        error = "a line of NUL bytes (\\x00), neither a row nor a comment";
+        break;
+      }
     }
-    if (CommentOrBlank(line)) continue;
-    heading = 0;
     if (rows == ROWS) {
+      headings.OnRowTooMany(number);
       error = "more than 96 rows";
+      if (headings.extra.line) number = headings.extra.line, error = headings.extra.text + "; " + error;
       break;
     }
-    ParseRow(line, rows++, table, offsets, error);
+    headings.OnRow(rows, number);
+    ParseRow(line, nul != std::string_view::npos, rows++, table, offsets, error);
   }
-  std::fclose(file);
   if (error.empty() && rows != ROWS) {
     error = rows == 0 ? "no rows, 96 expected" : "the file ends after " + std::to_string(rows) + " rows, 96 expected";
     number = std::max(number, 1);
-    if (!headingWithoutRow) headingWithoutRow = heading, missing = headingText;
-    if (rows > 0 && headingWithoutRow) {
-      number = headingWithoutRow;
-      error = "no row after the heading \"" + missing + "\"; " + error;
+    headings.PendingHadNoRow();
+    if (rows > 0 && headings.missing.line) {
+      number = headings.missing.line;
+      error = headings.missing.text + "; " + error;
     }
   }
   if (!error.empty()) return path + ":" + std::to_string(number) + ": " + error;

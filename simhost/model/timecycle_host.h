@@ -81,10 +81,15 @@ int16_t& HostResetShort();
 uint8_t& HostFlagByte();  // the flag object's first byte; bit 1 is the editor bit
 
 // The host's loader: it skips comment and blank lines and takes 40 values a
-// row, 24 rows per weather. A file it cannot read whole leaves the table as
-// it was. A file short of rows whose hour headings ("// 1AM") show where a
-// row is missing names the heading with no row after it. Returns "" when it read the file, else "PATH:LINE: what is wrong"
-// ("PATH: cannot open the file (...)" when there is no file to read).
+// row, 24 rows per weather; a line is read up to its first NUL byte. A file
+// it cannot read whole leaves the table as it was. It refuses, at their
+// line, what an editor hides: a byte order mark, UTF-16, CR-only line ends,
+// a non-breaking space, NUL bytes that cut a row short; and a comment that
+// does not stand on its own line starting with "//". A row count that is
+// wrong is named where the hour headings ("// 1AM") show a row missing or
+// doubled. More than 1 MiB is refused as it is read, so an endless input
+// ends. Returns "" when it read the file, else "PATH:LINE: what is wrong"
+// ("PATH: what is wrong" when there is no file to read, or too much).
 std::string LoadTimecycleFile(const std::string& path);
 
 // The host routine runs the loader on DATA\timecyc.dat in the current

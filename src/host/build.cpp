@@ -1,10 +1,9 @@
 #include "host/build.h"
 
-#include <windows.h>
-
 #include <cstring>
 
 #include "host/host_binding.h"
+#include "host/readable.h"
 
 // Constant-initialised: the per-build table's static initialisers make the
 // first selection, so -1 must already stand here before any of them runs.
@@ -15,19 +14,10 @@ namespace {
 // Every build carries these bytes (EC 48 55 B8) at its own probe address.
 constexpr uint32_t BUILD_SIGNATURE = 0xB85548EC;
 
-constexpr DWORD READABLE = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                           PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-
-bool IsReadable(uintptr_t address) {
-  MEMORY_BASIC_INFORMATION info;
-  if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) == 0) return false;
-  return info.State == MEM_COMMIT && (info.Protect & READABLE) != 0 && (info.Protect & PAGE_GUARD) == 0;
-}
-
 // Loaded into a process that is not the host, a probe address may be
 // unmapped: that counts as no match instead of a fault.
 bool SignatureAt(uint32_t address) {
-  if (!IsReadable(address) || !IsReadable(address + sizeof(uint32_t) - 1)) return false;
+  if (!HostReadable(address, sizeof(uint32_t))) return false;
   uint32_t value;
   std::memcpy(&value, reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), sizeof value);
   return value == BUILD_SIGNATURE;

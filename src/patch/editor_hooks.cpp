@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "host/host_binding.h"
+#include "host/readable.h"
 #include "patch/patch.h"
 #include "patch/unprotect.h"
 #include "timecycle/frame_update.h"
@@ -16,18 +17,6 @@ constexpr uint32_t DRAW_BRANCH_TO_STEP = host_address::DRAW_PATH_SKIPPED - (host
 constexpr uint32_t DRAW_BRANCH_TO_JUMP = host_address::SITE_DRAW_JUMP - (host_address::SITE_DRAW_BRANCH + 1);
 static_assert(DRAW_BRANCH_TO_STEP == 0x08);
 static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
-
-// Whether every byte of the range lies in committed memory that can be read,
-// so that it can be looked at before the write and its protection lifted.
-bool Readable(uint32_t address, uint32_t size) {
-  for (uint32_t at = address; at < address + size;) {
-    MEMORY_BASIC_INFORMATION info;
-    if (VirtualQuery(HostPointer(at), &info, sizeof info) != sizeof info) return false;
-    if (info.State != MEM_COMMIT || (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0) return false;
-    at = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize);
-  }
-  return true;
-}
 
 uint8_t HostByte(uint32_t address) { return *static_cast<const uint8_t*>(HostPointer(address)); }
 
@@ -54,8 +43,9 @@ void InstallEditorHooks() {
   const uint32_t frameUpdate = RoutineAddress(&EditorFrameUpdate);
   const uint32_t trampoline = RoutineAddress(&OverlayTrampoline);
 
-  if (!Readable(SITE_FRAME_CALL, RELATIVE_BRANCH_SIZE) || !Readable(SITE_DRAW_BRANCH, 1) ||
-      !Readable(SITE_DRAW_JUMP, RELATIVE_BRANCH_SIZE))
+  // The sites are read before any protection is lifted.
+  if (!HostReadable(SITE_FRAME_CALL, RELATIVE_BRANCH_SIZE) || !HostReadable(SITE_DRAW_BRANCH, 1) ||
+      !HostReadable(SITE_DRAW_JUMP, RELATIVE_BRANCH_SIZE))
     return;
   // Only a call can be followed on to what it reached before.
   if (HostByte(SITE_FRAME_CALL) != OPCODE_CALL_REL32) return;

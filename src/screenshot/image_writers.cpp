@@ -131,7 +131,8 @@ void Finish(FILE* file, const char* path, bool written) {
   if (!written) std::remove(path);
 }
 
-bool Put(FILE* file, const uint8_t* bytes, size_t count) { return std::fwrite(bytes, 1, count, file) == count; }
+// Whether all the bytes reached the stream.
+bool WriteBytes(FILE* file, const uint8_t* bytes, size_t count) { return std::fwrite(bytes, 1, count, file) == count; }
 
 }  // namespace
 
@@ -182,7 +183,7 @@ void WriteBmp24(HostImage* image, const char* path) {
     size_t left = width > 0 ? static_cast<size_t>(width) : 0;
     while (left > 0) {
       if (STAGING_BYTES - used < 3) {
-        written = written && Put(file, staging, used);
+        written = written && WriteBytes(file, staging, used);
         used = 0;
       }
       const size_t count = std::min(left, (STAGING_BYTES - used) / 3);
@@ -194,13 +195,13 @@ void WriteBmp24(HostImage* image, const char* path) {
       left -= count;
     }
     if (STAGING_BYTES - used < fill) {
-      written = written && Put(file, staging, used);
+      written = written && WriteBytes(file, staging, used);
       used = 0;
     }
     std::memset(staging + used, 0, fill);
     used += fill;
   }
-  written = written && Put(file, staging, used);
+  written = written && WriteBytes(file, staging, used);
   Finish(file, path, written);
 }
 
@@ -221,7 +222,7 @@ void WriteTga32(HostImage* image, const char* path) {
   buf[16] = 32;
   // 8 alpha bits, origin at the top left: rows go top-down as in memory.
   buf[17] = 0x28;
-  bool written = Put(file, buf, sizeof buf);
+  bool written = WriteBytes(file, buf, sizeof buf);
 
   const size_t rowBytes = 4 * static_cast<size_t>(width);
   for (int32_t y = 0; y < height; ++y) {
@@ -230,7 +231,7 @@ void WriteTga32(HostImage* image, const char* path) {
   }
   if (static_cast<size_t>(image->stride) == rowBytes || height <= 1) {
     // Rows without gaps between them go to the stream as one block.
-    written = written && Put(file, image->pixels, rowBytes * static_cast<size_t>(height));
+    written = written && WriteBytes(file, image->pixels, rowBytes * static_cast<size_t>(height));
   } else {
     // Padded rows are gathered without their gaps; a row of at most 65535
     // pixels always fits in a piece.
@@ -238,13 +239,13 @@ void WriteTga32(HostImage* image, const char* path) {
     size_t used = 0;
     for (int32_t y = 0; y < height; ++y) {
       if (STAGING_BYTES - used < rowBytes) {
-        written = written && Put(file, staging, used);
+        written = written && WriteBytes(file, staging, used);
         used = 0;
       }
       std::memcpy(staging + used, image->pixels + static_cast<ptrdiff_t>(y) * image->stride, rowBytes);
       used += rowBytes;
     }
-    written = written && Put(file, staging, used);
+    written = written && WriteBytes(file, staging, used);
   }
   Finish(file, path, written);
 }

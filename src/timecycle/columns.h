@@ -1,7 +1,8 @@
 // The host's time-cycle table: its 40 column arrays, their element types and
-// addressing, the names of its hours and weathers, and the file's header line.
+// addressing, how the file writes each, and the names of its weathers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -30,11 +31,18 @@ enum ElementType : uint8_t { ELEMENT_INT32, ELEMENT_FLOAT, ELEMENT_INT16 };
 struct TimecycleColumn {
   const char* name;
   ElementType type;
-  uint32_t address;  // [hour][weather], hour-major
+  bool writtenWhole;  // a float that the file holds as the whole number it truncates to
+  char separator;     // what follows the value in a row of the file
+  uint32_t address;   // [hour][weather], hour-major
 };
 
 // The host's 40 column arrays, in file-row order.
 extern const TimecycleColumn TimecycleTable[COLUMNS];
+
+// The most that one row of the file takes: each column's widest value and
+// its separator, and the carriage return before the line feed. The table's
+// definition proves it.
+constexpr size_t ROW_TEXT_MAX = 652;
 
 inline uint32_t ElementSize(ElementType type) { return type == ELEMENT_INT16 ? 2 : 4; }
 
@@ -57,7 +65,4 @@ inline int32_t WholeNumber(float value) {
   return static_cast<int32_t>(value);
 }
 
-extern const char* const weatherNames[WEATHERS];
-extern const char* const hourNames[HOURS];
-// The column header comment line of the time-cycle file, line feed included.
-extern const char* const fileHeaderComment;
+inline constexpr const char* weatherNames[WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};

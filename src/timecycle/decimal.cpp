@@ -1,7 +1,8 @@
 #include "timecycle/decimal.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "timecycle/float_bits.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ char* WriteWide(char* out, uint32_t limbs[4]) {
   return out;
 }
 
-char* Put(char* out, const char* text) {
+// The text without its terminator; returns the end.
+char* CopyText(char* out, const char* text) {
   while (*text != '\0') *out++ = *text++;
   return out;
 }
@@ -80,23 +82,21 @@ char* WriteInteger(char* out, int32_t value) {
 // a tie (a value ending in .25 or .75) to the even tenth. It writes "nan"
 // for every NaN, whatever its sign, and keeps the sign of zero.
 char* WriteTenths(char* out, float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const uint32_t biased = (bits >> 23) & 0xff;
-  uint32_t mantissa = bits & 0x7fffff;
-  if (biased == 0xff && mantissa != 0) return Put(out, "nan");
-  if (bits >> 31) *out++ = '-';
-  if (biased == 0xff) return Put(out, "inf");
-  if (biased != 0) mantissa |= 0x800000;
-  // value = mantissa * 2^exponent
-  const int exponent = biased != 0 ? int(biased) - 150 : -149;
+  const uint32_t bits = FloatBits(value);
+  if ((bits & FLOAT_MAGNITUDE) > FLOAT_EXPONENT) return CopyText(out, "nan");
+  if ((bits & FLOAT_SIGN) != 0) *out++ = '-';
+  if ((bits & FLOAT_EXPONENT) == FLOAT_EXPONENT) return CopyText(out, "inf");
+  const FloatParts parts = Parts(bits);
+  const uint32_t mantissa = parts.significand;
+  // |value| = mantissa * 2^exponent
+  const int exponent = parts.exponent - FLOAT_BIAS - FLOAT_FRACTION_BITS;
   if (exponent >= 0) {
     // A whole number: mantissa shifted left, across the limbs.
     uint32_t limbs[4] = {};
     const int word = exponent / 32, bit = exponent % 32;
     limbs[3 - word] = mantissa << bit;
     if (bit != 0 && word < 3) limbs[2 - word] = mantissa >> (32 - bit);
-    return Put(WriteWide(out, limbs), ".0");
+    return CopyText(WriteWide(out, limbs), ".0");
   }
   uint32_t whole = 0, tenths = 0;
   // Below 2^-37 the value rounds to 0.0; above, the fraction times ten fits

@@ -44,9 +44,6 @@ constexpr int KEY_FINE_A = 1049;
 constexpr int KEY_FINE_B = 1050;
 
 constexpr uint8_t EDITOR_BIT = 0x02;
-constexpr int32_t COMPONENT_MAX = 255;
-// The 16-bit pages stop where the colour components do, not at the type's limit.
-constexpr int32_t SHORT_PAGE_MAX = 255;
 
 bool Held(const int16_t* pad, int button) { return pad[button] != 0; }
 bool NewlyPressed(const int16_t* pad, int button) { return pad[button] != 0 && pad[PAD_PREVIOUS + button] == 0; }
@@ -73,6 +70,16 @@ bool Coarse(const int16_t* pad) {
   return Held(pad, BUTTON_COARSE) || HostKeyDown(KEY_COARSE_A) || HostKeyDown(KEY_COARSE_B);
 }
 bool Fine(const int16_t* pad) { return Held(pad, BUTTON_FINE) || HostKeyDown(KEY_FINE_A) || HostKeyDown(KEY_FINE_B); }
+
+// The page's step for the modifiers held. A page without a fine step does
+// not ask for the fine modifier. Kept out of line: each page kind's editor
+// would otherwise carry a copy, and the module has little room to spare.
+[[gnu::noinline]] float Step(const int16_t* pad, const PageSteps& steps) {
+  const bool coarse = Coarse(pad);
+  const bool fine = steps.fine != NO_STEP && Fine(pad);
+  if (coarse && fine) return steps.coarseAndFine;
+  return coarse ? steps.coarse : fine ? steps.fine : steps.plain;
+}
 
 // An increase clamps only at the top and a decrease only at 0, so a value the
 // host holds out of range stays until it is changed. Computed wide: the host
@@ -105,14 +112,14 @@ void EditWeather(const int16_t* pad) {
 }
 
 // The components of a colour page, or the working copies of the Blur page.
-void EditComponents(const int16_t* pad, int32_t* const pcolor[4]) {
+void EditComponents(const int16_t* pad, const EditorPage& page, int32_t* const pcolor[4]) {
   if (selectedComponent >= componentCount) selectedComponent = componentCount - 1;
   if (Pressed(pad, BUTTON_LEFT, KEY_LEFT) && --selectedComponent < 0) selectedComponent = componentCount - 1;
   if (Pressed(pad, BUTTON_RIGHT, KEY_RIGHT) && ++selectedComponent >= componentCount) selectedComponent = 0;
 
-  const int step = Coarse(pad) ? 2 : 1;
+  const int step = static_cast<int>(Step(pad, page.steps));
   int32_t& value = *pcolor[selectedComponent];
-  if (Repeating(pad, BUTTON_INCREASE, KEY_INCREASE)) value = Raised(value, step, COMPONENT_MAX);
+  if (Repeating(pad, BUTTON_INCREASE, KEY_INCREASE)) value = Raised(value, step, static_cast<int32_t>(page.upperBound));
   if (Repeating(pad, BUTTON_DECREASE, KEY_DECREASE)) value = Lowered(value, step);
 
   int length = 0;
@@ -136,7 +143,7 @@ void EditColour(const int16_t* pad, const EditorPage& page, int h, int w) {
   int32_t* pcolor[4] = {};
   for (int k = 0; k < page.columnCount; ++k) pcolor[k] = TimecycleElement<int32_t>(page.columns[k], h, w);
   componentCount = page.columnCount;
-  EditComponents(pad, pcolor);
+  EditComponents(pad, page, pcolor);
 }
 
 void EditBlur(const int16_t* pad, const EditorPage& page, int h, int w) {
@@ -146,7 +153,7 @@ void EditBlur(const int16_t* pad, const EditorPage& page, int h, int w) {
     pcolor[k] = &blurShadow[k][h][w];
   }
   componentCount = page.columnCount;
-  EditComponents(pad, pcolor);
+  EditComponents(pad, page, pcolor);
 }
 
 // The preview shows the blur colour as its alpha would lay it over the
@@ -162,9 +169,7 @@ void FinishBlur(const EditorPage& page, int h, int w) {
 
 void EditFloat(const int16_t* pad, const EditorPage& page, int h, int w) {
   float* value = TimecycleElement<float>(page.columns[0], h, w);
-  const bool coarse = Coarse(pad);
-  const bool fine = Fine(pad);
-  const float step = coarse && fine ? 10.0f : coarse ? 0.5f : fine ? 0.1f : 1.0f;
+  const float step = Step(pad, page.steps);
   // Written as "not within the bound" so that a NaN the host holds, which
   // compares false both ways and stays NaN through any step, is clamped too.
   if (Repeating(pad, BUTTON_INCREASE, KEY_INCREASE)) {
@@ -180,9 +185,9 @@ void EditFloat(const int16_t* pad, const EditorPage& page, int h, int w) {
 
 void EditShort(const int16_t* pad, const EditorPage& page, int h, int w) {
   int16_t* value = TimecycleElement<int16_t>(page.columns[0], h, w);
-  const int step = Coarse(pad) ? 2 : 1;
+  const int step = static_cast<int>(Step(pad, page.steps));
   if (Repeating(pad, BUTTON_INCREASE, KEY_INCREASE)) {
-    *value = static_cast<int16_t>(Raised(*value, step, SHORT_PAGE_MAX));
+    *value = static_cast<int16_t>(Raised(*value, step, static_cast<int32_t>(page.upperBound)));
   }
   if (Repeating(pad, BUTTON_DECREASE, KEY_DECREASE)) *value = static_cast<int16_t>(Lowered(*value, step));
   std::snprintf(statusText, sizeof statusText, "%d", *value);

@@ -34,14 +34,25 @@ constexpr float PREVIEW_TOP = 388.0f;
 constexpr float PREVIEW_RIGHT = 620.0f;
 constexpr float PREVIEW_BOTTOM = 428.0f;
 
-constexpr int TEXT_BUFFER_SIZE = 200;
+// The palette: the status line, the current page's title and the others',
+// each over its shadow.
+constexpr Rgba STATUS_COLOUR(255, 255, 255, 255);
+constexpr Rgba CURRENT_TITLE_COLOUR(156, 91, 40, 255);
+constexpr Rgba TITLE_COLOUR(193, 164, 120, 255);
+constexpr Rgba SHADOW_COLOUR(0, 0, 0, 255);
+
+// The host's integer text state: one value for the status line, one for
+// the page list.
+constexpr int TEXT_STATE_STATUS = 2;
+constexpr int TEXT_STATE_LIST = 0;
 
 // Read in place at every call: the host may change its screen size at any frame.
 int32_t ScreenField(uint32_t offset) { return HostField<int32_t>(hostScreenRecord, offset); }
 
-// The shadow first, two units down and right, then the text over it.
-void PrintWithShadow(int x, int y, const Rgba& colour, const uint16_t* text, float xScale, float yScale) {
-  const Rgba shadow(0, 0, 0, 255);
+// The shadow first, two units down and right, then the text over it. The
+// host is handed copies on the stack, never the module's read-only palette.
+void PrintWithShadow(int x, int y, Rgba colour, const uint16_t* text, float xScale, float yScale) {
+  const Rgba shadow = SHADOW_COLOUR;
   HostTextColour(&shadow);
   HostTextPrint(static_cast<float>(x + SHADOW_OFFSET) * xScale, static_cast<float>(y + SHADOW_OFFSET) * yScale, text);
   HostTextColour(&colour);
@@ -61,8 +72,9 @@ int ListedPage(int row) {
 void EditorOverlayDraw() {
   const float xScale = static_cast<float>(ScreenField(SCREEN_WIDTH_OFFSET)) / VIRTUAL_WIDTH;
   const float yScale = static_cast<float>(ScreenField(SCREEN_HEIGHT_OFFSET)) / VIRTUAL_HEIGHT;
-  char buf[TEXT_BUFFER_SIZE];
-  uint16_t unibuf[TEXT_BUFFER_SIZE];
+  // Room for the whole status text; a title is cut to the same size.
+  char buf[STATUS_TEXT_SIZE];
+  uint16_t unibuf[STATUS_TEXT_SIZE];
 
   HostTextStateA();
   HostTextScale(TEXT_SCALE * xScale, TEXT_SCALE * yScale);
@@ -72,11 +84,11 @@ void EditorOverlayDraw() {
   HostTextStateC();
   HostTextStateD();
   HostTextStateE();
-  HostTextStateInt(2);
-  PrintWithShadow(STATUS_X, STATUS_Y, Rgba(255, 255, 255, 255), unibuf, xScale, yScale);
+  HostTextStateInt(TEXT_STATE_STATUS);
+  PrintWithShadow(STATUS_X, STATUS_Y, STATUS_COLOUR, unibuf, xScale, yScale);
   HostTextStateF();
   HostTextStateG();
-  HostTextStateInt(0);
+  HostTextStateInt(TEXT_STATE_LIST);
   HostTextStateH();
 
   HostTextScale(TEXT_SCALE * xScale, TEXT_SCALE * yScale);
@@ -85,7 +97,7 @@ void EditorOverlayDraw() {
     const int page = ListedPage(row);
     std::snprintf(buf, sizeof buf, "%s", pageNames[page]);
     HostTextFromAscii(buf, unibuf);
-    const Rgba colour = page == currentPage ? Rgba(156, 91, 40, 255) : Rgba(193, 164, 120, 255);
+    const Rgba colour = page == currentPage ? CURRENT_TITLE_COLOUR : TITLE_COLOUR;
     PrintWithShadow(LIST_X, y, colour, unibuf, xScale, yScale);
     y += LIST_ROW_SPACING;
   }

@@ -1,4 +1,5 @@
-// The editor's 24 pages: what each edits, in which range, under which title.
+// The editor's 24 pages: what each edits, in which range and by which
+// steps, under which title.
 #pragma once
 
 #include <cstdint>
@@ -11,21 +12,32 @@ constexpr int PAGES = 24;
 enum PageKind : uint8_t {
   PAGE_HOUR,     // hostHour, wraps 0..23
   PAGE_WEATHER,  // hostWeather, wraps 0..3
-  PAGE_COLOUR,   // three int32 components, 0..255
-  PAGE_BLUR,     // the four Blur columns through blurShadow, 0..255
-  PAGE_FLOAT,    // one float column, 0.0..upperBound
-  PAGE_SHORT,    // one int16 column, 0..255
+  PAGE_COLOUR,   // three int32 components
+  PAGE_BLUR,     // the four Blur columns through blurShadow
+  PAGE_FLOAT,    // one float column
+  PAGE_SHORT,    // one int16 column
   PAGE_LOAD,     // reload through the host's loader
   PAGE_SAVE,     // write the time-cycle file
   PAGE_EMPTY,
 };
 
+// What an increase or a decrease adds, by the modifiers held. A whole-number
+// page has no fine step: it does not ask for the fine modifier, and with the
+// coarse one held takes the coarse step.
+struct PageSteps {
+  float plain, coarse, fine, coarseAndFine;
+};
+constexpr float NO_STEP = 0.0f;
+
 struct EditorPage {
   const char* title;
   PageKind kind;
-  int columnCount;
-  int columns[4];
-  float upperBound;  // float pages
+  uint8_t columnCount;
+  uint8_t columns[4];
+  // The pages with a value keep it within 0..upperBound; a whole-number
+  // page's bound and steps are whole numbers.
+  float upperBound;
+  PageSteps steps;
 };
 
 // Indexed by page number 1..24; row 0 is never shown.

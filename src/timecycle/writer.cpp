@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "host/host_binding.h"
 #include "timecycle/columns.h"
@@ -19,34 +18,33 @@ constexpr const char* TEMPORARY_PATH = "DATA\\timecyc.dat.new";
 // The player's own file as it was before the first save.
 constexpr const char* BACKUP_PATH = "DATA\\timecyc.dat.bak";
 
+constexpr const char* hourNames[HOURS] = {"Midnight", "1AM", "2AM",  "3AM",  "4AM",    "5AM", "6AM",  "7AM",
+                                          "8AM",      "9AM", "10AM", "11AM", "Midday", "1PM", "2PM",  "3PM",
+                                          "4PM",      "5PM", "6PM",  "7PM",  "8PM",    "9PM", "10PM", "11PM"};
+
+// A weather's banner, then each hour's line before its row, the column header
+// before the first and the thirteenth.
+constexpr const char* WEATHER_BANNER_START = "//\n/////////////////////////////////////////// ";
+constexpr const char* WEATHER_BANNER_END = "\n//\n";
+constexpr const char* HOUR_LINE_START = "// ";
+constexpr const char* HOUR_LINE_END = "\n";
+constexpr const char* COLUMN_HEADER =
+    "// Amb     Dir          Sky top\t\t\tSky bot\t\tSunCore \t\tSunCorona   SunSz  SprSz\tSprBght Shdw "
+    "LightShd  TreeShd FarClp  FogSt\tLightOnGround LowCloudsRGB TopCloudRGB BottomCloudRGB\n";
+
 // The text is made here and handed to the runtime in large pieces: its
 // formatted print took most of a save's time. The host's day cycle fits
 // in one piece.
 constexpr size_t PIECE = 32768;
-// More than any one hour adds: a banner, the header, the hour line and a row
-// of the longest values (under 700 bytes).
+// More than any one hour adds (proved below), so that an hour begun with
+// this much room left never passes the piece's end.
 constexpr size_t HOUR_ROOM = 4096;
 char piece[PIECE];
-
-// The Blur columns are whole numbers in the file.
-bool WrittenWhole(int column) { return column >= BLUR_R; }
-
-// What follows each value of a row: a space between the components of one
-// colour, a tab after a group, a line feed after the last.
-void Separators(char (&separators)[COLUMNS]) {
-  for (int c = 0; c + 1 < COLUMNS; ++c) {
-    const char* a = TimecycleTable[c].name;
-    const char* space = std::strchr(a, ' ');
-    const bool sameColour = space && std::strncmp(a, TimecycleTable[c + 1].name, size_t(space - a) + 1) == 0;
-    separators[c] = sameColour ? ' ' : '\t';
-  }
-  separators[COLUMNS - 1] = '\n';
-}
 
 // The file is opened in binary mode and gets here the carriage returns
 // that text mode would add: the runtime then hands each piece to the system
 // in one write.
-char* Put(char* out, const char* text) {
+char* CopyWithCarriageReturns(char* out, const char* text) {
   for (; *text != '\0'; ++text) {
     if (*text == '\n') *out++ = '\r';
     *out++ = *text;
@@ -54,9 +52,10 @@ char* Put(char* out, const char* text) {
   return out;
 }
 
-char* PutRow(char* out, const char (&separators)[COLUMNS], int h, int w) {
+char* WriteRow(char* out, int h, int w) {
   for (int c = 0; c < COLUMNS; ++c) {
-    switch (TimecycleTable[c].type) {
+    const TimecycleColumn& column = TimecycleTable[c];
+    switch (column.type) {
       case ELEMENT_INT32:
         out = WriteInteger(out, *TimecycleElement<int32_t>(c, h, w));
         break;
@@ -65,15 +64,34 @@ char* PutRow(char* out, const char (&separators)[COLUMNS], int h, int w) {
         break;
       case ELEMENT_FLOAT: {
         const float value = *TimecycleElement<float>(c, h, w);
-        out = WrittenWhole(c) ? WriteInteger(out, WholeNumber(value)) : WriteTenths(out, value);
+        out = column.writtenWhole ? WriteInteger(out, WholeNumber(value)) : WriteTenths(out, value);
         break;
       }
     }
-    if (separators[c] == '\n') *out++ = '\r';
-    *out++ = separators[c];
+    if (column.separator == '\n') *out++ = '\r';
+    *out++ = column.separator;
   }
   return out;
 }
+
+// The lengths of the texts above as they reach the piece, carriage returns
+// included.
+constexpr size_t PieceLength(const char* text) {
+  size_t n = 0;
+  for (; *text != '\0'; ++text) n += *text == '\n' ? 2 : 1;
+  return n;
+}
+template <size_t N>
+constexpr size_t LongestName(const char* const (&names)[N]) {
+  size_t longest = 0;
+  for (const char* name : names) longest = PieceLength(name) > longest ? PieceLength(name) : longest;
+  return longest;
+}
+constexpr size_t HOUR_TEXT_MAX = PieceLength(WEATHER_BANNER_START) + LongestName(weatherNames) +
+                                 PieceLength(WEATHER_BANNER_END) + PieceLength(COLUMN_HEADER) +
+                                 PieceLength(HOUR_LINE_START) + LongestName(hourNames) + PieceLength(HOUR_LINE_END) +
+                                 ROW_TEXT_MAX;
+static_assert(HOUR_TEXT_MAX <= HOUR_ROOM && HOUR_ROOM <= PIECE);
 
 bool WritePiece(FILE* file, const char* end) {
   const size_t length = size_t(end - piece);
@@ -83,14 +101,17 @@ bool WritePiece(FILE* file, const char* end) {
 // A full disk shows only when a buffer reaches the file, so the stream's
 // error flag is read after every piece as well as each write's result.
 bool WriteTable(FILE* file) {
-  char separators[COLUMNS];
-  Separators(separators);
   char* out = piece;
   for (int w = 0; w < WEATHERS; ++w) {
-    out = Put(Put(Put(out, "//\n/////////////////////////////////////////// "), weatherNames[w]), "\n//\n");
+    out = CopyWithCarriageReturns(out, WEATHER_BANNER_START);
+    out = CopyWithCarriageReturns(out, weatherNames[w]);
+    out = CopyWithCarriageReturns(out, WEATHER_BANNER_END);
     for (int h = 0; h < HOURS; ++h) {
-      if (h % 12 == 0) out = Put(out, fileHeaderComment);
-      out = PutRow(Put(Put(Put(out, "// "), hourNames[h]), "\n"), separators, h, w);
+      if (h % 12 == 0) out = CopyWithCarriageReturns(out, COLUMN_HEADER);
+      out = CopyWithCarriageReturns(out, HOUR_LINE_START);
+      out = CopyWithCarriageReturns(out, hourNames[h]);
+      out = CopyWithCarriageReturns(out, HOUR_LINE_END);
+      out = WriteRow(out, h, w);
       if (size_t(piece + PIECE - out) < HOUR_ROOM) {
         if (!WritePiece(file, out)) return false;
         out = piece;

@@ -23,6 +23,22 @@ small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
 { printf '\xef\xbb\xbf'; cat "$small"; } >"$in/bom.dat"
 sed '53d' "$small" >"$in/cut.dat"
 echo "not a module" >"$in/text.asi"
+# Tables damaged as a modder's editor or hand damages them (the small table
+# has CR LF line ends; line 92 is its CLOUDY 4PM row, line 6 its first row).
+sed '92p' "$small" >"$in/doubled.dat"
+sed '91,92d' "$small" >"$in/gap.dat"
+sed '6s/ 5 / /' "$small" >"$in/dropped.dat"
+python3 -c 'import sys; sys.stdout.buffer.write(b"\xff\xfe" + open(sys.argv[1], "rb").read().decode().encode("utf-16-le"))' \
+  "$small" >"$in/unicode.dat"
+sed '6s/ 5 / 5\xc2\xa0/' "$small" >"$in/nbsp.dat"
+mkdir "$in/folder.dat"
+tr -d '\n' <"$small" >"$in/mac.dat"
+sed '6s/4 /4\x00 /' "$small" >"$in/nul-row.dat"
+head -c 12000 /dev/zero >"$in/zeros.dat"
+sed '6s|\r$|\t// note\r|' "$small" >"$in/note.dat"
+sed '5s|^//|#|' "$small" >"$in/hash.dat"
+sed '6s/\t22\t/\t40000\t/' "$small" >"$in/range.dat"
+{ cat "$small"; head -n 40000 < <(yes '// a comment line of padding'); } >"$in/big.dat"
 # The module marked for x86-64 in its file header.
 python3 -c '
 import struct, sys
@@ -50,6 +66,21 @@ cases=(
   # The listing says what it saw of the module named, never what another one reports.
   "0|!module detected||-|simhost.exe --module neighbour.dll --build 4"
   "0|!module detected||-|simhost.exe --module simhost.exe"
+  # The table reader's refusals: each names the fault and the line it stands on.
+  "2||simhost: .*/doubled\\.dat:93: a second row after the heading \"// 4PM\"; more than 96 rows|-|simhost.exe --script $in/good.session --table $in/doubled.dat"
+  "2||simhost: .*/gap\\.dat:91: the headings jump from \"// 3PM\" to \"// 5PM\"; the file ends after 95 rows, 96 expected|-|simhost.exe --script $in/good.session --table $in/gap.dat"
+  "2||simhost: .*/dropped\\.dat:6: 39 values, 40 expected|-|simhost.exe --script $in/good.session --table $in/dropped.dat"
+  "2||simhost: .*/unicode\\.dat:1: starts with a UTF-16 byte order mark \\(FF FE\\), a \"Unicode\" save; save the file as ANSI text|-|simhost.exe --script $in/good.session --table $in/unicode.dat"
+  "2||simhost: .*/nbsp\\.dat:6: value 5 \\(DIR_G\\) \"5\\\\xc2\\\\xa06\" holds a non-breaking space \\(\\\\xc2\\\\xa0\\); values are separated by spaces or tabs|-|simhost.exe --script $in/good.session --table $in/nbsp.dat"
+  "2||simhost: .*/folder\\.dat: a folder, not a time-cycle file|-|simhost.exe --script $in/good.session --table $in/folder.dat"
+  "2||simhost: .*/mac\\.dat:1: a line ends in CR alone; save the file with CR LF or LF line ends|-|simhost.exe --script $in/good.session --table $in/mac.dat"
+  "2||simhost: .*/nul-row\\.dat:6: a NUL byte \\(\\\\x00\\) after value 4 \\(DIR_R\\) cuts the row short|-|simhost.exe --script $in/good.session --table $in/nul-row.dat"
+  "2||simhost: .*/zeros\\.dat:1: a line of NUL bytes \\(\\\\x00\\), neither a row nor a comment|-|simhost.exe --script $in/good.session --table $in/zeros.dat"
+  "2||simhost: .*/note\\.dat:6: \"//\" after value 40 \\(BLUR_A\\): a comment stands on its own line and starts with \"//\"|-|simhost.exe --script $in/good.session --table $in/note.dat"
+  "2||simhost: .*/hash\\.dat:5: \"#\" at the start of the line: a comment stands on its own line and starts with \"//\"|-|simhost.exe --script $in/good.session --table $in/hash.dat"
+  "2||simhost: .*/range\\.dat:6: value 22 \\(SHDW\\) 40000 is out of range for 16 bits \\(-32768\\.\\.32767\\)|-|simhost.exe --script $in/good.session --table $in/range.dat"
+  "2||simhost: .*/big\\.dat: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --script $in/good.session --table $in/big.dat"
+  "2||simhost: /dev/zero: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --script $in/good.session --table /dev/zero"
   # A module that cannot load says why before anything else of it.
   "1|simulated host: presenting build 1|simhost: cannot load the module .*missing\\.asi: not found \\(error 126\\)|-|simhost.exe --module $in/missing.asi"
   "1||simhost: cannot load the module .*text\\.asi: not a DLL \\(error 193\\)|-|simhost.exe --script $in/good.session --module $in/text.asi"

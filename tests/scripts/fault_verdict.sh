@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A fault that nothing handles is a failure, wherever it stands: the program
 # ends at once with a non-zero exit code and one line naming the exception,
-# the address, the module and, in the test program, the test. No debugger
-# starts and no backtrace appears, in a prefix made now or in one made before
-# the crash settings existed.
+# the address, the module and, in the test program, the test; what it had
+# printed is not lost. No debugger starts and no backtrace appears, in a
+# prefix made now or in one made before the crash settings existed.
 set -euo pipefail
 : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
 
@@ -16,21 +16,32 @@ fail() {
   exit 1
 }
 
+# The last line that is not blank on standard output and on standard error
+# of the run, as a sentence; what a stopped run had got to.
+last_lines() {
+  local stream line said=""
+  for stream in out err; do
+    line=$(tr -d '\r' <"$work/$stream" | grep -v '^[[:space:]]*$' | tail -n 1) || true
+    [ -z "$line" ] || said+="; its last line on std$stream: $line"
+  done
+  echo "${said:-; it printed nothing}"
+}
+
 # what, program and arguments: runs it under a time limit into out and err,
-# sets rc; a run that hangs fails, naming what hung.
+# sets rc; a run that hangs fails, naming what hung and what it printed.
 LIMIT=60
 run() {
   local what="$1"
   shift
   rc=0
   timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$@" >"$work/out" 2>"$work/err" || rc=$?
-  [ "$rc" -ne 124 ] || fail "$what did not end within $LIMIT s (a crash dialog or debugger waiting?)"
   tr -d '\r' <"$work/err" >"$work/err.txt"
   # What Wine's debugger prints, on either stream.
   if grep -qE "Register dump|Backtrace" "$work/out" "$work/err"; then
     sed 's/^/  /' "$work/out" "$work/err" >&2
     fail "$what started Wine's debugger"
   fi
+  [ "$rc" -ne 124 ] || fail "$what did not end within $LIMIT s and was stopped$(last_lines)"
 }
 
 # what, text: the one line on stderr, the fault line, must hold the text.
@@ -52,8 +63,11 @@ while IFS='|' read -r test place thread; do
   expect_line "$test" "on $thread"
   grep -q '^sundial_tests.exe: unhandled exception 0x[0-9a-f]* .*at 0x[0-9a-f]\{8\} ' "$work/err.txt" ||
     fail "$test: the fault line has no address: $(cat "$work/err.txt")"
-  # The test log up to the fault is not lost.
+  # What the program printed up to the fault is not lost: the test log, and
+  # the line the test left in the C runtime's buffer.
   grep -qF "[ RUN      ] FaultVerdict.DISABLED_$test" "$work/out" || fail "$test: the test log is lost"
+  grep -qF "printed before the fault, not flushed" "$work/out" ||
+    fail "$test: what the test printed before the fault is lost$(last_lines)"
   echo "fault verdict: $(cat "$work/err.txt")"
 done <<'EOF'
 MainThreadAfterAThreadEnded|sundial_tests_impl.dll+0x|the main thread

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The live window's frame rate when its picture is scaled down to a
+# 1280 x 1024 display: the editor on at "SKY TOP" with the keypad's + held,
+# so that the sky changes in every frame, then Escape. The rate is the one
+# the run's own summary line gives. Exits 1 when a size misses the target.
+#   SUNDIAL_BIN=build/gcc/bin SUNDIAL_EMULATOR=cmake/wine-run.sh bash bench/window_rate.sh
+set -euo pipefail
+: "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
+
+TARGET=25
+HOLD_SECONDS=${SUNDIAL_HOLD_SECONDS:-5}
+LIMIT=120
+
+work=$(mktemp -d)
+# A prefix of this run's own, so that stopping its server touches nothing else.
+export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-window-rate"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/lib/display.bash"
+host_pid=""
+stop_all() {
+  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
+  stop_display
+  rm -rf "$work"
+}
+trap stop_all EXIT
+trap 'exit 1' TERM INT
+
+fail() {
+  echo "window rate: $*" >&2
+  [ -f "$work/host.out" ] && sed 's/^/  simhost: /' "$work/host.out" "$work/host.err" >&2
+  exit 1
+}
+
+# what, command...: runs the command until it succeeds, for LIMIT seconds at most.
+wait_until() {
+  local what="$1" deadline=$((SECONDS + LIMIT))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $LIMIT s"
+    sleep 0.25
+  done
+}
+keys() { xdotool "$@" 2>/dev/null; }
+find_window() {
+  window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
+  [ -n "$window" ]
+}
+# The colour at the top left of the window's client area.
+sky_top() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | grep -E '^(X|Y)=' | tr XY xy)"
+  import -window root -crop "1x1+$((x + 10))+$((y + 30))" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'
+}
+
+start_display 1280x1024 "$LIMIT" || fail "no virtual display"
+
+echo "window frame rate on a 1280x1024 display, editor on, keypad + held on SKY TOP for $HOLD_SECONDS s:"
+missed=0
+for size in "1920 1080" "3840 2160"; do
+  # shellcheck disable=SC2086
+  timeout $((4 * LIMIT)) "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --screen $size \
+    --out "$work/run" >"$work/host.out" 2>"$work/host.err" &
+  host_pid=$!
+  wait_until "window" find_window
+  # A window that has just appeared may not take keys yet.
+  sleep 1
+  keys key --window "$window" --delay 0 space Down Down Down Down
+  keys keydown --window "$window" KP_Add
+  # The sky's top corner, twice while the key is held: it must have changed.
+  sleep 1
+  before=$(sky_top)
+  sleep "$((HOLD_SECONDS - 1))"
+  after=$(sky_top)
+  keys keyup --window "$window" KP_Add
+  keys key --window "$window" Escape
+  rc=0
+  wait "$host_pid" || rc=$?
+  host_pid=""
+  [ "$rc" -eq 0 ] || fail "simhost at ${size/ /x} exited with $rc"
+  summary=$(tr -d '\r' <"$work/host.out" | grep -m1 '^window: ') || fail "no summary at ${size/ /x}"
+  rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
+  [ -n "$rate" ] || fail "no rate in the summary: $summary"
+  verdict=met
+  if awk -v r="$rate" -v t="$TARGET" 'BEGIN { exit !(r < t) }'; then
+    verdict=MISSED
+    missed=1
+  fi
+  printf '  --screen %-9s %5s frames a second (target %d: %s)   %s\n' "$size" "$rate" "$TARGET" "$verdict" \
+    "${summary#window: }"
+  [ "$before" != "$after" ] || fail "the sky did not change while the key was held at ${size/ /x} ($before)"
+  rm -rf "$work/run"
+done
+[ "$missed" -eq 0 ] && echo "window frame rate: every target met" || echo "window frame rate: a target missed"
+exit "$missed"

@@ -1,0 +1,38 @@
+# Sourced by the scripts that show the simulated host's window: a virtual
+# display of their own and a Wine prefix whose desktop belongs to it.
+# Needs SUNDIAL_EMULATOR; the caller sets SUNDIAL_WINEPREFIX to a prefix of
+# its own, so that stopping its server touches no other run.
+
+display_pid=""
+
+# start_display WxH [LIMIT]: starts Xvfb on a free display number (no lock
+# file, no socket) at that size, exports DISPLAY and starts the prefix's
+# server. Fails with a line on stderr when there is no free number or the
+# display does not come within LIMIT seconds (default 60).
+start_display() {
+  local size="$1" limit="${2:-60}" n number=""
+  for n in $(seq 90 199); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      number=$n
+      break
+    fi
+  done
+  [ -n "$number" ] || { echo "no free display number in 90..199" >&2; return 1; }
+  Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  display_pid=$!
+  local deadline=$((SECONDS + limit))
+  until [ -e "/tmp/.X11-unix/X$number" ]; do
+    kill -0 "$display_pid" 2>/dev/null || { echo "Xvfb :$number did not start" >&2; return 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "display :$number did not come within $limit s" >&2; return 1; }
+    sleep 0.1
+  done
+  export DISPLAY=":$number"
+  timeout "$limit" "$SUNDIAL_EMULATOR" --server -p60 </dev/null >/dev/null 2>&1 || true
+}
+
+# Stops the prefix's server and the display; safe to call twice.
+stop_display() {
+  "$SUNDIAL_EMULATOR" --server -k 2>/dev/null || true
+  [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null || true
+  display_pid=""
+}

@@ -21,7 +21,7 @@ table="$game/DATA/timecyc.dat"
 mkdir -p "$game/DATA"
 cp "$work/prep/DATA/timecyc.dat" "$table"
 # No blur tint over the picture, so that the sky's pixels are the table's.
-check set-values "$table" "$table" "// Midday" 40 0 || fail "$(cat "$work/last-seen")"
+holds_now "cannot prepare the table" check set-values "$table" "$table" "// Midday" 40 0
 cp "$table" "$work/good.dat"
 
 # presses N KEY...: types the keys to the focused window and waits until it
@@ -54,7 +54,7 @@ presses 3 Left Up Left
 
 # The modder's edit, from outside, to the noon sunny sky top; LOAD FILE (three
 # pages back from "HOUR") rereads it and the picture shows it.
-check set-values "$work/good.dat" "$table" "// Midday" 7 10 20 30 || fail "$(cat "$work/last-seen")"
+holds_now "cannot edit the table as a modder does" check set-values "$work/good.dat" "$table" "// Midday" 7 10 20 30
 cp "$table" "$work/edited.dat"
 presses 4 Up Up Up Return
 holds_now "the strip does not say the file was loaded" strip_says "Loaded $table"

@@ -16,9 +16,9 @@ window_setup window
 # sunny sky top set to 30 60 90 and no blur tint over the picture.
 timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$SUNDIAL_SOURCE/tests/data/save.session" \
   --out "$work/prep" >/dev/null || fail "cannot save the table to start from (or the run hung)"
-check set-values "$work/prep/DATA/timecyc.dat" "$work/prepared.dat" "// Midday" 7 30 60 90 ||
-  fail "$(cat "$work/last-seen")"
-check set-values "$work/prepared.dat" "$work/prepared.dat" "// Midday" 40 0 || fail "$(cat "$work/last-seen")"
+holds_now "cannot prepare the table" \
+  check set-values "$work/prep/DATA/timecyc.dat" "$work/prepared.dat" "// Midday" 7 30 60 90
+holds_now "cannot prepare the table" check set-values "$work/prepared.dat" "$work/prepared.dat" "// Midday" 40 0
 cp "$work/prepared.dat" "$work/prepared.orig"
 
 start_host --table "$work/prepared.dat" --out "$work/out" --test-picture "$work/shown.png"

@@ -5,6 +5,7 @@
 # The checks of pictures and tables are window_checks.py's.
 
 source "$(dirname "${BASH_SOURCE[0]}")/python.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/display.bash"
 window_checks="$(dirname "${BASH_SOURCE[0]}")/window_checks.py"
 # How long one wait may take before the test gives up, in seconds: generous,
 # for a machine busy with other builds.
@@ -26,35 +27,20 @@ window_setup() {
   # A prefix of the test's own: its desktop process belongs to this display,
   # and stopping its server touches no other test.
   export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-$test_name"
-  xvfb_pid=""
   host_pid=""
   helper_pids=()
   trap stop_all EXIT
   # A test stopped from outside still stops its display and Wine.
   trap 'exit 1' TERM INT
 
-  # A free display number: no lock file and no socket.
-  local n display=""
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      display=$n
-      break
-    fi
-  done
-  [ -n "$display" ] || fail "no free display number in 90..199"
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  wait_until "display :$display" test -e "/tmp/.X11-unix/X$display"
-  export DISPLAY=":$display"
-  timeout "$LIMIT" "$SUNDIAL_EMULATOR" --server -p60 </dev/null >/dev/null 2>&1 || true
+  start_display 1024x768 "$LIMIT" || fail "no display"
 }
 
 stop_all() {
   local pid
   [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
   for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  "$SUNDIAL_EMULATOR" --server -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 
@@ -69,6 +55,14 @@ fail() {
   exit 1
 }
 
+# The check's own line says what it could not read.
+cannot_read() {
+  local line
+  line=$(tail -1 "$work/last-seen" 2>/dev/null)
+  rm -f "$work/last-seen"
+  fail "$line"
+}
+
 host_ended() { [ -z "$host_pid" ] || ! kill -0 "$host_pid" 2>/dev/null; }
 
 # what, command...: runs the command until it succeeds. Fails, naming what
@@ -81,7 +75,7 @@ wait_until() {
     rc=0
     "$@" || rc=$?
     [ "$rc" -eq 0 ] && return 0
-    [ "$rc" -eq "$CANNOT_READ" ] && fail "$(tail -1 "$work/last-seen" 2>/dev/null)"
+    [ "$rc" -eq "$CANNOT_READ" ] && cannot_read
     if [ -n "$host_pid" ] && host_ended; then
       # It may have come just before the end.
       "$@" && return 0
@@ -101,7 +95,7 @@ holds_now() {
   shift
   "$@" || rc=$?
   [ "$rc" -eq 0 ] && return 0
-  [ "$rc" -eq "$CANNOT_READ" ] && fail "$(tail -1 "$work/last-seen" 2>/dev/null)"
+  [ "$rc" -eq "$CANNOT_READ" ] && cannot_read
   fail "$what"
 }
 

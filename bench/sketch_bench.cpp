@@ -21,10 +21,13 @@ constexpr int RUNS = 41;
 sim::FrameDrawing EditorDrawing(int width, int height) {
   const float k = width / 640.0f, ky = height / 448.0f;
   sim::FrameDrawing d;
+  using sim::TextAlign;
   for (int row = 0; row < 9; ++row)
-    d.texts.push_back({620 * k, (20 + 16 * row) * ky, 0.7f * k, 0.7f * ky, {193, 164, 120, 255}, "SKY BOTTOM"});
-  d.texts.push_back({322 * k, 402 * ky, 0.7f * k, 0.7f * ky, {0, 0, 0, 255}, "  >40  110  200"});
-  d.texts.push_back({320 * k, 400 * ky, 0.7f * k, 0.7f * ky, {255, 255, 255, 255}, "  >40  110  200"});
+    d.texts.push_back(
+        {620 * k, (20 + 16 * row) * ky, 0.7f * k, 0.7f * ky, {193, 164, 120, 255}, "SKY BOTTOM", TextAlign::RIGHT});
+  d.texts.push_back({322 * k, 402 * ky, 0.7f * k, 0.7f * ky, {0, 0, 0, 255}, "  >40  110  200", TextAlign::CENTRE});
+  d.texts.push_back(
+      {320 * k, 400 * ky, 0.7f * k, 0.7f * ky, {255, 255, 255, 255}, "  >40  110  200", TextAlign::CENTRE});
   d.rects.push_back({580 * k, 388 * ky, 620 * k, 428 * ky, {40, 110, 200, 255}});
   return d;
 }

@@ -8,6 +8,9 @@ export WINEPREFIX="$SUNDIAL_WINEPREFIX"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win32
+# Wine reads the command line in the locale's character set: under "C" a
+# Cyrillic or CJK file name would arrive as other letters.
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then export LC_ALL=C.UTF-8; fi
 mkdir -p "$(dirname "$WINEPREFIX")"
 
 # A fault that nothing handles must end the program, not wait: Wine's crash

@@ -101,12 +101,15 @@ std::string HourName(int hour) {
   return std::to_string(hour % 12) + (hour < 12 ? "AM" : "PM");
 }
 
+// Each caption stands centred under its cell, within the cell's width; the
+// note under the poster starts at the cells' left edge.
 TEST_F(Poster, EachCellsCaptionNamesItsOwnHourAndWeather) {
   const char* const weathers[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
   sim::Picture p;
   std::vector<sim::DrawnText> texts;
   std::string error;
   ASSERT_TRUE(sim::RenderPoster(p, error, &texts)) << error;
+  sim::TextBox box;
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
       SCOPED_TRACE(std::to_string(h) + " " + std::to_string(w));
@@ -114,14 +117,21 @@ TEST_F(Poster, EachCellsCaptionNamesItsOwnHourAndWeather) {
       // and the cell below it.
       const sim::PosterCell at = sim::PosterCellAt(h, w);
       const int below = sim::PosterCellAt(h, w + 1).y;
-      std::vector<std::string> under;
+      std::vector<const sim::DrawnText*> under;
       for (const sim::DrawnText& t : texts) {
         if (t.x >= at.x && t.x < at.x + POSTER_CELL_WIDTH && t.y >= at.y + POSTER_CELL_HEIGHT && t.y < below)
-          under.push_back(t.text);
+          under.push_back(&t);
       }
-      EXPECT_EQ(under, std::vector<std::string>{HourName(h) + " " + weathers[w]});
+      ASSERT_EQ(under.size(), 1u);
+      EXPECT_EQ(under[0]->text, HourName(h) + " " + weathers[w]);
+      ASSERT_TRUE(sim::MeasureText(*under[0], box, error)) << error;
+      EXPECT_NEAR((box.left + box.right) / 2, at.x + POSTER_CELL_WIDTH / 2.0f, 0.5f);
+      EXPECT_GT(box.left, at.x);
+      EXPECT_LT(box.right, at.x + POSTER_CELL_WIDTH);
     }
   }
+  ASSERT_TRUE(sim::MeasureText(texts.back(), box, error)) << error;
+  EXPECT_EQ(box.left, sim::PosterCellAt(0, 0).x) << texts.back().text;
 }
 
 TEST_F(Poster, AnEditedHourChangesOnlyItsOwnCell) {

@@ -14,16 +14,18 @@
 
 namespace {
 
-// The overlay's kinds of drawing on a 640 x 448 screen: a page list printed
-// right of three quarters of the screen, a value line with its shadow in
-// the middle, a note at the left, and the preview box.
+// The overlay's kinds of drawing on a 640 x 448 screen: a page list row
+// ending at its point, a value line with its shadow centred on theirs, a note
+// starting at its point, and the preview box.
 sim::FrameDrawing OverlayOn(int width, int height) {
   const float kx = width / 640.0f, ky = height / 448.0f;
+  using sim::TextAlign;
   sim::FrameDrawing d;
-  d.texts.push_back({620 * kx, 20 * ky, 0.7f * kx, 0.7f * ky, {193, 164, 120, 255}, "SKY BOTTOM"});
-  d.texts.push_back({322 * kx, 402 * ky, 0.7f * kx, 0.7f * ky, {0, 0, 0, 255}, "  >40  110  200"});
-  d.texts.push_back({320 * kx, 400 * ky, 0.7f * kx, 0.7f * ky, {255, 255, 255, 255}, "  >40  110  200"});
-  d.texts.push_back({20 * kx, 300 * ky, 1.0f * kx, 1.0f * ky, {250, 40, 10, 255}, "NOT SAVED"});
+  d.texts.push_back({620 * kx, 20 * ky, 0.7f * kx, 0.7f * ky, {193, 164, 120, 255}, "SKY BOTTOM", TextAlign::RIGHT});
+  d.texts.push_back({322 * kx, 402 * ky, 0.7f * kx, 0.7f * ky, {0, 0, 0, 255}, "  >40  110  200", TextAlign::CENTRE});
+  d.texts.push_back(
+      {320 * kx, 400 * ky, 0.7f * kx, 0.7f * ky, {255, 255, 255, 255}, "  >40  110  200", TextAlign::CENTRE});
+  d.texts.push_back({20 * kx, 300 * ky, 1.0f * kx, 1.0f * ky, {250, 40, 10, 255}, "NOT SAVED", TextAlign::LEFT});
   d.rects.push_back({580 * kx, 388 * ky, 620 * kx, 428 * ky, {40, 110, 200, 255}});
   return d;
 }
@@ -89,7 +91,7 @@ TEST_F(ScaledFrame, IsTheFullFrameShrunkWithItsOverlayInPlace) {
     // Each text's box and the preview box, as the full frame lays them out, in shown pixels.
     for (const sim::DrawnText& t : drawing.texts) {
       sim::TextBox box;
-      ASSERT_TRUE(sim::MeasureText(t, c.width, box, error)) << error;
+      ASSERT_TRUE(sim::MeasureText(t, box, error)) << error;
       EXPECT_LT(MeanDifference(shown, full, c.k, int(box.left) / c.k, int(box.top) / c.k, int(box.right) / c.k + 1,
                                int(box.bottom) / c.k + 1),
                 12.0)

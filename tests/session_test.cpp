@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,14 +14,13 @@
 
 #include "editor_fixture.h"
 #include "host_fixture.h"
+#include "picture_ink.h"
 #include "render.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
 #include "timecycle_host.h"
 
 namespace {
-
-bool SameRgb(const sim::DrawColour& a, const sim::DrawColour& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 std::string Rgb(const sim::DrawColour& c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -32,25 +32,6 @@ void SetSky(int hour, int weather, sim::DrawColour top, sim::DrawColour bottom) 
   for (int i = 0; i < 6; ++i) sim::TimecycleInt(sim::col::SKY_TOP_R + i, hour, weather) = values[i];
   sim::HostHour() = static_cast<int8_t>(hour);
   sim::HostWeather() = static_cast<int16_t>(weather);
-}
-
-// The pixels of a picture that differ from its backdrop row colour.
-struct Ink {
-  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
-};
-Ink InkIn(const sim::Picture& p, const sim::DrawColour& colour, int x0, int y0, int x1, int y1) {
-  Ink ink;
-  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y) {
-    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
-      if (!SameRgb(p.At(x, y), colour)) continue;
-      ++ink.count;
-      ink.left = std::min(ink.left, x);
-      ink.right = std::max(ink.right, x);
-      ink.top = std::min(ink.top, y);
-      ink.bottom = std::max(ink.bottom, y);
-    }
-  }
-  return ink;
 }
 
 class Render : public HostTest {
@@ -114,20 +95,23 @@ TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
   EXPECT_EQ(Rgb(p.At(35, 15)), Rgb(under.At(35, 15)));
 }
 
-TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointByWhereItStands) {
+// Each text where its place alone would suggest another alignment: the
+// right-aligned one near the left edge, the centred and the left-aligned one
+// in the right quarter.
+TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointAsItsAlignmentSays) {
   SetSky(0, 0, {0, 0, 80, 255}, {0, 0, 80, 255});
   const sim::DrawColour red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
   sim::FrameDrawing d;
-  d.texts.push_back({620, 84, 0.7f, 0.7f, red, "SKY TOP"});
-  d.texts.push_back({320, 400, 0.7f, 0.7f, green, "  >120  140  200"});
-  d.texts.push_back({10, 200, 1.0f, 1.0f, blue, "LEFT"});
+  d.texts.push_back({100, 84, 0.7f, 0.7f, red, "SKY TOP", sim::TextAlign::RIGHT});
+  d.texts.push_back({560, 400, 0.7f, 0.7f, green, "  >120", sim::TextAlign::CENTRE});
+  d.texts.push_back({500, 200, 1.0f, 1.0f, blue, "LEFT", sim::TextAlign::LEFT});
   const sim::Picture p = Paint(d);
 
   const int lineHeight = static_cast<int>(sim::TEXT_LINE_HEIGHT * 0.7f) + 1;
   const Ink right = InkIn(p, red, 0, 0, 640, 448);
   ASSERT_GT(right.count, 20);
-  EXPECT_LE(right.right, 620);
-  EXPECT_GE(right.right, 612);
+  EXPECT_LE(right.right, 100);
+  EXPECT_GE(right.right, 92);
   EXPECT_GE(right.top, 84);
   EXPECT_LE(right.bottom, 84 + lineHeight);
 
@@ -135,15 +119,15 @@ TEST_F(Render, TextIsLaidRightCentredOrLeftOfItsPointByWhereItStands) {
   ASSERT_GT(centre.count, 20);
   sim::TextBox box;
   std::string error;
-  ASSERT_TRUE(sim::MeasureText(d.texts[1], 640, box, error)) << error;
-  EXPECT_NEAR((box.left + box.right) / 2, 320.0f, 0.5f);
+  ASSERT_TRUE(sim::MeasureText(d.texts[1], box, error)) << error;
+  EXPECT_NEAR((box.left + box.right) / 2, 560.0f, 0.5f);
   EXPECT_GE(centre.left, box.left - 1);
   EXPECT_LE(centre.right, box.right + 1);
 
   const Ink left = InkIn(p, blue, 0, 0, 640, 448);
   ASSERT_GT(left.count, 20);
-  EXPECT_GE(left.left, 10);
-  EXPECT_LE(left.left, 12);
+  EXPECT_GE(left.left, 500);
+  EXPECT_LE(left.left, 502);
   EXPECT_GT(left.bottom - left.top, static_cast<int>(0.5f * sim::TEXT_LINE_HEIGHT));  // scale 1.0 is taller
 }
 
@@ -339,7 +323,8 @@ TEST(SessionScript, BadLineIsNamedWithWhatIsWrong) {
       {"frames 1\nsnapshot", "s:2: missing picture file name"},
       {"frames 1\nsnapshot a.bmp", "s:2: picture name \"a.bmp\" must end in .png"},
       // A space cuts the name in two: the stray word is the fault, not the ending.
-      {"frames 1\nsnapshot x .png", "s:2: stray word \".png\" after the picture name \"x\" (a picture name holds no spaces)"},
+      {"frames 1\nsnapshot x .png",
+       "s:2: stray word \".png\" after the picture name \"x\" (a picture name holds no spaces)"},
       {"frames 1\nsnapshot my picture.png",
        "s:2: stray word \"picture.png\" after the picture name \"my\" (a picture name holds no spaces)"},
       {"frames 1\nsnapshot a.png extra", "s:2: unexpected \"extra\" after the command"},
@@ -418,7 +403,7 @@ TEST_F(SessionRun, MissingScriptIsReportedAndWritesNothing) {
   sim::SessionOutcome outcome;
   std::string report, error;
   EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 2);
-  EXPECT_EQ(error, "cannot read the session script " + options.script);
+  EXPECT_EQ(error, "cannot read the session script " + options.script + " (No such file or directory)");
   EXPECT_FALSE(Exists(options.outFolder));
 }
 
@@ -683,6 +668,183 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
   EXPECT_NE(report.find("  host loader, frame 15: read DATA\\timecyc.dat\n"), std::string::npos) << report;
 }
 
+// A save is what the run saw happen in a frame: the host's file set-up call
+// and a new file in place after it. A file written from outside between
+// frames is named as such, whatever its size.
+TEST_F(SessionRun, AnOutsideRewriteIsNotCalledASave) {
+  struct Case {
+    const char* name;
+    bool saveFirst;          // the editor saves in frame 6 before the rewrite
+    bool afterTheLastFrame;  // the rewrite comes once the frames have run
+    const char* event;       // the line the report has for the rewrite
+    const char* fileLine;    // the file as the run left it
+  };
+  const Case cases[] = {
+      {"between frames", false, false, "  after frame 6: {table} changed outside the run",
+       "  {table}: 2 lines, changed outside the run and not saved in it"},
+      {"after the last frame", false, true, "  after frame 12: {table} changed outside the run",
+       "  {table}: 2 lines, changed outside the run and not saved in it"},
+      {"after a save", true, false, "  after frame 6: {table} changed outside the run",
+       "  {table}: 2 lines, changed outside the run after its last save"},
+  };
+  // The window's run, which looks for a change before each frame.
+  options.worksOnTable = true;
+  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  auto expand = [&](std::string line) { return line.replace(line.find("{table}"), 7, table); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(options.outFolder);
+    std::filesystem::create_directories(options.outFolder + "\\DATA");
+    std::ofstream(table, std::ios::binary) << "a\nb\n";
+    std::string report;
+    {
+      sim::HostRun run(options);
+      ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+      sim::Session first;
+      std::string error;
+      ASSERT_TRUE(sim::ParseSession("first", c.saveFirst ? FileText(SUNDIAL_TEST_DATA "/save.session") : "frames 6\n",
+                                    first, error));
+      sim::SessionOutcome outcome;
+      ASSERT_TRUE(sim::RunSession(run, first, outcome, error, false)) << error;
+      if (!c.afterTheLastFrame) std::ofstream(table, std::ios::binary) << "c\nd\n";
+      run.RunShownFrames(6);
+      // Another editor's rewrite of the same size, as a modder's fix of one digit.
+      if (c.afterTheLastFrame) std::ofstream(table, std::ios::binary) << "c\nd\n";
+      report = run.Report("heading", "");
+      EXPECT_EQ(run.FileEvents().back().kind, sim::HostRun::FileEvent::Kind::CHANGED_OUTSIDE);
+    }
+    EXPECT_NE(report.find(expand(c.event) + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(expand(c.fileLine) + "\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("saved in this run"), std::string::npos) << report;
+  }
+}
+
+// The demo saves the same bytes into the same place each time it is played:
+// each play saved, and says so. A file of the same size but other bytes
+// there before is saved over too.
+TEST_F(SessionRun, TheDemoPlayedTwiceIntoOneFolderIsASaveBothTimes) {
+  options.script = SUNDIAL_SOURCE_DIR "/sessions/demo.session";
+  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  std::string saved;
+  for (int play = 1; play <= 3; ++play) {
+    SCOPED_TRACE(play);
+    // The third play finds the saved file with one digit changed.
+    if (play == 3) {
+      std::string other = saved;
+      other[other.find("40 110 240")] = '5';
+      std::ofstream(table, std::ios::binary) << other;
+    }
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    ASSERT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_DONE) << error;
+    EXPECT_NE(report.find("  frame 54: saved " + table + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("  " + table + ": 212 lines, saved in this run\n"), std::string::npos) << report;
+    if (play == 1) saved = FileText(table);
+    EXPECT_EQ(FileText(table), saved);
+  }
+}
+
+// The run's file events as the window shows them: each load and save with
+// its frame, the loader's own message when it refuses, and NOT_SAVED when
+// the set-up call came and the file stayed as it was.
+TEST_F(SessionRun, FileEventsSayWhatTheLoaderAndTheSaveDid) {
+  using Kind = sim::HostRun::FileEvent::Kind;
+  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  struct Case {
+    const char* name;
+    const char* file;  // DATA\timecyc.dat before the run; null for none
+    enum { NONE, READ_ONLY, HELD_OPEN } hold;
+    bool save;  // the save script, else the load script
+    Kind kind;
+    int frame;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"no file to load", nullptr, Case::NONE, false, Kind::LOAD_REFUSED, 8,
+       "DATA\\timecyc.dat: cannot open the file (No such file or directory)"},
+      {"a file the loader refuses", "// a header\n1 2 3\n", Case::NONE, false, Kind::LOAD_REFUSED, 8,
+       "DATA\\timecyc.dat:2: 3 values, 40 expected"},
+      {"a save", nullptr, Case::NONE, true, Kind::SAVED, 6, "saved " + table},
+      {"a read-only file", "a\n", Case::READ_ONLY, true, Kind::NOT_SAVED, 6,
+       "NOT SAVED: " + table + " is as it was (the file is read-only)"},
+      {"a file held open by another program", "a\n", Case::HELD_OPEN, true, Kind::NOT_SAVED, 6,
+       "NOT SAVED: " + table + " is as it was"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(options.outFolder);
+    std::filesystem::create_directories(options.outFolder + "\\DATA");
+    if (c.file) std::ofstream(table, std::ios::binary) << c.file;
+    if (c.hold == Case::READ_ONLY) SetFileAttributesA(table.c_str(), FILE_ATTRIBUTE_READONLY);
+    // Open for reading, with no share of deletion: the save's rename over it is refused.
+    HANDLE held = c.hold == Case::HELD_OPEN ? CreateFileA(table.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                            : INVALID_HANDLE_VALUE;
+    std::string report;
+    {
+      sim::HostRun run(options);
+      ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+      sim::Session session;
+      std::string error;
+      ASSERT_TRUE(sim::ParseSession(
+          "s", c.save ? FileText(SUNDIAL_TEST_DATA "/save.session") : std::string(LOAD_PAGE_SCRIPT), session, error));
+      sim::SessionOutcome outcome;
+      ASSERT_TRUE(sim::RunSession(run, session, outcome, error, false)) << error;
+      ASSERT_EQ(run.FileEvents().size(), 1u);
+      const sim::HostRun::FileEvent& e = run.FileEvents()[0];
+      EXPECT_EQ(e.kind, c.kind);
+      EXPECT_EQ(e.frame, c.frame);
+      EXPECT_EQ(e.text, c.text);
+      report = run.Report("heading", "");
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    SetFileAttributesA(table.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (c.kind == Kind::NOT_SAVED) {
+      EXPECT_NE(report.find("  frame 6: " + c.text + "\n"), std::string::npos) << report;
+      EXPECT_EQ(FileText(table), c.file);
+      EXPECT_FALSE(Exists(table + ".new")) << "a temporary file was left";
+      EXPECT_EQ(report.find("saved in this run"), std::string::npos) << report;
+    }
+  }
+}
+
+// Leaving with edits not saved: the values that differ from what the last
+// load or save wrote, counted in the run and named in its report.
+TEST_F(SessionRun, ReportCountsTheValuesLeftUnsaved) {
+  sim::Session demo;
+  std::string error;
+  ASSERT_TRUE(sim::ParseSession("demo", FileText(SUNDIAL_SOURCE_DIR "/sessions/demo.session"), demo, error));
+  // Up to the raised blue (frame 37), and the rest, which saves at frame 54.
+  sim::Session raise = demo, rest = demo;
+  const auto raised = std::find_if(demo.commands.begin(), demo.commands.end(), [](const sim::SessionCommand& c) {
+    return c.op == sim::SessionOp::SNAPSHOT && c.file == "03-sky-top-raised.png";
+  });
+  ASSERT_NE(raised, demo.commands.end());
+  raise.commands.assign(demo.commands.begin(), raised);
+  rest.commands.assign(raised, demo.commands.end());
+
+  sim::SessionOutcome outcome;
+  std::string unsaved, saved;
+  {
+    sim::HostRun run(options);
+    ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+    EXPECT_EQ(run.UnsavedValues(), 0);
+    ASSERT_TRUE(sim::RunSession(run, raise, outcome, error, false)) << error;
+    EXPECT_EQ(run.UnsavedValues(), 1);  // the sky top's blue at noon, sunny
+    unsaved = run.Report("heading", "");
+  }
+  EXPECT_NE(unsaved.find("  1 value not saved: it differs from the table the run started with\n"), std::string::npos)
+      << unsaved;
+  {
+    sim::HostRun run(options);
+    ASSERT_TRUE(sim::RunSession(run, raise, outcome, error, false)) << error;
+    ASSERT_TRUE(sim::RunSession(run, rest, outcome, error, false)) << error;
+    EXPECT_EQ(run.UnsavedValues(), 0);
+    saved = run.Report("heading", "");
+  }
+  EXPECT_EQ(saved.find("not saved"), std::string::npos) << saved;
+}
+
 // The summary reads what the host was asked to draw, not the module's look:
 // the same overlay in other colours, its current row anywhere in the list,
 // reads the same.
@@ -796,7 +958,7 @@ TEST_F(HostRunScope, ModuleThatCannotLoadSaysWhyAndWritesNothing) {
   std::ofstream(folder + "frames.session", std::ios::binary) << "frames 1\n";
   struct Case {
     std::string module;
-    const char* reason;  // after "cannot load the module PATH: "
+    const char* reason;  // after "cannot load the module FILE: "
   };
   const Case cases[] = {
       {folder + "none.asi", "not found (error 126)"},
@@ -813,10 +975,8 @@ TEST_F(HostRunScope, ModuleThatCannotLoadSaysWhyAndWritesNothing) {
     sim::SessionOutcome outcome;
     std::string report, error;
     EXPECT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_FAILED);
-    const std::string path = c.module.find('\\') == std::string::npos && c.module.find('/') == std::string::npos
-                                 ? sim::ModuleFolder() + c.module
-                                 : std::filesystem::absolute(c.module).string();
-    EXPECT_EQ(error, "cannot load the module " + path + ": " + c.reason);
+    // Named as given, a bare name too, never as the full path the system was given.
+    EXPECT_EQ(error, "cannot load the module " + c.module + ": " + c.reason);
     EXPECT_EQ(report, "");
     EXPECT_EQ(sim::FrameNumber(), 0);
     EXPECT_EQ(sim::LoadedModule(), nullptr);

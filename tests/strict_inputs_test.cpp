@@ -64,7 +64,7 @@ TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
       {{"--poster", "p.png", "--window"}, "--script, --window and --poster cannot be used together"},
       {{"--poster", "p.png", "--out", "x"}, "--out needs --script or --window"},
       {{"--poster", "p.png", "--build", "2"}, "--build does not go with --poster"},
-      {{"--poster", ""}, "--poster takes a file name, not \"\""},
+      {{"--poster", ""}, "--poster takes a file name ending in .png, not \"\""},
       {{"--window", "--window"}, "--window is given twice"},
       // Names Windows opens as its devices, with a path or an extension, in any case.
       {{"--script", "com1.session"}, "com1.session: names a Windows device, not a file"},
@@ -188,6 +188,27 @@ TEST_F(ScriptNumbers, EachEndOfARangePlaysAndOneBeyondIsRefusedBeforeAnyFrame) {
     EXPECT_EQ(outcome.snapshots[0].hour, c.hour);
     EXPECT_EQ(outcome.snapshots[0].weather, c.weather);
     EXPECT_TRUE(std::filesystem::exists(options.outFolder + "\\edge.png"));
+  }
+}
+
+// A script of the most a script may hold is read; a byte more is refused,
+// naming the limit.
+TEST_F(ScriptNumbers, AScriptOfTheLimitIsReadAndOneByteMoreIsRefused) {
+  const std::string path = scratch.prefix() + "long.session";
+  const std::string line = "frames 1\n";
+  std::string text;
+  while (text.size() + line.size() <= sim::MAX_SCRIPT_BYTES) text += line;
+  text.append(sim::MAX_SCRIPT_BYTES - text.size(), '\n');
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over ? "a byte over" : "the limit");
+    std::ofstream(path, std::ios::binary) << text << (over ? "\n" : "");
+    sim::Session session;
+    std::string error;
+    EXPECT_EQ(sim::ReadSession(path, session, error), !over) << error;
+    EXPECT_EQ(error, over ? path + ": longer than 1048576 bytes, the most a session script may hold" : "");
+    if (!over) {
+      EXPECT_EQ(session.commands.size(), sim::MAX_SCRIPT_BYTES / line.size());
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // before then with FILE:line: reason, and a save of what it read gives the
 // same file back.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <climits>
 #include <cmath>
@@ -296,6 +297,141 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
     EXPECT_EQ(sim::LoadedModule(), nullptr);
     EXPECT_FALSE(fs::exists(options.outFolder)) << "something was written";
   }
+}
+
+// The editor on, three pages back to "LOAD FILE" and the action (frame 8),
+// then one page on to "SAVE FILE" and the action (frame 11).
+constexpr const char* LOAD_THEN_SAVE =
+    "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
+    "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press page-back\nframes 2\n"
+    "key press action\nframes 1\nkey press page-forward\nframes 2\nkey press action\nframes 1\n";
+
+// The first value of sunny noon's row, as a modder edits it.
+std::string WithNoonAmbientRed(std::string text, int value) {
+  const size_t row = text.find('\n', text.find("// Midday")) + 1;
+  const size_t end = text.find_first_of(" \t", row);
+  return text.replace(row, end - row, std::to_string(value));
+}
+
+void RunScript(sim::HostRun& run, const std::string& text) {
+  sim::Session session;
+  sim::SessionOutcome outcome;
+  std::string error;
+  ASSERT_TRUE(sim::ParseSession("script", text, session, error)) << error;
+  ASSERT_TRUE(sim::RunSession(run, session, outcome, error, false)) << error;
+}
+
+// The window stands in a game folder whose own DATA\timecyc.dat it was given:
+// LOAD FILE rereads the modder's edit, and the save, its backup and its
+// temporary file go beside it, as in the game. Nothing goes to --out.
+TEST_F(TableOption, AGameFoldersTableIsWorkedOnInPlace) {
+  using Kind = sim::HostRun::FileEvent::Kind;
+  for (const char* name : {"game/DATA/timecyc.dat", "other game/data/TimeCyc.DAT"}) {
+    SCOPED_TRACE(name);
+    const std::string table = folder + name;
+    fs::create_directories(fs::path(table).parent_path());
+    const std::string original = FileText(SUNDIAL_TEST_DATA "/timecyc_small.dat");
+    std::ofstream(table, std::ios::binary) << original;
+    sim::SessionOptions options = Options("out", table);
+    options.worksOnTable = true;
+    std::string report, edited;
+    {
+      sim::HostRun run(options);
+      ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+      EXPECT_EQ(run.WorkingTable(), table);
+      EXPECT_FALSE(run.WorksOnCopy());
+      EXPECT_EQ(run.WorkingTableLine(),
+                "working on " + table + " in its game folder: LOAD FILE rereads it, SAVE FILE writes it");
+      run.RunShownFrames(1);
+      edited = WithNoonAmbientRed(original, 77);
+      std::ofstream(table, std::ios::binary) << edited;
+      RunScript(run, LOAD_THEN_SAVE);
+      EXPECT_EQ(sim::TimecycleValue(sim::col::AMB_R, 12, 0), 77);
+      std::vector<std::pair<Kind, int>> events;
+      for (const sim::HostRun::FileEvent& e : run.FileEvents()) events.push_back({e.kind, e.frame});
+      EXPECT_EQ(events,
+                (std::vector<std::pair<Kind, int>>{{Kind::CHANGED_OUTSIDE, 1}, {Kind::LOADED, 9}, {Kind::SAVED, 12}}));
+      report = run.Report("heading", "");
+    }
+    const std::string data = fs::path(table).parent_path().string() + "\\";
+    EXPECT_EQ(FileText(data + "timecyc.dat.bak"), edited) << "the backup is not the file as the modder left it";
+    // The table is in the writer's own format: the save gives its bytes back.
+    EXPECT_TRUE(FileText(table) == edited) << "the save lost the modder's value";
+    EXPECT_FALSE(fs::exists(data + "timecyc.dat.new"));
+    EXPECT_FALSE(fs::exists(options.outFolder)) << "the run wrote its output folder";
+    EXPECT_NE(report.find("started from the table " + table + ", worked on in its game folder\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("  frame 12: saved " + table + "\n"), std::string::npos) << report;
+  }
+}
+
+// Any other table, or a game folder's with --out given, is copied into the
+// output folder's DATA: the run loads and saves the copy and never writes
+// the table. A script only reads it, and saves into the output folder.
+TEST_F(TableOption, AnyOtherTableIsCopiedAndNeverWritten) {
+  struct Case {
+    const char* name;
+    const char* table;
+    bool worksOnTable;  // the window
+    bool outGiven;
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"a file of another name", "mine.dat", true, false, false},
+      {"a read-only file of another name", "mine-ro.dat", true, false, true},
+      {"a game folder's table with --out given", "game/DATA/timecyc.dat", true, true, false},
+      {"a game folder's table in a script", "script-game/DATA/timecyc.dat", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string table = folder + c.table;
+    fs::create_directories(fs::path(table).parent_path());
+    const std::string original = FileText(SUNDIAL_TEST_DATA "/timecyc_small.dat");
+    std::ofstream(table, std::ios::binary) << original;
+    if (c.readOnly) SetFileAttributesA(table.c_str(), FILE_ATTRIBUTE_READONLY);
+    sim::SessionOptions options = Options(std::string("out-") + std::to_string(&c - cases), table);
+    options.worksOnTable = c.worksOnTable;
+    options.outGiven = c.outGiven;
+    const std::string copy = options.outFolder + "/DATA/timecyc.dat";
+    std::string report;
+    {
+      sim::HostRun run(options);
+      ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+      EXPECT_EQ(run.WorkingTable(), copy);
+      EXPECT_EQ(run.WorksOnCopy(), c.worksOnTable);
+      EXPECT_EQ(FileText(copy), c.worksOnTable ? original : "");
+      if (c.worksOnTable) {
+        EXPECT_EQ(run.WorkingTableLine(), "working on a copy of " + table + ": " + copy +
+                                              " (LOAD FILE reads the copy, SAVE FILE writes it; " + table +
+                                              " is not written)");
+      }
+      // A modder's edit of the copy is what LOAD FILE reads.
+      if (c.worksOnTable) std::ofstream(copy, std::ios::binary) << WithNoonAmbientRed(original, 66);
+      RunScript(run, LOAD_THEN_SAVE);
+      EXPECT_EQ(run.FileEvents().back().kind, sim::HostRun::FileEvent::Kind::SAVED);
+      EXPECT_EQ(sim::TimecycleValue(sim::col::AMB_R, 12, 0), c.worksOnTable ? 66 : 0);
+      report = run.Report("heading", "");
+    }
+    SetFileAttributesA(table.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(FileText(table) == original) << "the table was written";
+    EXPECT_FALSE(fs::exists(table + ".bak"));
+    EXPECT_NE(FileText(copy), "");
+    EXPECT_EQ(report.find("worked on as a copy") != std::string::npos, c.worksOnTable) << report;
+  }
+
+  // A copy left unsaved is listed as the copy, not as a file written from outside.
+  sim::SessionOptions options = Options("unsaved", folder + "mine.dat");
+  options.worksOnTable = true;
+  std::string report;
+  {
+    sim::HostRun run(options);
+    run.RunShownFrames(3);
+    report = run.Report("heading", "");
+  }
+  EXPECT_NE(
+      report.find("  " + options.outFolder + "/DATA/timecyc.dat: 212 lines, the copy of the table, not saved in it\n"),
+      std::string::npos)
+      << report;
 }
 
 TEST_F(TableOption, OddButReadableTablesLoadAsTheirRowsSay) {

@@ -9,7 +9,8 @@ namespace {
 
 uint32_t Key(const DrawColour& c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
 
-// The texts a viewer sees: each text but a shadow printed just before it.
+// The texts a viewer sees, in print order: each text but a shadow printed
+// just before it.
 std::vector<const DrawnText*> Visible(const std::vector<DrawnText>& texts) {
   std::vector<const DrawnText*> seen;
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -19,28 +20,32 @@ std::vector<const DrawnText*> Visible(const std::vector<DrawnText>& texts) {
   return seen;
 }
 
+// The seen texts cut where the alignment in force changes.
+std::vector<std::vector<const DrawnText*>> Runs(const std::vector<const DrawnText*>& seen) {
+  std::vector<std::vector<const DrawnText*>> runs;
+  for (const DrawnText* t : seen) {
+    if (runs.empty() || runs.back().back()->align != t->align) runs.emplace_back();
+    runs.back().push_back(t);
+  }
+  return runs;
+}
+
 }  // namespace
 
 SnapshotSummary SummariseDrawing(const FrameDrawing& drawing) {
   SnapshotSummary s;
   s.overlayDrawn = !drawing.texts.empty() || !drawing.rects.empty();
-  const std::vector<const DrawnText*> seen = Visible(drawing.texts);
-  std::map<float, std::vector<const DrawnText*>> columns;
-  for (const DrawnText* t : seen) columns[t->x].push_back(t);
-
   bool statusFound = false;
-  for (const DrawnText* t : seen) {
-    if (columns[t->x].size() > 1 || statusFound) continue;
-    s.status = t->text;
-    statusFound = true;
-  }
-  for (const auto& column : columns) {
-    const std::vector<const DrawnText*>& rows = column.second;
-    if (rows.size() < 3) continue;  // two rows cannot tell which of them stands out
+  for (const std::vector<const DrawnText*>& run : Runs(Visible(drawing.texts))) {
+    if (run.size() == 1 && !statusFound) {
+      s.status = run[0]->text;
+      statusFound = true;
+    }
+    if (run.size() < 3) continue;  // two rows cannot tell which of them stands out
     std::map<uint32_t, int> colours;
-    for (const DrawnText* t : rows) ++colours[Key(t->colour)];
+    for (const DrawnText* t : run) ++colours[Key(t->colour)];
     if (colours.size() != 2) continue;
-    for (const DrawnText* t : rows) {
+    for (const DrawnText* t : run) {
       if (colours[Key(t->colour)] == 1) s.page = t->text;
     }
   }

@@ -1,6 +1,7 @@
-// What a frame's drawing shows, read as a viewer reads the screen, from what
-// the host's text and rectangle routines were asked to draw: the words, their
-// places and colours. It knows no colour or place of the module's own.
+// What a frame's drawing shows, read from what the host's text and rectangle
+// routines recorded: the words, their colours, the alignment each was printed
+// under and the order of the prints. It knows no colour or place of the
+// module's own, and reads nothing from where on the screen a text stands.
 #pragma once
 
 #include <string>
@@ -21,10 +22,11 @@ struct SnapshotSummary {
 };
 
 // A text printed again at once with the same words is the shadow under it,
-// and is not read. A list is a column of texts that start at one x; its
-// current row is the one row in a colour that no other row has, the others
-// sharing one. The status is the first text that stands in no column. The
-// preview is the last rectangle that is not clear.
+// and is not read. The texts left fall into runs, each printed under one
+// alignment. A list is a run of three texts or more; its current row is the
+// one row in a colour that no other row has, the others sharing one. The
+// status is the text of the first run of one text. The preview is the last
+// rectangle that is not clear.
 SnapshotSummary SummariseDrawing(const FrameDrawing& drawing);
 
 }  // namespace sim

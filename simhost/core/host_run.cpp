@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "module.h"
 #include "text_routines.h"
 #include "timecycle_host.h"
+#include "wide_text.h"
 
 namespace sim {
 
@@ -44,12 +44,23 @@ bool GameFolderOf(const std::string& table, std::string& folder) {
 }
 
 bool FileLines(const std::string& path, int& lines) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(std::filesystem::path(WideFromUtf8(path)), std::ios::binary);
   if (!file) return false;
   lines = 0;
   std::string line;
   while (std::getline(file, line)) ++lines;
   return true;
+}
+
+// Why a folder could not be made: a file standing where the path needs a
+// folder, else the system's reason.
+std::string WhyNoFolder(const std::string& folder, const std::error_code& code) {
+  for (std::filesystem::path p(WideFromUtf8(folder)); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
+    std::error_code ignored;
+    if (std::filesystem::exists(p, ignored) && !std::filesystem::is_directory(p, ignored))
+      return Utf8FromWide(p.wstring()) + " is a file";
+  }
+  return code.message();
 }
 
 }  // namespace
@@ -95,20 +106,19 @@ int HostRun::EnterFolder(std::string& error) {
   watches_ = true;
 
   std::error_code made;
-  std::filesystem::create_directories(out_ + "DATA", made);
+  std::filesystem::create_directories(WideFromUtf8(out_ + "DATA"), made);
   if (made) {
-    error = "cannot make the folder " + out_ + "DATA";
+    error = "cannot make the folder " + out_ + "DATA: " + WhyNoFolder(out_ + "DATA", made);
     return RUN_FAILED;
   }
   const std::string working = out_ + "DATA/timecyc.dat";
-  table_ = StateOf(working);
   backup_ = StateOf(working + ".bak");
   std::error_code same;
   if (options_.worksOnTable && !options_.table.empty() && !inGameFolder_ &&
-      !std::filesystem::equivalent(options_.table, working, same)) {
+      !std::filesystem::equivalent(WideFromUtf8(options_.table), WideFromUtf8(working), same)) {
     // The copy is the run's own to save over, whatever the original's attributes.
-    if (!CopyFileA(options_.table.c_str(), working.c_str(), FALSE) ||
-        !SetFileAttributesA(working.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+    if (!CopyFileW(WideFromUtf8(options_.table).c_str(), WideFromUtf8(working).c_str(), FALSE) ||
+        !SetFileAttributesW(WideFromUtf8(working).c_str(), FILE_ATTRIBUTE_NORMAL)) {
       error = "cannot copy the table " + options_.table + " to " + working + " (error " +
               std::to_string(GetLastError()) + ")";
       return RUN_FAILED;
@@ -116,32 +126,43 @@ int HostRun::EnterFolder(std::string& error) {
     worksOnCopy_ = true;
   }
   known_ = StateOf(working);
-  char previous[MAX_PATH];
-  const DWORD length = GetCurrentDirectoryA(MAX_PATH, previous);
+  wchar_t previous[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, previous);
   if (length == 0 || length >= MAX_PATH) {
     error = "cannot read the current folder (error " + std::to_string(GetLastError()) + ")";
     return RUN_FAILED;
   }
-  // The host opens its data files relative to its current folder.
-  if (!SetCurrentDirectoryA(out_.c_str())) {
-    error = "cannot make " + out_ + " the current folder (error " + std::to_string(GetLastError()) + ")";
+  // The host opens its data files relative to its current folder, with
+  // paths of MAX_PATH characters at most: a longer folder would lose its saves.
+  DWORD code = SetCurrentDirectoryW(WideFromUtf8(out_).c_str()) ? 0 : GetLastError();
+  wchar_t now[MAX_PATH];
+  if (!code && GetCurrentDirectoryW(MAX_PATH, now) >= MAX_PATH - 1) {
+    SetCurrentDirectoryW(previous);
+    code = ERROR_FILENAME_EXCED_RANGE;
+  }
+  if (code) {
+    error = "cannot make " + out_ + " the current folder (error " + std::to_string(code) + ")";
     return RUN_FAILED;
   }
-  previousFolder_ = previous;
+  previousFolder_ = Utf8FromWide(previous);
   return RUN_DONE;
 }
 
 void HostRun::Stop() {
   // The folder the run started in stood a moment ago; should it be gone, the
   // run's report still names its files by the paths it was given.
-  if (!previousFolder_.empty()) SetCurrentDirectoryA(previousFolder_.c_str());
+  if (!previousFolder_.empty()) SetCurrentDirectoryW(WideFromUtf8(previousFolder_).c_str());
   previousFolder_.clear();
   if (moduleLoaded_) UnloadModule();
   moduleLoaded_ = false;
 }
 
 void HostRun::RunShownFrames(int count) {
-  LookForOutsideChange();
+  // A modder edits the file while the window runs; a script's frames run in
+  // moments, and a look before each of its commands would cost it dearly
+  // (a missing file takes Wine a search of the folder). Its report still
+  // looks once at the end.
+  if (options_.worksOnTable) LookForOutsideChange();
   for (int i = 0; i < count; ++i) {
     const size_t calls = CallLog().size(), loads = TimecycleLoadHistory().size();
     RunFrame();
@@ -175,11 +196,11 @@ std::string HostRun::WorkingFile() const {
 std::string HostRun::WorkingTable() const { return inGameFolder_ ? options_.table : out_ + "DATA/timecyc.dat"; }
 
 std::string HostRun::WorkingTableLine() const {
-  if (worksOnCopy_)
-    return "working on a copy of " + options_.table + ": " + WorkingTable() +
-           " (LOAD FILE reads the copy, SAVE FILE "
-           "writes it; " +
-           options_.table + " is not written)";
+  if (worksOnCopy_) {
+    const std::string& table = options_.table;
+    return "working on a copy of " + table + ": " + WorkingTable() +
+           " (LOAD FILE reads the copy, SAVE FILE writes it; " + table + " is not written)";
+  }
   if (inGameFolder_)
     return "working on " + WorkingTable() + " in its game folder: LOAD FILE rereads it, SAVE FILE writes it";
   return "working on " + WorkingTable() + ": LOAD FILE reads it, SAVE FILE writes it" +
@@ -249,7 +270,7 @@ std::string HostRun::Report(const std::string& heading, const std::string& detai
 HostRun::FileState HostRun::StateOf(const std::string& path) {
   FileState f;
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return f;
+  if (!GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data)) return f;
   f.exists = true;
   f.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   f.size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -274,7 +295,8 @@ std::string HostRun::Outputs() const {
     r << "\n";
   }
   int saves = 0;
-  bool outsideSinceSave = false;
+  bool written = false;           // a load or a save put the table and the file alike
+  bool outsideSinceSave = false;  // since the start, or the last save
   for (const FileEvent& e : events_) {
     switch (e.kind) {
       case FileEvent::Kind::LOADED:
@@ -293,17 +315,18 @@ std::string HostRun::Outputs() const {
         break;
     }
     if (e.kind == FileEvent::Kind::SAVED) ++saves;
+    written |= e.kind == FileEvent::Kind::SAVED || e.kind == FileEvent::Kind::LOADED;
     outsideSinceSave =
         e.kind == FileEvent::Kind::CHANGED_OUTSIDE || (outsideSinceSave && e.kind != FileEvent::Kind::SAVED);
   }
   // The file is listed as this run left it: saved only when a save was seen.
-  const std::string table = out_ + "DATA/timecyc.dat", backup = table + ".bak";
+  const std::string table = WorkingTable(), backup = table + ".bak";
   int lines = 0;
   if (FileLines(table, lines)) {
     r << "  " << table << ": " << Counted(lines, "line");
     if (saves > 0)
       r << (outsideSinceSave ? ", changed outside the run after its last save\n" : ", saved in this run\n");
-    else if (outsideSinceSave || !table_.exists)
+    else if (outsideSinceSave)
       r << ", changed outside the run and not saved in it\n";
     else if (worksOnCopy_)
       r << ", the copy of the table, not saved in it\n";
@@ -320,12 +343,8 @@ std::string HostRun::Outputs() const {
   else if (saves > 0)
     r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
   if (unsaved_ > 0)
-    r << "  " << Counted(unsaved_, "value") << " not saved: "
-      << (saves + std::count_if(events_.begin(), events_.end(),
-                                [](const FileEvent& e) { return e.kind == FileEvent::Kind::LOADED; }) >
-                  0
-              ? "they differ from what the last load or save wrote\n"
-              : "they differ from the table the run started with\n");
+    r << "  " << Counted(unsaved_, "value") << " not saved: " << (unsaved_ == 1 ? "it differs" : "they differ")
+      << (written ? " from what the last load or save wrote\n" : " from the table the run started with\n");
   return r.str();
 }
 

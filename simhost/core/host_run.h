@@ -88,10 +88,11 @@ class HostRun {
       LOAD_REFUSED,     // it refused it; the table stays as it was
       SAVED,            // the set-up call came and a new file stood in place after the frame
       NOT_SAVED,        // the set-up call came and the file was left as it was
-      CHANGED_OUTSIDE,  // the file changed between frames: another program wrote it
+      CHANGED_OUTSIDE,  // another program wrote the file while no frame ran (looked for before each
+                        // frame of a run that works on its table, and when the run ends)
     };
     Kind kind;
-    int frame;         // the frame it happened in (for CHANGED_OUTSIDE: seen before), counting from 1
+    int frame;         // the frame it happened in, counting from 1; for CHANGED_OUTSIDE the last frame run before
     std::string text;  // one line for a person: the loader's message for LOAD_REFUSED
   };
   const std::vector<FileEvent>& FileEvents() const { return events_; }  // in order since the run started
@@ -147,8 +148,8 @@ class HostRun {
   // The frame last run as a picture shows it.
   int width_ = DEFAULT_SCREEN_WIDTH, height_ = DEFAULT_SCREEN_HEIGHT;
   Scene scene_;
-  // DATA/timecyc.dat and its backup as they stood before the run.
-  FileState table_, backup_;
+  // DATA/timecyc.dat's backup as it stood before the run.
+  FileState backup_;
   bool watches_ = false;       // the run stands in a folder of its own, whose DATA\timecyc.dat it watches
   bool inGameFolder_ = false;  // the run stands in the game folder of its table
   bool worksOnCopy_ = false;

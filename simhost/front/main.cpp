@@ -1,7 +1,6 @@
 // The simulated host's run driver: loads the plug-in into a host that
 // presents a given build and either shows what loading changed, plays a
 // session script, or shows the host live in a window.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,22 +9,25 @@
 #include "options.h"
 #include "poster.h"
 #include "session.h"
+#include "terminal_output.h"
 #include "window.h"
 
+// The arguments come in UTF-8 (the stub reads the wide command line).
 extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
+  sim::PrepareTerminalOutput();
   sim::DriverOptions options;
   std::string report, error;
   if (!sim::ParseDriverOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::fprintf(stderr, "simhost: %s\n", error.c_str());
+    sim::PrintError("simhost: " + error + "\n");
     return sim::RUN_REFUSED;
   }
   int rc = sim::RUN_DONE;
   switch (options.mode) {
     case sim::DriverMode::HELP:
-      std::fputs(sim::UsageText().c_str(), stdout);
+      sim::PrintOut(sim::UsageText());
       return sim::RUN_DONE;
     case sim::DriverMode::VERSION:
-      std::printf("simhost (Sundial) %s\n", SUNDIAL_VERSION);
+      sim::PrintOut(std::string("simhost (Sundial) ") + SUNDIAL_VERSION + "\n");
       return sim::RUN_DONE;
     case sim::DriverMode::LIST_CHANGES:
       rc = sim::ListLoadChanges(options.run.build, options.run.module, report, error);
@@ -42,7 +44,7 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;
   }
-  std::fputs(report.c_str(), stdout);
-  if (rc != sim::RUN_DONE) std::fprintf(stderr, "simhost: %s\n", error.c_str());
+  sim::PrintOut(report);
+  if (rc != sim::RUN_DONE) sim::PrintError("simhost: " + error + "\n");
   return rc;
 }

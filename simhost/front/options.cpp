@@ -8,6 +8,7 @@
 #include "host_run.h"
 #include "module.h"
 #include "strict_number.h"
+#include "wide_text.h"
 #include "window_input.h"
 
 namespace sim {
@@ -29,11 +30,12 @@ const Option OPTIONS[] = {
      "the plug-in to load: a path, or a file name beside the\n"
      "                       simulated host (default sundial.asi)"},
     {"--script", "FILE", "a file name",
-     "play a session script (below)"},
+     "play a session script (below); - or /dev/stdin reads one\n"
+     "                       piped in"},
     {"--window", "", "",
      "show the host live in a window, 30 frames a second, driven\n"
      "                       by the keyboard (README: \"Try it by hand\")"},
-    {"--poster", "FILE", "a file name",
+    {"--poster", "FILE", "a file name ending in .png",
      "write a PNG poster of the time-cycle table (24 hours x 4\n"
      "                       weathers, a sketch of each) and nothing else"},
     {"--out", "FOLDER", "a folder name",
@@ -41,13 +43,13 @@ const Option OPTIONS[] = {
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
     {"--table", "FILE", "a file name",
      "with --script, --window or --poster: a timecyc.dat the host's loader\n"
-     "                       reads before the first frame; a script never writes it. The window\n"
+     "                       reads before the first frame; a script saves into --out. The window\n"
      "                       works on a game folder's own DATA\\timecyc.dat in place (without\n"
      "                       --out), on any other as a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096",
      "the host screen size in pixels for the whole run (default\n"
      "                       640 448); a script's screen lines are then not followed"},
-    {"--test-picture", "FILE", "a file name",
+    {"--test-picture", "FILE", "a file name ending in .png",
      "with --window, for tests: write the renderer's picture of the\n"
      "                       frame shown to FILE (PNG) whenever it changes"},
     {"--version", "", "", "print the version and stop"},
@@ -82,6 +84,22 @@ bool FileName(const Option& o, const std::string& value, std::string& out, std::
   return true;
 }
 
+// A PNG file to write, refused now rather than after the run: a name
+// without .png would hold a PNG under another type's name, and a folder
+// cannot be written.
+bool PictureName(const Option& o, const std::string& value, const char* what, std::string& out, std::string& error) {
+  if (!FileName(o, value, out, error)) return false;
+  if (IsFolder(value)) {
+    error = std::string("cannot write ") + what + " " + value + ": it is a folder; name a .png file";
+    return false;
+  }
+  if (value.size() < 5 || _stricmp(value.c_str() + value.size() - 4, ".png") != 0) {
+    error = Refusal(o, value);
+    return false;
+  }
+  return true;
+}
+
 bool Number(const Option& o, const std::string& value, int low, int high, int& out, std::string& error) {
   long long v = 0;
   if (!IsWholeNumber(value, low, high, v)) {
@@ -110,10 +128,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       return false;
     }
     const std::string name = o->name;
-    if (name == "--help" || name == "--version") {
-      options.mode = name == "--help" ? DriverMode::HELP : DriverMode::VERSION;
-      return true;
-    }
+    if (name == "--help" || name == "--version") continue;
     if (name == "--window") {
       options.mode = DriverMode::WINDOW;
       options.run.worksOnTable = true;
@@ -139,7 +154,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       ok = FileName(*o, value, options.run.script, error);
       if (ok) options.mode = DriverMode::SCRIPT;
     } else if (name == "--poster") {
-      ok = FileName(*o, value, options.poster, error);
+      ok = PictureName(*o, value, "the poster", options.poster, error);
       if (ok) options.mode = DriverMode::POSTER;
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
@@ -147,9 +162,16 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     } else if (name == "--table") {
       ok = FileName(*o, value, options.run.table, error);
     } else if (name == "--test-picture") {
-      ok = FileName(*o, value, options.testPicture, error);
+      ok = PictureName(*o, value, "the test picture", options.testPicture, error);
     }
     if (!ok) return false;
+  }
+  // Every option is checked first, so that "--version --bogus" is refused too.
+  for (const char* stop : {"--help", "--version"}) {
+    if (given.count(stop)) {
+      options.mode = std::string(stop) == "--help" ? DriverMode::HELP : DriverMode::VERSION;
+      return true;
+    }
   }
   if (given.count("--script") + given.count("--window") + given.count("--poster") > 1) {
     error = "--script, --window and --poster cannot be used together";
@@ -226,12 +248,15 @@ std::string UsageText() {
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
       "\n"
-      "Without --script or --window, lists the host bytes that loading the plug-in\n"
-      "changed.\n"
+      "Without --script or --window, lists what loading the plug-in did: the host\n"
+      "bytes it changed, and where the editor's sites lead now.\n"
       "\n" +
       OptionsHelp() +
       "\n"
-      "A session script is plain text, one command a line; \"#\" starts a comment.\n"
+      "A session script is plain text of at most " +
+      std::to_string(MAX_SCRIPT_BYTES) +
+      " bytes, one command a line;\n"
+      "\"#\" starts a comment.\n"
       "The whole script is checked first: a bad line stops the run, naming the\n"
       "line, before any frame runs or any file is written.\n"
       "\n";

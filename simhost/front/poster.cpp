@@ -1,7 +1,5 @@
 #include "poster.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "host_run.h"
 #include "sketch.h"
 #include "timecycle_host.h"
+#include "wide_text.h"
 
 namespace sim {
 
@@ -38,10 +37,9 @@ void Blit(const Picture& from, Picture& to, int x, int y) {
 }
 
 // One line of text on a strip of the poster's background, width wide, with
-// its top left at (left, top) of the poster: centred when x stands in the
-// strip's middle half, starting at x when it stands left of it. The text
-// goes to `texts` as drawn, its point in poster pixels.
-bool Caption(Picture& poster, int left, int top, int width, float x, const std::string& text,
+// its top left at (left, top) of the poster, laid around x of the strip as
+// align says. The text goes to `texts` as drawn, its point in poster pixels.
+bool Caption(Picture& poster, int left, int top, int width, float x, TextAlign align, const std::string& text,
              std::vector<DrawnText>* texts, std::string& error) {
   Picture strip;
   strip.width = width;
@@ -49,7 +47,7 @@ bool Caption(Picture& poster, int left, int top, int width, float x, const std::
   strip.bytes.assign(size_t(width) * CAPTION_HEIGHT * 3, 0);
   Fill(strip, BACKGROUND);
   FrameDrawing d;
-  d.texts.push_back({x, 2, CAPTION_SCALE, CAPTION_SCALE, CAPTION_COLOUR, text});
+  d.texts.push_back({x, 2, CAPTION_SCALE, CAPTION_SCALE, CAPTION_COLOUR, text, align});
   if (!PaintDrawing(d, strip, error)) return false;
   Blit(strip, poster, left, top);
   if (texts) {
@@ -83,22 +81,21 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
       PaintSketch(SceneAt(h, w), cell);
       Blit(cell, poster, at.x, at.y);
       const std::string name = std::string(TIMECYCLE_HOUR_NAMES[h]) + " " + WEATHER_NAMES[w];
-      if (!Caption(poster, at.x, at.y + POSTER_CELL_HEIGHT, POSTER_CELL_WIDTH, POSTER_CELL_WIDTH / 2.0f, name, texts,
-                   error))
+      if (!Caption(poster, at.x, at.y + POSTER_CELL_HEIGHT, POSTER_CELL_WIDTH, POSTER_CELL_WIDTH / 2.0f,
+                   TextAlign::CENTRE, name, texts, error))
         return false;
     }
   }
   const std::string note =
       "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's "
       "picture.";
-  return Caption(poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT, poster.width - 2 * MARGIN, 0, note, texts,
-                 error);
+  return Caption(poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT, poster.width - 2 * MARGIN, 0, TextAlign::LEFT,
+                 note, texts, error);
 }
 
 int WritePoster(const std::string& path, std::string& error) {
   // Opening a folder to write fails as "Permission denied", which hides the fault.
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (IsFolder(path)) {
     error = "cannot write the poster " + path + ": it is a folder; name a .png file";
     return RUN_CANNOT_WRITE;
   }

@@ -1,12 +1,15 @@
 #include "session.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -16,6 +19,7 @@
 #include "render.h"
 #include "strict_number.h"
 #include "timecycle_host.h"
+#include "wide_text.h"
 
 namespace sim {
 
@@ -157,6 +161,8 @@ bool ParseSnapshotName(LineReader& in, std::set<std::string>& used, SessionComma
   });
   if (control || f.find_first_of("/\\:*?\"<>|") != std::string::npos || f[0] == '.')
     return in.Fail("picture name \"" + f + "\" must be a plain file name");
+  // Names are UTF-8: other bytes would name another file than the one shown.
+  if (!IsUtf8(f)) return in.Fail("the picture name is not UTF-8 text");
   const char last = f[f.size() - 5];
   if (last == '.' || last == ' ') return in.Fail("picture name \"" + f + "\" has a dot or space before .png");
   if (IsWindowsDeviceName(f)) return in.Fail("picture name \"" + f + "\" is a device name of Windows");
@@ -341,15 +347,49 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
   return true;
 }
 
-bool ReadSession(const std::string& path, Session& session, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
+namespace {
+
+// Under Wine the file /dev/stdin is opened by the Wine server, whose
+// standard input is not this program's: a piped script would read as empty.
+bool IsStandardInput(const std::string& path) { return path == "-" || path == "/dev/stdin"; }
+
+// The whole script, read to its end, or false once it holds more than
+// MAX_SCRIPT_BYTES: a huge file, or an input that never ends (/dev/zero).
+bool ReadScriptText(const std::string& path, std::string& text, std::string& error) {
+  FILE* file = nullptr;
+  if (IsStandardInput(path)) {
+    file = stdin;
+    _setmode(_fileno(stdin), _O_BINARY);
+  } else {
+    file = OpenFile(path, "rb");
+  }
   if (!file) {
-    error = "cannot read the session script " + path;
+    error = "cannot read the session script " + path + " (" +
+            (IsFolder(path) ? "it is a folder" : std::strerror(errno)) + ")";
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseSession(path, text.str(), session, error);
+  text.clear();
+  char chunk[1 << 16];
+  size_t n = 0;
+  while (text.size() <= MAX_SCRIPT_BYTES && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
+  const bool failed = std::ferror(file);
+  if (file != stdin) std::fclose(file);
+  if (text.size() > MAX_SCRIPT_BYTES) {
+    error = path + ": longer than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes, the most a session script may hold";
+    return false;
+  }
+  if (failed) {
+    error = "cannot read the session script " + path + " (a read failed)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadSession(const std::string& path, Session& session, std::string& error) {
+  std::string text;
+  return ReadScriptText(path, text, error) && ParseSession(path, text, session, error);
 }
 
 int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::string& report, std::string& error) {

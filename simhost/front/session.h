@@ -7,6 +7,7 @@
 // run with nothing written.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,14 @@ struct SessionOptions : HostRunOptions {
   std::string script;
 };
 
-// Reads and checks a script file: false with "cannot read the session
-// script PATH" or "PATH:LINE: reason".
+// The most a script may hold, some 100,000 lines: a larger input, or one
+// that never ends, is refused before anything runs.
+constexpr size_t MAX_SCRIPT_BYTES = 1 << 20;
+
+// Reads and checks a script file (UTF-8 name; "-" or /dev/stdin for the
+// standard input, read to its end): false with "cannot read the session
+// script PATH (reason)", "PATH: longer than N bytes..." or "PATH:LINE:
+// reason".
 bool ReadSession(const std::string& path, Session& session, std::string& error);
 
 // The whole of a scripted run: reads and checks the script, starts the host

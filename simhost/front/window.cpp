@@ -12,6 +12,7 @@
 
 #include "host_run.h"
 #include "render.h"
+#include "terminal_output.h"
 #include "timecycle_host.h"
 #include "wide_text.h"
 #include "window_input.h"
@@ -240,8 +241,8 @@ bool ShowFrame(const HostRun& run, Shown& shown, const std::string& testPicture,
   if (p.bytes != last.bytes || p.width != last.width) {
     // Written aside and moved into place, so a reader never sees half a file.
     const std::string aside = testPicture + ".new";
-    if (!WritePng(p, aside) ||
-        !MoveFileExA(aside.c_str(), testPicture.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!WritePng(p, aside) || !MoveFileExW(WideFromUtf8(aside).c_str(), WideFromUtf8(testPicture).c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       error = "cannot write " + testPicture;
       return false;
     }
@@ -267,7 +268,7 @@ std::string Title(const HostRunOptions& options, bool editorInstalled) {
 void PrintNewTexts(std::set<std::string>& before) {
   std::set<std::string> now;
   for (const DrawnText& t : LastFrameDrawing().texts) {
-    if (now.insert(t.text).second && !before.count(t.text)) std::printf("drawn: %s\n", t.text.c_str());
+    if (now.insert(t.text).second && !before.count(t.text)) PrintOut("drawn: " + t.text + "\n");
   }
   before = std::move(now);
 }
@@ -287,9 +288,8 @@ void UpdateStrip(const HostRun& run, StripStatus& status, bool quitting, double 
   for (size_t i = 0; i < lines.size(); ++i) {
     if (shown.strip[first + i] == lines[i]) continue;
     shown.strip[first + i] = lines[i];
-    if (print) std::printf("strip: %s\n", lines[i].c_str());
+    if (print) PrintOut("strip: " + lines[i] + "\n");
   }
-  std::fflush(stdout);
 }
 
 }  // namespace
@@ -305,15 +305,14 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     error = run.Error();
     return run.Status();
   }
-  std::printf("%s\n", run.WorkingTableLine().c_str());
-  std::fflush(stdout);
+  PrintOut(run.WorkingTableLine() + "\n");
   const bool editorInstalled = EditorHooksInPlace();
   const bool forTests = !testPicture.empty();
   Shown shown;
   shown.strip = StripLines(editorInstalled);
   if (forTests) {
     for (const std::string& line : shown.strip) {
-      if (!line.empty()) std::printf("strip: %s\n", line.c_str());
+      if (!line.empty()) PrintOut("strip: " + line + "\n");
     }
   }
   StripStatus status;
@@ -325,9 +324,10 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     ClientToScreen(shown.window, &origin);
     RECT client{};
     GetClientRect(shown.window, &client);
-    std::printf("window client area at %ld %ld, %ld x %ld, the picture shown at %d x %d\n", origin.x, origin.y,
-                client.right, client.bottom, shown.shownWidth, shown.shownHeight);
-    std::fflush(stdout);
+    char where[128];
+    std::snprintf(where, sizeof where, "window client area at %ld %ld, %ld x %ld, the picture shown at %d x %d\n",
+                  origin.x, origin.y, client.right, client.bottom, shown.shownWidth, shown.shownHeight);
+    PrintOut(where);
   }
 
   // Frames are paced by the clock: each is due a thirtieth of a second
@@ -363,8 +363,8 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
       ok = ShowFrame(run, shown, testPicture, lastWritten, error);
       // For tests, which then know that the picture shows every key sent.
       if (forTests && hadKeys && shown.keys.Empty()) {
-        std::printf("keys: %d pressed, all taken by frame %d\n", shown.keys.Presses(), run.ShownFrames());
-        std::fflush(stdout);
+        PrintOut("keys: " + std::to_string(shown.keys.Presses()) + " pressed, all taken by frame " +
+                 std::to_string(run.ShownFrames()) + "\n");
       }
       due += FRAME_SECONDS;
       if (t > due + 4 * FRAME_SECONDS) due = t + FRAME_SECONDS;

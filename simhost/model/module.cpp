@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../src/testaccess/test_access.h"
+#include "wide_text.h"
 
 namespace sim {
 
@@ -63,13 +64,14 @@ ImportOverrideRegistrar::ImportOverrideRegistrar(const ImportOverride& override)
 AllocationCounts& ModuleAllocations() { return allocations; }
 
 const char* ModuleFolder() {
-  static char folder[MAX_PATH];
-  if (!folder[0]) {
-    GetModuleFileNameA(nullptr, folder, MAX_PATH);
-    char* slash = std::strrchr(folder, '\\');
-    if (slash) slash[1] = '\0';
+  static std::string folder;
+  if (folder.empty()) {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    folder = Utf8FromWide(program);
+    folder.erase(folder.find_last_of('\\') + 1);
   }
-  return folder;
+  return folder.c_str();
 }
 
 namespace {
@@ -77,48 +79,80 @@ namespace {
 // A bare file name is looked for beside the simulated host; a path is
 // taken from the current folder.
 std::string ModulePath(const char* file) {
-  char path[MAX_PATH];
-  if (std::strpbrk(file, "/\\:"))
-    GetFullPathNameA(file, MAX_PATH, path, nullptr);
-  else
-    std::snprintf(path, sizeof path, "%s%s", ModuleFolder(), file);
-  return path;
+  if (!std::strpbrk(file, "/\\:")) return ModuleFolder() + std::string(file);
+  wchar_t path[MAX_PATH];
+  GetFullPathNameW(WideFromUtf8(file).c_str(), MAX_PATH, path, nullptr);
+  return Utf8FromWide(path);
 }
 
 // Copies live under the temporary folder, one folder per process.
 std::string CopyFolder() {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "sundial-module-copies-" + std::to_string(GetCurrentProcessId());
-  CreateDirectoryA(folder.c_str(), nullptr);
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::string folder = Utf8FromWide(temp) + "sundial-module-copies-" + std::to_string(GetCurrentProcessId());
+  CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr);
   return folder + "\\";
 }
 
 std::string loadFailure;
 
+// A file's PE headers, as far as they say what it is.
+struct Headers {
+  bool pe = false;
+  IMAGE_FILE_HEADER file{};
+  WORD magic = 0;
+  bool code = false;         // a code section with bytes in the file
+  bool discardable = false;  // a section with bytes in the file that is not loaded: debug information
+};
+
+Headers ReadHeaders(const std::string& path) {
+  Headers h;
+  IMAGE_DOS_HEADER dos{};
+  DWORD signature = 0;
+  FILE* file = OpenFile(path, "rb");
+  h.pe = file && std::fread(&dos, sizeof dos, 1, file) == 1 && dos.e_magic == IMAGE_DOS_SIGNATURE &&
+         std::fseek(file, dos.e_lfanew, SEEK_SET) == 0 && std::fread(&signature, sizeof signature, 1, file) == 1 &&
+         signature == IMAGE_NT_SIGNATURE && std::fread(&h.file, sizeof h.file, 1, file) == 1 &&
+         std::fread(&h.magic, sizeof h.magic, 1, file) == 1 &&
+         std::fseek(file, long(h.file.SizeOfOptionalHeader) - long(sizeof h.magic), SEEK_CUR) == 0;
+  IMAGE_SECTION_HEADER section{};
+  for (int i = 0; h.pe && i < h.file.NumberOfSections && std::fread(&section, sizeof section, 1, file) == 1; ++i) {
+    h.code |= (section.Characteristics & IMAGE_SCN_CNT_CODE) && section.SizeOfRawData > 0;
+    h.discardable |= (section.Characteristics & IMAGE_SCN_MEM_DISCARDABLE) && section.SizeOfRawData > 0;
+  }
+  if (file) std::fclose(file);
+  return h;
+}
+
+// Why a file cannot be a plug-in, seen in its headers before the system is
+// asked: a program loads as a DLL under Wine and runs nothing of its own,
+// and a symbols file keeps the section list of its module without the code.
+// Empty when it may be one.
+std::string NotAPlugIn(const std::string& path) {
+  const Headers h = ReadHeaders(path);
+  if (!h.pe) return "";
+  if (!(h.file.Characteristics & IMAGE_FILE_DLL)) return "it is a program, not a plug-in";
+  if (!h.code && h.discardable) return "it is a symbols file (debug information without code), not a plug-in";
+  if (!h.code) return "it holds no code, not a plug-in";
+  return "";
+}
+
 // What the file is, read from its headers, for a load the system refused.
 std::string WhyNotLoaded(const std::string& path, DWORD code) {
   const std::string error = " (error " + std::to_string(code) + ")";
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return "not found" + error;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder, not a DLL" + error;
-  IMAGE_DOS_HEADER dos{};
-  IMAGE_NT_HEADERS32 nt{};
-  FILE* file = std::fopen(path.c_str(), "rb");
-  bool headers = file && std::fread(&dos, sizeof dos, 1, file) == 1 && dos.e_magic == IMAGE_DOS_SIGNATURE &&
-                 std::fseek(file, dos.e_lfanew, SEEK_SET) == 0 &&
-                 std::fread(&nt, offsetof(IMAGE_NT_HEADERS32, OptionalHeader.Magic) + 2, 1, file) == 1 &&
-                 nt.Signature == IMAGE_NT_SIGNATURE;
-  if (file) std::fclose(file);
-  if (!headers || !(nt.FileHeader.Characteristics & IMAGE_FILE_DLL)) return "not a DLL" + error;
-  if (nt.FileHeader.Machine != IMAGE_FILE_MACHINE_I386 || nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
+  const Headers h = ReadHeaders(path);
+  if (!h.pe || !(h.file.Characteristics & IMAGE_FILE_DLL)) return "not a DLL" + error;
+  if (h.file.Machine != IMAGE_FILE_MACHINE_I386 || h.magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
     return "not 32-bit" + error;
   if (code == ERROR_DLL_INIT_FAILED) return "its initialisation failed" + error;
   return "the system refused it" + error;
 }
 
 HMODULE LoadWithOverrides(const std::string& path) {
-  HMODULE module = LoadLibraryA(path.c_str());
+  HMODULE module = LoadLibraryW(WideFromUtf8(path).c_str());
   if (!module) return nullptr;
   for (const ImportOverride& o : Overrides()) PatchImport(module, o.dll, o.function, o.replacement);
   return module;
@@ -129,9 +163,15 @@ HMODULE LoadWithOverrides(const std::string& path) {
 HMODULE LoadModule(const char* file) {
   UnloadModule();
   const std::string path = ModulePath(file);
+  // The file is named as given: its full path would read "Z:\..." under Wine.
+  const std::string refusal = NotAPlugIn(path);
+  if (!refusal.empty()) {
+    loadFailure = std::string(file) + ": " + refusal;
+    return nullptr;
+  }
   loaded = LoadWithOverrides(path);
   if (!loaded) {
-    loadFailure = path + ": " + WhyNotLoaded(path, GetLastError());
+    loadFailure = std::string(file) + ": " + WhyNotLoaded(path, GetLastError());
     return nullptr;
   }
   loadFailure.clear();
@@ -145,7 +185,7 @@ HMODULE AddModule(const char* file, const char* copyName) {
   std::string path = ModulePath(file);
   if (copyName) {
     const std::string copy = CopyFolder() + copyName;
-    if (!CopyFileA(path.c_str(), copy.c_str(), FALSE)) return nullptr;
+    if (!CopyFileW(WideFromUtf8(path).c_str(), WideFromUtf8(copy).c_str(), FALSE)) return nullptr;
     copies.push_back(copy);
     path = copy;
   }
@@ -157,8 +197,8 @@ HMODULE AddModule(const char* file, const char* copyName) {
 void UnloadAddedModules() {
   for (auto m = added.rbegin(); m != added.rend(); ++m) FreeLibrary(*m);
   added.clear();
-  for (const std::string& copy : copies) DeleteFileA(copy.c_str());
-  if (!copies.empty()) RemoveDirectoryA(CopyFolder().c_str());
+  for (const std::string& copy : copies) DeleteFileW(WideFromUtf8(copy).c_str());
+  if (!copies.empty()) RemoveDirectoryW(WideFromUtf8(CopyFolder()).c_str());
   copies.clear();
 }
 

@@ -13,12 +13,14 @@ constexpr const char* TEST_ACCESS_MODULE = "sundial_testaccess.dll";
 constexpr const char* PRODUCT_MODULE = "sundial.asi";
 
 // Loads the module from the simulated host's own folder, or from a path
-// when the name has a folder part (its static initialisation and DllMain
-// run against host memory as it stands), then applies the registered
-// import overrides. Returns null if it cannot load.
+// when the name (UTF-8) has a folder part (its static initialisation and
+// DllMain run against host memory as it stands), then applies the
+// registered import overrides. Returns null if it cannot load.
 HMODULE LoadModule(const char* file = TEST_ACCESS_MODULE);
-// Why the last LoadModule failed: "PATH: not found (error 126)", "not a
-// DLL", "not 32-bit" or "its initialisation failed", with the system's code.
+// Why the last LoadModule failed, naming the file as it was given: "FILE:
+// it is a program, not a plug-in", "it is a symbols file...", or the
+// system's refusal with its code: "not found (error 126)", "not a DLL",
+// "not 32-bit" or "its initialisation failed".
 const std::string& ModuleLoadFailure();
 void UnloadModule();
 HMODULE LoadedModule();
@@ -31,6 +33,7 @@ struct ModuleSection {
   uint32_t size;
 };
 std::vector<ModuleSection> LoadedModuleWritableSections();
+// The simulated host's own folder, in UTF-8, ending in a backslash.
 const char* ModuleFolder();
 
 // Further modules beside the one above, as a plug-in loader loads every

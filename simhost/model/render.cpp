@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "wide_text.h"
+
 namespace sim {
 
 namespace {
@@ -80,13 +82,13 @@ float TextWidth(const Font& font, const std::string& text, float scaleX) {
   return width;
 }
 
-TextLayout Layout(const Font& font, const DrawnText& t, int screenWidth) {
+TextLayout Layout(const Font& font, const DrawnText& t) {
   TextLayout l;
   const float unitHeight = static_cast<float>(font.ascent - font.descent);
   l.scaleX = std::max(t.scaleX, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
   l.scaleY = std::max(t.scaleY, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
   l.width = TextWidth(font, t.text, l.scaleX);
-  switch (AlignmentOf(t, screenWidth)) {
+  switch (t.align) {
     case TextAlign::LEFT:
       l.left = t.x;
       break;
@@ -103,7 +105,7 @@ TextLayout Layout(const Font& font, const DrawnText& t, int screenWidth) {
 
 void PaintText(Picture& p, const Font& font, const DrawnText& t) {
   if (t.scaleX <= 0 || t.scaleY <= 0) return;
-  const TextLayout l = Layout(font, t, p.width);
+  const TextLayout l = Layout(font, t);
   const Ink ink = InkOf(p, t.colour);
   std::vector<unsigned char> glyph;
   float pen = l.left;
@@ -169,12 +171,6 @@ DrawColour Picture::At(int x, int y) const {
   return layout == PixelLayout::RGB ? DrawColour{px[0], px[1], px[2], 255} : DrawColour{px[2], px[1], px[0], 255};
 }
 
-TextAlign AlignmentOf(const DrawnText& text, int screenWidth) {
-  if (text.x > 0.75f * screenWidth) return TextAlign::RIGHT;
-  if (text.x >= 0.25f * screenWidth) return TextAlign::CENTRE;
-  return TextAlign::LEFT;
-}
-
 bool RenderFrame(const FrameDrawing& drawing, const Scene& scene, int width, int height, Picture& picture,
                  std::string& error) {
   Font* font = nullptr;
@@ -205,10 +201,10 @@ bool PaintDrawing(const FrameDrawing& drawing, Picture& picture, std::string& er
   return true;
 }
 
-bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::string& error) {
+bool MeasureText(const DrawnText& text, TextBox& box, std::string& error) {
   Font* font = nullptr;
   if (!LoadFont(font, error)) return false;
-  const TextLayout l = Layout(*font, text, screenWidth);
+  const TextLayout l = Layout(*font, text);
   box = TextBox{l.left, text.y, l.left + l.width, text.y + TEXT_LINE_HEIGHT * text.scaleY};
   return true;
 }
@@ -224,17 +220,20 @@ bool WritePng(const Picture& picture, const std::string& path) {
   if (picture.layout != PixelLayout::RGB) return false;
   if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3))
     return false;
-  FILE* file = std::fopen(path.c_str(), "wb");
+  FILE* file = OpenFile(path, "wb");
   if (!file) return false;
   bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   written = std::fclose(file) == 0 && written;
-  if (!written) std::remove(path.c_str());
+  if (!written) _wremove(WideFromUtf8(path).c_str());
   return written;
 }
 
 bool ReadPng(const std::string& path, Picture& picture) {
   int width = 0, height = 0, channels = 0;
-  unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  FILE* file = OpenFile(path, "rb");
+  if (!file) return false;
+  unsigned char* pixels = stbi_load_from_file(file, &width, &height, &channels, 3);
+  std::fclose(file);
   if (!pixels) return false;
   picture.width = width;
   picture.height = height;

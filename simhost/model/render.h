@@ -30,14 +30,6 @@ struct Picture {
 // How high a line of text stands at text scale 1.0, in screen pixels.
 constexpr float TEXT_LINE_HEIGHT = 20.0f;
 
-// The host's text output, as the renderer lays it around the print point:
-// the point is the top of the line; text printed right of three quarters of
-// the screen ends at the point, text in the middle half is centred on it,
-// other text starts at it. (The host's text states choose this; the drawn
-// records do not carry them.)
-enum class TextAlign { LEFT, CENTRE, RIGHT };
-TextAlign AlignmentOf(const DrawnText& text, int screenWidth);
-
 // Paints the frame at the host's screen size, in the picture's layout: the
 // sketch of the scene, then every text in print order (a shadow is the black
 // print before its text), then the rectangles, all alpha-blended. False,
@@ -53,14 +45,14 @@ bool RenderScaledFrame(const FrameDrawing& drawing, const Scene& scene, int scre
                        Picture& picture, std::string& error);
 
 // Paints the texts and then the rectangles of a drawing over the picture as
-// it stands, laid out against the picture's width.
+// it stands, each text laid around its point as its alignment says.
 bool PaintDrawing(const FrameDrawing& drawing, Picture& picture, std::string& error);
 
 // The pixels a text covers once laid out, for tests and summaries.
 struct TextBox {
   float left = 0, top = 0, right = 0, bottom = 0;
 };
-bool MeasureText(const DrawnText& text, int screenWidth, TextBox& box, std::string& error);
+bool MeasureText(const DrawnText& text, TextBox& box, std::string& error);
 
 // Writes the picture (RGB) as a PNG file. False when the file cannot be written
 // whole; a file left half written is removed.

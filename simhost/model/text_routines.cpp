@@ -30,6 +30,7 @@ struct HostRect {
 // The text state the print routine draws with.
 float scaleX = 1, scaleY = 1;
 DrawColour colour{255, 255, 255, 255};
+TextAlign align = TextAlign::LEFT;
 
 FrameDrawing current;
 FrameDrawing last;
@@ -51,13 +52,18 @@ std::string ColourText(const DrawColour& c) {
   return text;
 }
 
-DrawColour ColourAt(const HostRgba* rgba) { return rgba ? DrawColour{rgba->r, rgba->g, rgba->b, rgba->a} : DrawColour{}; }
+DrawColour ColourAt(const HostRgba* rgba) {
+  return rgba ? DrawColour{rgba->r, rgba->g, rgba->b, rgba->a} : DrawColour{};
+}
 
-// The text-state routines whose effect on the host's text output is the
-// host's own matter; the model records that they were called.
+void SIM_CDECL TextStateA() {
+  align = TextAlign::LEFT;
+  LogCall("HostTextStateA");
+}
+
+// The state routines that select nothing a picture shows (text_routines.h).
 #define SIM_TEXT_STATE(letter) \
   void SIM_CDECL TextState##letter() { LogCall("HostTextState" #letter); }
-SIM_TEXT_STATE(A)
 SIM_TEXT_STATE(B)
 SIM_TEXT_STATE(C)
 SIM_TEXT_STATE(D)
@@ -67,7 +73,11 @@ SIM_TEXT_STATE(G)
 SIM_TEXT_STATE(H)
 #undef SIM_TEXT_STATE
 
-void SIM_CDECL TextStateInt(int value) { LogCall("HostTextStateInt", std::to_string(value)); }
+void SIM_CDECL TextStateInt(int value) {
+  constexpr TextAlign ALIGN_OF_VALUE[] = {TextAlign::RIGHT, TextAlign::LEFT, TextAlign::CENTRE};
+  if (value >= 0 && value < 3) align = ALIGN_OF_VALUE[value];
+  LogCall("HostTextStateInt", std::to_string(value));
+}
 void SIM_CDECL TextStateFloat(float value) { LogCall("HostTextStateFloat", FormatFloat(value)); }
 
 void SIM_CDECL TextScale(float x, float y) {
@@ -98,6 +108,7 @@ void SIM_CDECL TextPrint(float x, float y, const uint16_t* text) {
   drawn.scaleY = scaleY;
   drawn.colour = colour;
   drawn.text = Narrow(text);
+  drawn.align = align;
   LogCall("HostTextPrint", FormatFloat(x) + " " + FormatFloat(y) + " " + Quoted(drawn.text));
   current.texts.push_back(drawn);
 }
@@ -119,6 +130,7 @@ void SIM_CDECL DrawRect(const HostRect* rect, const HostRgba* rgba) {
 void Reset() {
   scaleX = scaleY = 1;
   colour = DrawColour{255, 255, 255, 255};
+  align = TextAlign::LEFT;
   current = FrameDrawing{};
   last = FrameDrawing{};
   SetScreenSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);

@@ -17,6 +17,7 @@
 #include "host_addresses.h"
 #include "host_memory.h"
 #include "routines.h"
+#include "wide_text.h"
 
 namespace sim {
 
@@ -92,11 +93,10 @@ constexpr size_t LINE_LIMIT = 2046;
 // The one place the file is opened, in text mode (CR LF reads as LF). The C
 // runtime calls a folder "Permission denied".
 FILE* OpenTable(const std::string& path, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "r");
+  FILE* file = OpenFile(path, "r");
   if (file) return file;
   const int code = errno;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+  if (IsFolder(path))
     error = path + ": a folder, not a time-cycle file";
   else
     error = path + ": cannot open the file (" + std::strerror(code) + ")";

@@ -15,8 +15,11 @@
  * thread has come and gone it even ends the process with exit code 0. */
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #define HOST_RANGE_BEGIN 0x420000u
 #define HOST_RANGE_SIZE 0x600000u
@@ -110,6 +113,22 @@ static LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS *info) {
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// The arguments as UTF-8, read from the wide command line: the C runtime's
+// argv comes through the ANSI code page, which makes "????" of a Cyrillic or
+// CJK file name. Null when the command line cannot be read so.
+static char **Utf8Arguments(int *argc) {
+  LPWSTR *wide = CommandLineToArgvW(GetCommandLineW(), argc);
+  if (!wide) return NULL;
+  char **utf8 = calloc((size_t)*argc + 1, sizeof *utf8);
+  for (int i = 0; utf8 && i < *argc; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, NULL, 0, NULL, NULL);
+    utf8[i] = size > 0 ? malloc((size_t)size) : NULL;
+    if (!utf8[i] || !WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8[i], size, NULL, NULL)) utf8 = NULL;
+  }
+  LocalFree(wide);
+  return utf8;
+}
+
 int main(int argc, char **argv) {
   // Before anything else, so that the DLL's start-up is covered too.
   mainThread = GetCurrentThreadId();
@@ -144,7 +163,9 @@ int main(int argc, char **argv) {
     return 70;
   }
   runningTest = (SimRunningTestFn)(void *)GetProcAddress(model, "SimRunningTest");
-  int rc = simMain(argc, argv);
+  int utf8Count = 0;
+  char **utf8 = Utf8Arguments(&utf8Count);
+  int rc = utf8 ? simMain(utf8Count, utf8) : simMain(argc, argv);
   fflush(stdout);
   return rc;
 }

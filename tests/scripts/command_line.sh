@@ -45,10 +45,18 @@ import struct, sys
 b = bytearray(open(sys.argv[1], "rb").read())
 struct.pack_into("<H", b, struct.unpack_from("<I", b, 0x3c)[0] + 4, 0x8664)
 open(sys.argv[2], "wb").write(b)' "$bin/sundial.asi" "$in/wide.asi"
+# Names in Latin-1, Cyrillic and CJK letters, with spaces and a letter
+# beyond the 16-bit range; a script of 100 MB (sparse: it takes no disk).
+cp "$in/stray.session" "$in/Привет мир 😀.session"
+cp "$in/cut.dat" "$in/数据 表.dat"
+cp "$in/text.asi" "$in/café модуль.asi"
+mkdir "$in/папка 数据 😀"
+truncate -s 100M "$in/huge.session"
 
 # rc | stdout | stderr | environment | program and options. A pattern
 # matches the one line the stream holds; "" matches an empty stream, and
-# "!PATTERN" a stream in which no line matches.
+# "!PATTERN" a stream in which no line matches. The options are read as the
+# shell reads them: a name in quotes keeps its spaces.
 cases=(
   "0|simhost \\(Sundial\\) ${version//./\\.}||-|simhost.exe --version"
   "2||simhost: .*--build.*|-|simhost.exe --build 1x"
@@ -63,9 +71,6 @@ cases=(
   "2||simhost: .*/cut\\.dat:52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected|-|simhost.exe --script $in/good.session --table $in/cut.dat"
   "2||simhost: .*/stray\\.session:2: stray word \"\\.png\" after the picture name \"x\" \\(a picture name holds no spaces\\)|-|simhost.exe --script $in/stray.session"
   "2||simhost: cannot write the poster \\.: it is a folder; name a \\.png file|-|simhost.exe --poster ."
-  # The listing says what it saw of the module named, never what another one reports.
-  "0|!module detected||-|simhost.exe --module neighbour.dll --build 4"
-  "0|!module detected||-|simhost.exe --module simhost.exe"
   # The table reader's refusals: each names the fault and the line it stands on.
   "2||simhost: .*/doubled\\.dat:93: a second row after the heading \"// 4PM\"; more than 96 rows|-|simhost.exe --script $in/good.session --table $in/doubled.dat"
   "2||simhost: .*/gap\\.dat:91: the headings jump from \"// 3PM\" to \"// 5PM\"; the file ends after 95 rows, 96 expected|-|simhost.exe --script $in/good.session --table $in/gap.dat"
@@ -81,21 +86,53 @@ cases=(
   "2||simhost: .*/range\\.dat:6: value 22 \\(SHDW\\) 40000 is out of range for 16 bits \\(-32768\\.\\.32767\\)|-|simhost.exe --script $in/good.session --table $in/range.dat"
   "2||simhost: .*/big\\.dat: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --script $in/good.session --table $in/big.dat"
   "2||simhost: /dev/zero: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --script $in/good.session --table /dev/zero"
+  # The listing says what it saw of the module named, never what another one reports.
+  "0|!module detected||-|simhost.exe --module neighbour.dll --build 4"
   # A module that cannot load says why before anything else of it.
   "1|simulated host: presenting build 1|simhost: cannot load the module .*missing\\.asi: not found \\(error 126\\)|-|simhost.exe --module $in/missing.asi"
   "1||simhost: cannot load the module .*text\\.asi: not a DLL \\(error 193\\)|-|simhost.exe --script $in/good.session --module $in/text.asi"
   "1|simulated host: presenting build 1|simhost: cannot load the module .*wide\\.asi: not 32-bit \\(error 193\\)|-|simhost.exe --module $in/wide.asi"
   "1|simulated host: presenting build 1|simhost: cannot load the module .*refusing\\.dll: its initialisation failed \\(error 1114\\)|-|simhost.exe --module refusing.dll"
+  # File names in any letters reach their file, and messages name them as
+  # given (no "Z:\..."); a name quoted in a command keeps its spaces.
+  "2||simhost: $in/Привет мир 😀\\.session:2: stray word \"\\.png\" after the picture name \"x\" \\(a picture name holds no spaces\\)|-|simhost.exe --script '$in/Привет мир 😀.session'"
+  "2||simhost: $in/数据 表\\.dat:52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected|-|simhost.exe --script $in/good.session --table '$in/数据 表.dat'"
+  "1|simulated host: presenting build 1|simhost: cannot load the module $in/café модуль\\.asi: not a DLL \\(error 193\\)|-|simhost.exe --module '$in/café модуль.asi'"
+  "1||simhost: cannot make the folder $in/数据 表\\.dat/DATA: $in/数据 表\\.dat is a file|-|simhost.exe --script $in/good.session --out '$in/数据 表.dat'"
+  "2||simhost: cannot write the poster $in/папка 数据 😀: it is a folder; name a \\.png file|-|simhost.exe --poster '$in/папка 数据 😀'"
+  "2||simhost: cannot write the test picture $in/папка 数据 😀: it is a folder; name a \\.png file|-|simhost.exe --window --test-picture '$in/папка 数据 😀'"
+  "2||simhost: $in/папка 数据 😀/nul\\.session: names a Windows device, not a file|-|simhost.exe --script '$in/папка 数据 😀/nul.session'"
+  # Input without end or over the script's limit, refused before a byte is written.
+  "2||simhost: $in/huge\\.session: longer than 1048576 bytes, the most a session script may hold|-|simhost.exe --script $in/huge.session"
+  "2||simhost: /dev/zero: longer than 1048576 bytes, the most a session script may hold|-|simhost.exe --script /dev/zero"
+  # Odd options: each refused before anything runs, or with its reason.
+  "2||simhost: --poster takes a file name ending in \\.png, not \"p\\.bmp\"|-|simhost.exe --poster p.bmp"
+  "2||simhost: --test-picture takes a file name ending in \\.png, not \"shown\\.bmp\"|-|simhost.exe --window --test-picture shown.bmp"
+  "2||simhost: unknown option \"--bogus\" \\(simhost --help lists the options\\)|-|simhost.exe --version --bogus"
+  "2||simhost: --build takes a build number 0\\.\\.6, not \"9\"|-|simhost.exe --help --build 9"
+  "1|simulated host: presenting build 1|simhost: cannot load the module simhost\\.exe: it is a program, not a plug-in|-|simhost.exe --module simhost.exe"
+  "1||simhost: cannot load the module $bin/simhost\\.exe: it is a program, not a plug-in|-|simhost.exe --script $in/good.session --module $bin/simhost.exe"
+  "1|simulated host: presenting build 1|simhost: cannot load the module sundial\\.asi\\.debug: it is a symbols file \\(debug information without code\\), not a plug-in|-|simhost.exe --module sundial.asi.debug"
+  "1||simhost: cannot make the folder $in/good\\.session/DATA: $in/good\\.session is a file|-|simhost.exe --script $in/good.session --out $in/good.session"
+  "1||simhost: cannot make the folder /sys/sundial-out/DATA: [A-Z][a-z ]+|-|simhost.exe --script $in/good.session --out /sys/sundial-out"
+  "2||simhost: cannot read the session script $in/missing\\.session \\(No such file or directory\\)|-|simhost.exe --script $in/missing.session"
+  "2||simhost: cannot read the session script $in \\(it is a folder\\)|-|simhost.exe --script $in"
 )
 # A refusal comes at once; a run that goes on (a window opened after all) is cut short.
 LIMIT=60
+inputs=$(ls -AR "$in")
 for c in "${cases[@]}"; do
   IFS='|' read -r rc out err env command <<<"$c"
   read -r program options <<<"$command"
+  eval "args=($options)"
   got=0
   if [ "$env" = "-" ]; then env=""; fi
-  (cd "$dir/cwd" && env $env timeout "$LIMIT" "$run" "$bin/$program" $options) >"$dir/stdout" 2>"$dir/stderr" || got=$?
+  (cd "$dir/cwd" && env $env timeout "$LIMIT" "$run" "$bin/$program" "${args[@]}") >"$dir/stdout" 2>"$dir/stderr" || got=$?
   [ "$got" -ne 124 ] || fail "$env $command did not end within $LIMIT s"
+  # The simulated host's lines end in LF, as a Linux program's do.
+  if [ "$program" = simhost.exe ] && grep -q $'\r' "$dir/stdout" "$dir/stderr"; then
+    fail "$env $command: a line ends in CRLF"
+  fi
   tr -d '\r' <"$dir/stdout" >"$dir/out"
   tr -d '\r' <"$dir/stderr" >"$dir/err"
   [ "$got" -eq "$rc" ] || fail "$env $command: exit code $got, not $rc; stderr: $(cat "$dir/err")"
@@ -111,5 +148,6 @@ for c in "${cases[@]}"; do
     fi
   done
   [ "$(ls -A "$dir/cwd")" = "" ] || fail "$env $command wrote $(ls -A "$dir/cwd")"
+  [ "$(ls -AR "$in")" = "$inputs" ] || fail "$env $command wrote into the inputs' folder: $(ls -AR "$in")"
 done
 echo "command line: ${#cases[@]} cases, version $version"

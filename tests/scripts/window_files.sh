@@ -137,11 +137,15 @@ exec 7>&-
 
 # Any other table is worked on as a copy in the output folder's DATA, which
 # the start and the strip say; its name, in any letters, is in the title.
-named="$work/таблица 時間 ü.dat"
+name="таблица 時間 ü 𝄞.dat"
+named="$work/$name"
 cp "$work/good.dat" "$named"
 presses=0
 start_host --table "$named" --out "$work/copy" --test-picture "$work/shown.png"
-wait_until "window" find_window "^таблица 時間 ü.dat - Sundial in the simulated host"
+wait_until "window" find_window "Sundial in the simulated host"
+title=$(xdotool getwindowname "$window")
+[ "$title" = "$name - Sundial in the simulated host: Space editor on/off, Esc quit (the simulated host's keys, not the game's)" ] ||
+  fail "the window's title reads \"$title\""
 copy="$work/copy/DATA/timecyc.dat"
 holds_now "the start does not say it works on a copy" printed "working on a copy of $named: $copy"
 holds_now "the strip does not say it works on a copy" strip_says "Working on a copy of $named: $copy"

@@ -30,6 +30,9 @@ window_setup() {
   host_pid=""
   helper_pids=()
   trap stop_all EXIT
+  # A command that fails outside a check still names itself.
+  set -E
+  trap 'fail "line $LINENO: \"$BASH_COMMAND\" exited with $?"' ERR
   # A test stopped from outside still stops its display and Wine.
   trap 'exit 1' TERM INT
 

@@ -215,9 +215,9 @@ bool OpenWindow(Shown& shown, int width, int height, const std::string& title, s
   shown.picture.layout = PixelLayout::BGRX;
   RECT frame{0, 0, shown.shownWidth, shown.shownHeight + StripHeight(shown)};
   AdjustWindowRect(&frame, style, FALSE);
-  shown.window = CreateWindowW(wc.lpszClassName, WideFromUtf8(title).c_str(), style, scaled ? int(work.left) : CW_USEDEFAULT,
-                               scaled ? int(work.top) : CW_USEDEFAULT, frame.right - frame.left,
-                               frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
+  shown.window = CreateWindowW(wc.lpszClassName, WideFromUtf8(title).c_str(), style,
+                               scaled ? int(work.left) : CW_USEDEFAULT, scaled ? int(work.top) : CW_USEDEFAULT,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
   if (!shown.window) {
     error = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -255,10 +255,19 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_I
   return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
 }
 
+// The table's file name; a file in a DATA folder with the folder it is
+// data of: "my game/DATA/timecyc.dat".
+std::string TableName(const std::string& table) {
+  const size_t slash = table.find_last_of("/\\");
+  if (slash == std::string::npos || slash == 0) return table.substr(slash + 1);
+  const size_t up = table.find_last_of("/\\", slash - 1);  // npos + 1 is 0
+  if (_stricmp(table.substr(up + 1, slash - up - 1).c_str(), "DATA") != 0) return table.substr(slash + 1);
+  return table.substr(up == std::string::npos || up == 0 ? up + 1 : table.find_last_of("/\\", up - 1) + 1);
+}
+
 // "prepared.dat - Sundial in the simulated host: Space editor on/off, Esc quit (...)".
 std::string Title(const HostRunOptions& options, bool editorInstalled) {
-  const std::string& table = options.table;
-  const std::string name = table.substr(table.find_last_of("/\\") + 1);
+  const std::string name = TableName(options.table);
   return (name.empty() ? "" : name + " - ") + TITLE + ": " + WindowKeyItems(editorInstalled)[0] + ", Esc quit " +
          NOT_THE_GAMES;
 }
@@ -294,8 +303,7 @@ void UpdateStrip(const HostRun& run, StripStatus& status, bool quitting, double 
 
 }  // namespace
 
-int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
-              std::string& error) {
+int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report, std::string& error) {
   report.clear();
   ActivateOnXFocus();
   if (!FindDisplay(error)) return RUN_REFUSED;

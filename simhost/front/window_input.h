@@ -15,10 +15,10 @@ namespace sim {
 // alone on every layout, so Shift or Ctrl held never changes which key
 // another one is.
 struct WindowKey {
-  int virtualKey;            // Windows virtual-key code
-  const char* keyName;       // as the README, the strip and --help name it
-  const char* controls[2];   // the controls' names, as scripts write them; the second may be null
-  const char* request;       // what it does, in a few words
+  int virtualKey;           // Windows virtual-key code
+  const char* keyName;      // as the README, the strip and --help name it
+  const char* controls[2];  // the controls' names, as scripts write them; the second may be null
+  const char* request;      // what it does, in a few words
 };
 extern const WindowKey WINDOW_KEYS[];
 extern const int WINDOW_KEY_COUNT;

@@ -16,7 +16,8 @@ std::string Capitalised(std::string line) {
 
 std::string Outcome(const HostRun::FileEvent& e) {
   using Kind = HostRun::FileEvent::Kind;
-  if (e.kind == Kind::LOAD_REFUSED) return "The host's loader refused the file: " + e.text + "; the table stays as it was";
+  if (e.kind == Kind::LOAD_REFUSED)
+    return "The host's loader refused the file: " + e.text + "; the table stays as it was";
   return Capitalised(e.text);
 }
 

@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <windows.h>
 
-int wmain(int argc, wchar_t **argv) {
+int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
     fputs("usage: hold_file FILE\n", stderr);
     return 2;

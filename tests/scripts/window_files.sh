@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The live window on a modder's files, under a virtual display of this
-# test's own. On a game folder's own DATA/timecyc.dat the window works in
-# place: an edit made outside, reloaded with LOAD FILE, shows on screen; a
-# file the host's loader refuses is said in the strip while the run goes on;
-# a save writes the file; Escape says how many values are left unsaved. A
-# file made read-only, or held open by another program, is not saved: the
-# editor's message and the strip say "NOT SAVED" and the file stays as it
-# was. Any other table is worked on as a copy, which the start and the strip
-# say, with its name in any letters in the title. Keys go in bursts; the test
-# waits until the window says it has taken them, then judges at once.
+# test's own. On a game folder's own DATA/timecyc.dat (the folder named in
+# Cyrillic) the window works in place: an edit made outside, reloaded with
+# LOAD FILE, shows on screen; a file the host's loader refuses is said in
+# the strip while the run goes on; a save writes the file beside its backup;
+# Escape says how many values are left unsaved. A file made read-only, or
+# held open by another program, is not saved: the editor's message and the
+# strip say "NOT SAVED" and the file stays as it was. Any other table is
+# worked on as a copy, which the start and the strip say; its name, in any
+# letters, is in the title. Keys go in bursts; the test waits until the
+# window says it has taken them, then judges at once.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.bash"
 window_setup window-files
@@ -16,7 +17,7 @@ window_setup window-files
 # The host's own table as the module saves it, in a game folder.
 timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$SUNDIAL_SOURCE/tests/data/save.session" \
   --out "$work/prep" >/dev/null || fail "cannot save the table to start from (or the run hung)"
-game="$work/my game"
+game="$work/моя игра"
 table="$game/DATA/timecyc.dat"
 mkdir -p "$game/DATA"
 cp "$work/prep/DATA/timecyc.dat" "$table"
@@ -39,7 +40,7 @@ printed() { host_says >"$work/last-seen"; grep -qF -- "$1" "$work/last-seen"; }
 only_the_file_in_data() { [ "$(ls -A "$game/DATA")" = "timecyc.dat" ]; }
 
 start_host --table "$table" --test-picture "$work/shown.png"
-wait_until "window" find_window "^timecyc.dat - Sundial in the simulated host"
+wait_until "window" find_window "^моя игра/DATA/timecyc.dat - Sundial in the simulated host"
 keys windowfocus "$window"
 wait_until "first picture" test -f "$work/shown.png"
 read_client_area
@@ -104,7 +105,7 @@ not_saved() {
   cp "$table" "$work/before.dat"
   presses=0
   start_host --table "$table" --test-picture "$work/shown.png"
-  wait_until "window" find_window "^timecyc.dat - Sundial in the simulated host"
+  wait_until "window" find_window "^моя игра/DATA/timecyc.dat - Sundial in the simulated host"
   keys windowfocus "$window"
   wait_until "first picture" test -f "$work/shown.png"
   # "SAVE FILE" is two pages back from "HOUR".

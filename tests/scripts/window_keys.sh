@@ -94,9 +94,12 @@ tr -d '\r' <"$work/host.err" | grep -q "missing.dat: cannot open the file" || fa
 # Closing the window (Alt+F4 closes it without a window manager too) ends
 # the run as Escape does: a last frame saying what is unsaved, and a clean
 # exit. Sent until the run ends: a window that has just appeared may not
-# take keys yet.
-start_host --out "$work/closed" --test-picture "$work/closed.png"
-wait_until "window" find_window "^Sundial in the simulated host"
+# take keys yet. On a build the editor does not know, the strip and the
+# title say it is not installed in place of the switch key.
+start_host --build 4 --out "$work/closed" --test-picture "$work/closed.png"
+wait_until "window" find_window "^Sundial in the simulated host: editor not installed, Esc quit "
+holds_now "the strip does not say the editor is not installed" \
+  strip_says "Simulated host's keys:   editor not installed   Up page back"
 close_window() {
   keys key --window "$window" alt+F4
   sleep 0.5

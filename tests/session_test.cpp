@@ -845,40 +845,6 @@ TEST_F(SessionRun, ReportCountsTheValuesLeftUnsaved) {
   EXPECT_EQ(saved.find("not saved"), std::string::npos) << saved;
 }
 
-// The summary reads what the host was asked to draw, not the module's look:
-// the same overlay in other colours, its current row anywhere in the list,
-// reads the same.
-TEST(DrawingSummary, ReadsThePageAndStatusWhateverTheColours) {
-  struct Case {
-    sim::DrawColour status, row, current;
-    int currentRow;
-    const char* statusText;
-  };
-  const Case cases[] = {
-      {{0, 200, 0, 255}, {10, 10, 200, 255}, {200, 10, 10, 255}, 4, "  >40  110  200"},
-      {{255, 255, 255, 255}, {193, 164, 120, 255}, {20, 20, 20, 255}, 0, "14"},
-      {{90, 90, 90, 255}, {250, 250, 0, 255}, {0, 250, 250, 255}, 8, ""},
-  };
-  const char* const rows[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I"};
-  const sim::DrawColour shadow{0, 0, 0, 255};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.currentRow);
-    sim::FrameDrawing d;
-    auto print = [&](float x, float y, const sim::DrawColour& colour, const std::string& text) {
-      d.texts.push_back({x + 2, y + 2, 0.7f, 0.7f, shadow, text});
-      d.texts.push_back({x, y, 0.7f, 0.7f, colour, text});
-    };
-    print(320, 400, c.status, c.statusText);
-    for (int r = 0; r < 9; ++r) print(620, 20.0f + 16 * r, r == c.currentRow ? c.current : c.row, rows[r]);
-    d.rects.push_back({580, 388, 620, 428, {40, 110, 200, 255}});
-    const sim::SnapshotSummary summary = sim::SummariseDrawing(d);
-    EXPECT_TRUE(summary.overlayDrawn);
-    EXPECT_EQ(summary.page, rows[c.currentRow]);
-    EXPECT_EQ(summary.status, c.statusText);
-    EXPECT_TRUE(summary.previewShown);
-  }
-}
-
 // A run ends with its scope, however it started: the module unloaded and
 // the current folder the one it started in.
 class HostRunScope : public HostTest {

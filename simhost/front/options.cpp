@@ -38,14 +38,18 @@ const Option OPTIONS[] = {
     {"--poster", "FILE", "a file name ending in .png",
      "write a PNG poster of the time-cycle table (24 hours x 4\n"
      "                       weathers, a sketch of each) and nothing else"},
+    {"--chart", "FILE", "a file name ending in .png",
+     "write a PNG chart of the table's day (a panel per group of\n"
+     "                       values, 24 hours across, a line per weather) and nothing else"},
     {"--out", "FOLDER", "a folder name",
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
     {"--table", "FILE", "a file name",
-     "with --script, --window or --poster: a timecyc.dat the host's loader\n"
-     "                       reads before the first frame; a script saves into --out. The window\n"
-     "                       works on a game folder's own DATA\\timecyc.dat in place (without\n"
-     "                       --out), on any other as a copy in the --out folder's DATA"},
+     "with --script, --window, --poster or --chart: a timecyc.dat\n"
+     "                       the host's loader reads before the first frame; a script\n"
+     "                       saves into --out. The window works on a game folder's own\n"
+     "                       DATA\\timecyc.dat in place (without --out), on any other as\n"
+     "                       a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096",
      "the host screen size in pixels for the whole run (default\n"
      "                       640 448); a script's screen lines are then not followed"},
@@ -156,6 +160,9 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     } else if (name == "--poster") {
       ok = PictureName(*o, value, "the poster", options.poster, error);
       if (ok) options.mode = DriverMode::POSTER;
+    } else if (name == "--chart") {
+      ok = PictureName(*o, value, "the chart", options.chart, error);
+      if (ok) options.mode = DriverMode::CHART;
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
       options.run.outGiven = true;
@@ -173,13 +180,14 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       return true;
     }
   }
-  if (given.count("--script") + given.count("--window") + given.count("--poster") > 1) {
-    error = "--script, --window and --poster cannot be used together";
+  if (given.count("--script") + given.count("--window") + given.count("--poster") + given.count("--chart") > 1) {
+    error = "--script, --window, --poster and --chart cannot be used together";
     return false;
   }
   const bool runs = options.mode == DriverMode::SCRIPT || options.mode == DriverMode::WINDOW;
-  if (!runs && given.count("--table") && options.mode != DriverMode::POSTER) {
-    error = "--table needs --script, --window or --poster";
+  const bool picture = options.mode == DriverMode::POSTER || options.mode == DriverMode::CHART;
+  if (!runs && !picture && given.count("--table")) {
+    error = "--table needs --script, --window, --poster or --chart";
     return false;
   }
   for (const char* needsRun : {"--out", "--screen"}) {
@@ -188,10 +196,11 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       return false;
     }
   }
-  // The poster is drawn from the table alone: no module is loaded.
-  for (const char* notForPoster : {"--build", "--module"}) {
-    if (given.count(notForPoster) && options.mode == DriverMode::POSTER) {
-      error = std::string(notForPoster) + " does not go with --poster";
+  // The poster and the chart are drawn from the table alone: no module is loaded.
+  for (const char* notForPicture : {"--build", "--module"}) {
+    if (given.count(notForPicture) && picture) {
+      error = std::string(notForPicture) + " does not go with " +
+              (options.mode == DriverMode::POSTER ? "--poster" : "--chart");
       return false;
     }
   }
@@ -247,6 +256,7 @@ std::string UsageText() {
       "usage: simhost [--build N] [--module FILE] [--script FILE | --window] [--out FOLDER]\n"
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
+      "       simhost --chart FILE.png [--table FILE]\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"
@@ -280,8 +290,8 @@ std::string UsageText() {
     const WindowKey& k = WINDOW_KEYS[i];
     std::string hostKeys;
     for (int hostKey : HostKeysOf(k.virtualKey)) hostKeys += (hostKeys.empty() ? "" : " + ") + std::to_string(hostKey);
-    text += Padded("  " + std::string(k.keyName), 13) + k.request +
-            (k.controls[1] ? " (host keys " : " (host key ") + hostKeys + ")\n";
+    text += Padded("  " + std::string(k.keyName), 13) + k.request + (k.controls[1] ? " (host keys " : " (host key ") +
+            hostKeys + ")\n";
   }
   return text + Padded("  Esc", 13) + "ends the run\n";
 }

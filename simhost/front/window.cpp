@@ -185,8 +185,8 @@ bool FindDisplay(std::string& error) {
 }
 
 // The host's picture at full size, or scaled down to fit the display's work
-// area with the strip below it still on screen.
-// The strip's lines stand in `shown` already: they decide its height.
+// area with the strip below it still on screen. The strip's lines stand in
+// `shown` already: they decide its height.
 bool OpenWindow(Shown& shown, int width, int height, const std::string& title, std::string& error) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW wc{};

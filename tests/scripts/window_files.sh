@@ -41,7 +41,7 @@ only_the_file_in_data() { [ "$(ls -A "$game/DATA")" = "timecyc.dat" ]; }
 
 start_host --table "$table" --test-picture "$work/shown.png"
 wait_until "window" find_window "^моя игра/DATA/timecyc.dat - Sundial in the simulated host"
-keys windowfocus "$window"
+focus_window "$window"
 wait_until "first picture" test -f "$work/shown.png"
 read_client_area
 holds_now "the start does not say it works on the file in its game folder" \
@@ -106,7 +106,7 @@ not_saved() {
   presses=0
   start_host --table "$table" --test-picture "$work/shown.png"
   wait_until "window" find_window "^моя игра/DATA/timecyc.dat - Sundial in the simulated host"
-  keys windowfocus "$window"
+  focus_window "$window"
   wait_until "first picture" test -f "$work/shown.png"
   # "SAVE FILE" is two pages back from "HOUR".
   presses 4 space Up Up Return
@@ -128,10 +128,10 @@ chmod u+w "$table"
 # Held open by another program, without leave to delete it: Windows refuses
 # a rename over it.
 mkfifo "$work/hold.in"
-"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/hold_file.exe" "$table" <"$work/hold.in" >"$work/hold.out" 2>&1 &
+"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/hold_file.exe" "$table" <"$work/hold.in" >"$work/helper-hold.out" 2>&1 &
 helper_pids+=($!)
 exec 7>"$work/hold.in"
-holding() { grep -q holding "$work/hold.out"; }
+holding() { grep -q holding "$work/helper-hold.out"; }
 wait_until "file held open" holding
 not_saved "held open by another program"
 exec 7>&-

@@ -31,7 +31,7 @@ read_client_area
 # itself the active window), then the focus comes back; from then on keys go
 # to whichever window has the focus, as a person's typing does.
 timeout $((4 * LIMIT)) "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --screen 160 120 \
-  --out "$work/other" --test-picture "$work/other.png" >"$work/other.out" 2>&1 &
+  --out "$work/other" --test-picture "$work/other.png" >"$work/helper-other.out" 2>&1 &
 helper_pids+=($!)
 other_window() { find_window "^Sundial in the simulated host"; }
 wait_until "second window" other_window
@@ -39,8 +39,8 @@ other=$window
 wait_until "second window's first picture" test -f "$work/other.png"
 # Aside, so that the screen shows the first window whole.
 keys windowmove "$other" 800 600
-keys windowfocus "$other"
-keys windowfocus "$main"
+focus_window "$other"
+focus_window "$main"
 
 # All at once, far faster than frames: Space, the editor on at "HOUR"; four
 # pages forward to "SKY TOP", two components right to the blue; four taps of
@@ -77,7 +77,7 @@ host_says | grep -q "DATA/timecyc.dat: 212 lines, saved in this run" || fail "th
 sed 's/^/  simhost: /' "$work/host.out"
 
 # The second window takes keys once it has the focus again.
-keys windowfocus "$other"
+focus_window "$other"
 keys key Escape
 host_pid=${helper_pids[0]}
 wait_host_end

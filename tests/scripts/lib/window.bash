@@ -55,6 +55,10 @@ fail() {
   echo "$test_name: $*" >&2
   [ -f "$work/last-seen" ] && sed 's/^/  /' "$work/last-seen" >&2
   [ -f "$work/host.out" ] && sed 's/^/  simhost: /' "$work/host.out" "$work/host.err" >&2
+  local helper
+  for helper in "$work"/helper-*.out; do
+    [ -f "$helper" ] && sed "s/^/  $(basename "$helper" .out): /" "$helper" >&2
+  done
   exit 1
 }
 
@@ -136,6 +140,13 @@ read_client_area() {
 
 # Without a window manager xdotool warns about the input focus on every key.
 keys() { xdotool "$@" 2>/dev/null; }
+# focus_window ID: gives the window the X focus, and waits until it has it:
+# a window that a run has just made active may take the focus in its own time.
+focus_window() {
+  keys windowfocus "$1"
+  wait_until "focus on window $1" has_focus "$1"
+}
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # keys_taken N: the window has had N key presses in all and handed every
 # key it received to the host, in a frame whose picture is written.
 keys_taken() {

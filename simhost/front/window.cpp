@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "builds.h"
+#include "editor_facts.h"
 #include "host_run.h"
 #include "render.h"
 #include "terminal_output.h"
@@ -313,11 +315,12 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     error = run.Error();
     return run.Status();
   }
+  // Whether the editor's patches stand once the module is loaded, before any frame.
+  const bool editor = EditorInstalled();
   PrintOut(run.WorkingTableLine() + "\n");
-  const bool editorInstalled = EditorHooksInPlace();
   const bool forTests = !testPicture.empty();
   Shown shown;
-  shown.strip = StripLines(editorInstalled);
+  shown.strip = StripLines(editor);
   if (forTests) {
     for (const std::string& line : shown.strip) {
       if (!line.empty()) PrintOut("strip: " + line + "\n");
@@ -325,8 +328,7 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   }
   StripStatus status;
   UpdateStrip(run, status, false, 0, forTests, shown);
-  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, Title(options, editorInstalled), error))
-    return RUN_FAILED;
+  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, Title(options, editor), error)) return RUN_FAILED;
   if (forTests) {
     POINT origin{0, 0};
     ClientToScreen(shown.window, &origin);
@@ -396,7 +398,9 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   // The rate from the first frame to the last, which ran at time 0 and lastFrame.
   std::snprintf(rate, sizeof rate, " in %.1f s (%.1f a second)", lastFrame,
                 lastFrame > 0 ? (run.ShownFrames() - 1) / lastFrame : 0.0);
-  report = run.Report("window: " + run.BuildAndEditor() + "; " + Counted(run.ShownFrames(), "frame") + rate, "");
+  report = run.Report("window: " + BuildName(options.build) + ", " + EditorInstalledText(editor) + "; " +
+                          Counted(run.ShownFrames(), "frame") + rate,
+                      "");
   return RUN_DONE;
 }
 

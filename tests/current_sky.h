@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "render.h"
-#include "timecycle_host.h"
+#include "model/render.h"
+#include "model/timecycle_host.h"
 
 // Puts a sky into the live table at (hour, weather) and makes it current.
 inline void SetSky(int hour, int weather, sim::DrawColour top, sim::DrawColour bottom) {

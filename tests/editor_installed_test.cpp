@@ -2,7 +2,7 @@
 // patches of the host's code, each leading into the module.
 #include <cstdint>
 
-#include "editor_facts.h"
+#include "facts/editor_facts.h"
 #include "host_fixture.h"
 #include "test_environment.h"
 

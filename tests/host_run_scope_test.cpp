@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
+#include "core/host_run.h"
+#include "front/session.h"
 #include "host_fixture.h"
-#include "host_run.h"
 #include "scratch_folder.h"
-#include "session.h"
 #include "test_environment.h"
 
 namespace {

@@ -3,12 +3,12 @@
 // nothing of it once the editor is off.
 #include <string>
 
+#include "core/drawing_summary.h"
 #include "current_sky.h"
-#include "drawing_summary.h"
 #include "editor_fixture.h"
+#include "model/render.h"
 #include "overlay_look.h"
 #include "picture_ink.h"
-#include "render.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "render.h"
+#include "model/render.h"
 
 // A colour's channels as text, "r,g,b": compared as text, a failure shows them.
 inline std::string Rgb(const sim::DrawColour& c) {

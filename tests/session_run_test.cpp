@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "front/session.h"
 #include "host_fixture.h"
+#include "model/render.h"
 #include "picture_ink.h"
-#include "render.h"
 #include "scratch_folder.h"
-#include "session.h"
 #include "test_environment.h"
 
 namespace {

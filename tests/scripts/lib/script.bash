@@ -76,18 +76,33 @@ own_prefix() {
 # How long one wait may take, in seconds: generous, for a machine busy with
 # other builds. A script may set its own.
 LIMIT=120
+# What a command that a wait runs exits with when it cannot read what it was
+# given (a picture, a table): a longer wait mends nothing.
+CANNOT_READ=3
+# Says so and fails; a script whose checks say more gives its own.
+cannot_read() { fail "a check cannot read what it was given"; }
+
+host_ended() { [ -z "$host_pid" ] || ! kill -0 "$host_pid" 2>/dev/null; }
+# The fault that ended the host, in one line, if its output holds one.
+host_fault() { cat "${host_output[@]}" 2>/dev/null | tr -d '\r' | grep -m1 "unhandled exception" || true; }
 
 # wait_until WHAT COMMAND...: runs the command until it succeeds. Fails,
-# naming what did not come, after LIMIT seconds, or once the run in host_pid
-# has ended without it.
+# naming what did not come, after LIMIT seconds, once the run in host_pid
+# has ended without it (naming its fault), or at once when the command
+# cannot read what it was given.
 wait_until() {
-  local what="$1" deadline=$((SECONDS + LIMIT))
+  local what="$1" deadline=$((SECONDS + LIMIT)) rc fault
   shift
-  until "$@"; do
-    if [ -n "$host_pid" ] && ! kill -0 "$host_pid" 2>/dev/null; then
+  while :; do
+    rc=0
+    "$@" || rc=$?
+    [ "$rc" -eq 0 ] && return 0
+    [ "$rc" -ne "$CANNOT_READ" ] || cannot_read
+    if [ -n "$host_pid" ] && host_ended; then
       # It may have come just before the end.
-      "$@" || fail "simhost ended before the $what"
-      return 0
+      "$@" && return 0
+      fault=$(host_fault)
+      fail "simhost ended before the $what${fault:+: $fault}"
     fi
     [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $LIMIT s"
     sleep 0.25

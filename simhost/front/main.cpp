@@ -9,6 +9,7 @@
 #include "options.h"
 #include "poster.h"
 #include "session.h"
+#include "table_compare.h"
 #include "terminal_output.h"
 #include "window.h"
 
@@ -40,6 +41,11 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
     case sim::DriverMode::POSTER:
       rc = sim::WritePosterOfTable(options.run.table, options.poster, error);
       break;
+    case sim::DriverMode::COMPARE:
+      rc = sim::CompareTables(options.compareA, options.compareB, options.poster, report, error);
+      sim::PrintOut(report);
+      if (rc == sim::TABLES_TROUBLE) sim::PrintError("simhost: " + error + "\n");
+      return rc;
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;

@@ -38,6 +38,10 @@ const Option OPTIONS[] = {
     {"--poster", "FILE", "a file name ending in .png",
      "write a PNG poster of the time-cycle table (24 hours x 4\n"
      "                       weathers, a sketch of each) and nothing else"},
+    {"--compare", "A B", "two time-cycle file names",
+     "list every value that time-cycle file B changes against A,\n"
+     "                       then the count; exit 0 same, 1 different, 2 unreadable.\n"
+     "                       With --poster, the poster of B with each changed cell framed"},
     {"--out", "FOLDER", "a folder name",
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
@@ -134,7 +138,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       options.run.worksOnTable = true;
       continue;
     }
-    const int values = name == "--screen" ? 2 : 1;
+    const int values = name == "--screen" || name == "--compare" ? 2 : 1;
     if (i + values >= args.size()) {
       error = std::string(o->name) + " needs " + o->accepts;
       return false;
@@ -156,6 +160,8 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     } else if (name == "--poster") {
       ok = PictureName(*o, value, "the poster", options.poster, error);
       if (ok) options.mode = DriverMode::POSTER;
+    } else if (name == "--compare") {
+      ok = FileName(*o, value, options.compareA, error) && FileName(*o, args[++i], options.compareB, error);
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
       options.run.outGiven = true;
@@ -172,6 +178,19 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       options.mode = std::string(stop) == "--help" ? DriverMode::HELP : DriverMode::VERSION;
       return true;
     }
+  }
+  // Two tables compared, and the poster of the second when one is asked for;
+  // no module is loaded and nothing else is written.
+  if (given.count("--compare")) {
+    for (const char* other :
+         {"--script", "--window", "--table", "--build", "--module", "--out", "--screen", "--test-picture"}) {
+      if (given.count(other)) {
+        error = std::string(other) + " does not go with --compare";
+        return false;
+      }
+    }
+    options.mode = DriverMode::COMPARE;
+    return true;
   }
   if (given.count("--script") + given.count("--window") + given.count("--poster") > 1) {
     error = "--script, --window and --poster cannot be used together";
@@ -247,6 +266,7 @@ std::string UsageText() {
       "usage: simhost [--build N] [--module FILE] [--script FILE | --window] [--out FOLDER]\n"
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
+      "       simhost --compare A B [--poster FILE.png]\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"
@@ -280,8 +300,8 @@ std::string UsageText() {
     const WindowKey& k = WINDOW_KEYS[i];
     std::string hostKeys;
     for (int hostKey : HostKeysOf(k.virtualKey)) hostKeys += (hostKeys.empty() ? "" : " + ") + std::to_string(hostKey);
-    text += Padded("  " + std::string(k.keyName), 13) + k.request +
-            (k.controls[1] ? " (host keys " : " (host key ") + hostKeys + ")\n";
+    text += Padded("  " + std::string(k.keyName), 13) + k.request + (k.controls[1] ? " (host keys " : " (host key ") +
+            hostKeys + ")\n";
   }
   return text + Padded("  Esc", 13) + "ends the run\n";
 }

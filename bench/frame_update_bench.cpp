@@ -31,6 +31,7 @@
 #include "host_addresses.h"
 #include "host_memory.h"
 #include "module.h"
+#include "module_internals.h"
 #include "routines.h"
 #include "tenths_sweep.h"
 #include "timecycle_host.h"
@@ -43,7 +44,6 @@ constexpr int DRAWN_FRAMES = 200000;
 constexpr int SAVE_ROUNDS = 51;
 constexpr double OFF_TARGET_NS = 50;
 constexpr double ON_TARGET_NS = 2000;
-constexpr int HOOK_RETARGET = 2;
 constexpr double SAVE_TARGET = 1.30;
 constexpr int FORMAT_ROUNDS = 21;
 constexpr long SWEEP_VALUES = 1000000;
@@ -97,7 +97,9 @@ double NanosecondsPer(int count, Step step) {
 double NanosecondsPerFrame() { return NanosecondsPer(FRAMES, &HostFrameCall); }
 
 // The host's drawing path, editor off and on: the overlay's cost is the difference.
-bool OverlayBench(uint8_t& editorActive, int32_t& currentPage) {
+bool OverlayBench() {
+  auto& editorActive = internals::editorActive();
+  auto& currentPage = internals::currentPage();
   editorActive = 0;
   const double pathAlone = NanosecondsPer(DRAWN_FRAMES, &sim::RunDrawingPath);
   editorActive = 1;
@@ -121,7 +123,9 @@ std::string FileText(const std::string& path) {
 // Saves replacing a file whose backup is already made: every save after the
 // first. Files go to a temporary folder on the Linux side, made the current
 // folder for the time, since the save's path is relative to it.
-bool SaveBench(uint8_t& editorActive, int32_t& currentPage) {
+bool SaveBench() {
+  auto& editorActive = internals::editorActive();
+  auto& currentPage = internals::currentPage();
   // Wine shows the Linux file system as drive Z:.
   const char* tmp = std::getenv("TMPDIR");
   const std::string folder =
@@ -143,8 +147,8 @@ bool SaveBench(uint8_t& editorActive, int32_t& currentPage) {
   PadDown({14});  // the action, newly pressed in every frame
   HostFrameCall();  // the first save: no file stood there
   HostFrameCall();  // the second makes the backup
-  const auto& statusText = sim::Internal<const char>("statusText");
-  const bool saved = std::string(&statusText) == "TIMECYC.DAT  SAVED";
+  const auto& statusText = internals::statusText();
+  const bool saved = std::string(statusText) == "TIMECYC.DAT  SAVED";
   const std::string bytes = FileText(file);
 
   const std::vector<double> ms = bench::MedianMs(
@@ -160,7 +164,7 @@ bool SaveBench(uint8_t& editorActive, int32_t& currentPage) {
                           MoveFileExA(temporary, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
                         }},
                    });
-  const bool stillSaved = std::string(&statusText) == "TIMECYC.DAT  SAVED";
+  const bool stillSaved = std::string(statusText) == "TIMECYC.DAT  SAVED";
   editorActive = 0;
   PadDown({});
 
@@ -178,7 +182,7 @@ bool SaveBench(uint8_t& editorActive, int32_t& currentPage) {
   RemoveDirectoryA((folder + "/DATA").c_str());
   RemoveDirectoryA(folder.c_str());
   if (!saved || !stillSaved) {
-    std::printf("  the save failed: \"%s\"\n", &statusText);
+    std::printf("  the save failed: \"%s\"\n", statusText);
     bench::Missed("the save in the save benchmark failed");
     return false;
   }
@@ -206,8 +210,8 @@ void FormatTable(Float tenths, Whole whole) {
 }
 
 bool FormatterBench() {
-  const auto writeTenths = sim::InternalRoutine<sim::WriteTenthsFn>("WriteTenths");
-  const auto writeInteger = sim::InternalRoutine<char*(char*, int32_t)>("WriteInteger");
+  auto* const writeTenths = &internals::WriteTenths();
+  auto* const writeInteger = &internals::WriteInteger();
   const std::vector<double> ms = bench::MedianMs(
       FORMAT_ROUNDS,
       {
@@ -260,10 +264,10 @@ bool FrameUpdateBench() {
     std::printf("cannot load %s%s\n", sim::ModuleFolder(), sim::TEST_ACCESS_MODULE);
     return false;
   }
-  const auto injectHook = sim::InternalRoutine<void(uint32_t, uint32_t, int)>("InjectHook");
-  injectHook(sim::addr::FRAME_CALL_SITE, sim::AddressOf(sim::InternalAddress("EditorFrameUpdate")), HOOK_RETARGET);
-  auto& editorActive = sim::Internal<uint8_t>("editorActive");
-  auto& currentPage = sim::Internal<int32_t>("currentPage");
+  internals::InjectHook()(sim::addr::FRAME_CALL_SITE, internals::AddressOf(internals::EditorFrameUpdate()),
+                          HOOK_RETARGET);
+  auto& editorActive = internals::editorActive();
+  auto& currentPage = internals::currentPage();
 
   const Case cases[] = {
       {"editor off", false, 1, {}},
@@ -308,8 +312,8 @@ bool FrameUpdateBench() {
               frames, a.total(), a.malloc, a.calloc, a.realloc, a.free);
   const bool allocatedNothing = a.total() == 0;
   if (!allocatedNothing) bench::Missed("EditorFrameUpdate: the module allocated");
-  const bool drawn = OverlayBench(editorActive, currentPage);
-  const bool saved = SaveBench(editorActive, currentPage);
+  const bool drawn = OverlayBench();
+  const bool saved = SaveBench();
   const bool formatted = FormatterBench();
   sim::UnloadModule();
   return met && allocatedNothing && drawn && saved && formatted;

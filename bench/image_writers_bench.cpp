@@ -23,7 +23,7 @@
 #include "components.h"
 #include "host_memory.h"
 #include "module.h"
-#include "screenshot/image_writers.h"
+#include "module_internals.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ bool ImageWritersBench() {
     std::printf("cannot load %s%s\n", sim::ModuleFolder(), sim::TEST_ACCESS_MODULE);
     return false;
   }
-  const auto writeBmp24 = sim::InternalRoutine<void(HostImage*, const char*)>("WriteBmp24");
-  bool& avx2Present = sim::Internal<bool>("avx2Present");
+  auto& writeBmp24 = internals::WriteBmp24();
+  auto& avx2Present = internals::avx2Present();
   const bool avx2 = avx2Present;
 
   // Wine shows the Linux file system as drive Z:.
@@ -110,7 +110,8 @@ bool ImageWritersBench() {
     const std::vector<uint8_t> fileSource(fileBytes, 0x5A);
 
     std::vector<uint8_t> pixels(frame.size()), rgb(frameRgb.size()), ready(fileBytes);
-    HostImage image{0, width, height, 32, width * 4, pixels.data()};
+    HostImage image{
+        .hostOwned = 0, .width = width, .height = height, .depth = 32, .stride = width * 4, .pixels = pixels.data()};
     const auto copyFrame = [&] { std::copy(frame.begin(), frame.end(), pixels.begin()); };
     const auto copyReady = [&] { std::copy(fileSource.begin(), fileSource.end(), ready.begin()); };
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the pictures in docs/ from the build, so that they show what the
-# simulated host draws today: a frame of the demo session, the poster of the
-# simulated host's own table, and the live window with its strip, taken
-# from a virtual display. `make docs` runs it after a build.
+# simulated host draws today: a frame of the demo session, the chart of the
+# table it saved, the poster of the simulated host's own table, and the live
+# window with its strip, taken from a virtual display. `make docs` runs it after a build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin="$(cd "${SUNDIAL_BIN:-build/gcc/bin}" && pwd)"
@@ -29,6 +29,10 @@ start_display 1024x768 || fail "no virtual display"
 # The demo's frame with the sky top's blue raised, the page list at "SKY TOP".
 run --module "$bin/sundial.asi" --script sessions/demo.session --out "$work/demo" >/dev/null
 cp "$work/demo/03-sky-top-raised.png" docs/editor.png
+# The chart of the table the demo saved, named in its title as a modder in
+# the game's folder would give it.
+docs="$PWD/docs"
+(cd "$work/demo" && run --chart "$docs/chart.png" --table DATA/timecyc.dat)
 
 run --poster docs/poster.png
 
@@ -78,4 +82,4 @@ wait_for "window showing the page \"SKY TOP\"" shown_on_screen
 xdotool key --window "$window" Escape 2>/dev/null
 wait "$host_pid" || fail "the window ended with exit code $?"
 host_pid=""
-echo "docs: remade docs/editor.png, docs/poster.png and docs/window.png"
+echo "docs: remade docs/editor.png, docs/chart.png, docs/poster.png and docs/window.png"

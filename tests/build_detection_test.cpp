@@ -5,13 +5,11 @@
 
 namespace {
 
-using SelectFn = uint32_t(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
-
 class BuildDetection : public HostTest {
  protected:
-  int32_t buildId() { return sim::Internal<int32_t>("BuildId"); }
-  uint32_t select(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f) {
-    return sim::InternalRoutine<SelectFn>("SelectByBuild")(a, b, c, d, e, f);
+  static auto buildId() { return internals::BuildId(); }
+  static auto select(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f) {
+    return internals::SelectByBuild()(a, b, c, d, e, f);
   }
 };
 
@@ -97,7 +95,7 @@ TEST_F(BuildDetection, OnlyTheFirstSelectionReadsHostMemory) {
   EXPECT_EQ(select(10, 20, 30, 40, 50, 60), 10u);
   EXPECT_EQ(buildId(), 1);
   // The host does read as build 3 now: a fresh probe finds it.
-  sim::InternalRoutine<void()>("DetectBuild")();
+  internals::DetectBuild()();
   EXPECT_EQ(buildId(), 3);
   EXPECT_EQ(select(10, 20, 30, 40, 50, 60), 30u);
 }
@@ -105,7 +103,7 @@ TEST_F(BuildDetection, OnlyTheFirstSelectionReadsHostMemory) {
 TEST_F(BuildDetection, NotProbedBeforeAnyInitialiserRuns) {
   LoadModuleIn(4);
   // Taken by the test-access build's earliest static initialiser.
-  EXPECT_EQ(sim::Internal<int32_t>("buildIdAtFirstInitialiser"), -1);
+  EXPECT_EQ(internals::buildIdAtFirstInitialiser(), -1);
   EXPECT_EQ(buildId(), 4);
 }
 

@@ -2,7 +2,9 @@
 // host's per-frame call to the editor's frame update: every frame runs the editor.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,12 +15,9 @@
 #include "test_environment.h"
 #include "timecycle_host.h"
 
-// The editor's preview colour as the overlay reads it: red, green, blue, alpha.
-struct Colour {
-  uint8_t r, g, b, a;
-  bool operator==(const Colour&) const = default;
-};
-inline std::ostream& operator<<(std::ostream& out, const Colour& c) {
+// The module's colour record, compared and shown by its channels.
+inline bool operator==(const Rgba& x, const Rgba& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+inline std::ostream& operator<<(std::ostream& out, const Rgba& c) {
   return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
 }
 
@@ -55,6 +54,21 @@ class EditorTest : public EditorFrames {
     LoadModuleIn(1);
   }
 
+  // The editor's state, by the module's own declarations.
+  static auto& editorActive() { return internals::editorActive(); }
+  static auto& currentPage() { return internals::currentPage(); }
+  static auto& selectedComponent() { return internals::selectedComponent(); }
+  static auto& componentCount() { return internals::componentCount(); }
+  static auto& previewColour() { return internals::previewColour(); }
+  static auto& blurShadow(int component, int hour, int weather) {
+    return internals::blurShadow()[component][hour][weather];
+  }
+  // The status line up to its end, never past the module's buffer.
+  static std::string statusText() {
+    const auto& text = internals::statusText();
+    return std::string(text, std::find(std::begin(text), std::end(text), '\0'));
+  }
+
   // The editor as switched on by earlier frames, showing the given page,
   // after a frame with nothing down, so that what the next frame holds is
   // newly pressed.
@@ -63,16 +77,6 @@ class EditorTest : public EditorFrames {
     RunFrameWith({});
     editorActive() = 1;
     currentPage() = page;
-  }
-
-  uint8_t& editorActive() { return sim::Internal<uint8_t>("editorActive"); }
-  int32_t& currentPage() { return sim::Internal<int32_t>("currentPage"); }
-  int32_t& selectedComponent() { return sim::Internal<int32_t>("selectedComponent"); }
-  int32_t& componentCount() { return sim::Internal<int32_t>("componentCount"); }
-  std::string statusText() { return &sim::Internal<char>("statusText"); }
-  Colour previewColour() { return sim::Internal<Colour>("previewColour"); }
-  int32_t& blurShadow(int component, int hour, int weather) {
-    return (&sim::Internal<int32_t>("blurShadow"))[(component * 24 + hour) * 4 + weather];
   }
 };
 

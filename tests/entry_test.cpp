@@ -13,12 +13,9 @@
 #include "host_fixture.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
+#include "windows_protect.h"
 
 namespace {
-
-using DllMainFn = BOOL WINAPI(HINSTANCE, DWORD, LPVOID);
-
-uint32_t RoutineOf(const char* name) { return sim::AddressOf(sim::InternalAddress(name)); }
 
 std::set<uint32_t> ChangedAddresses(const sim::HostSnapshot& before) {
   std::set<uint32_t> changed;
@@ -28,7 +25,7 @@ std::set<uint32_t> ChangedAddresses(const sim::HostSnapshot& before) {
 
 class ModuleEntry : public HostTest {
  protected:
-  DllMainFn* dllMain() { return sim::InternalRoutine<DllMainFn>("DllMain"); }
+  static auto& dllMain() { return internals::DllMain(); }
 };
 
 TEST_F(ModuleEntry, ProcessAttachInBuild1ChangesExactlyTheTenEditorBytes) {
@@ -49,67 +46,32 @@ TEST_F(ModuleEntry, ProcessAttachInBuild1ChangesExactlyTheTenEditorBytes) {
   EXPECT_EQ(sim::At<uint8_t>(0x48e49b), 0xE8);  // the host's call opcode stays
 }
 
-// Every protection change the module asks for, with which patch sites had
-// already been written at that moment.
-struct ProtectCall {
-  uint32_t address;
-  SIZE_T size;
-  std::string written;
-};
-std::vector<ProtectCall> protectCalls;
-const sim::HostSnapshot* protectBaseline = nullptr;
-
-std::string WrittenSites() {
-  const std::set<uint32_t> changed = ChangedAddresses(*protectBaseline);
-  std::string written;
-  auto any = [&](uint32_t from, uint32_t to) {
-    for (uint32_t a = from; a <= to; ++a) {
-      if (changed.count(a)) return true;
-    }
-    return false;
-  };
-  if (any(0x48e49c, 0x48e49f)) written += "call ";
-  if (any(0x48e417, 0x48e417)) written += "branch ";
-  if (any(0x48e464, 0x48e468)) written += "jump ";
-  return written;
-}
-
-BOOL WINAPI RecordingVirtualProtect(LPVOID address, SIZE_T size, DWORD protect, PDWORD old) {
-  protectCalls.push_back({sim::AddressOf(address), size, WrittenSites()});
-  return VirtualProtect(address, size, protect, old);
-}
-
 TEST_F(ModuleEntry, ProcessAttachWritesTheThreePatchesInTheirOrder) {
   LoadModuleIn(1);
+  const sim::HostSnapshot patched = sim::Snapshot();
   // The host's code laid afresh; the module keeps the build it detected.
   sim::ResetHost();
   const sim::HostSnapshot before = sim::Snapshot();
-  protectBaseline = &before;
-  protectCalls.clear();
-  ASSERT_TRUE(sim::PatchImport(sim::LoadedModule(), "kernel32.dll", "VirtualProtect",
-                               reinterpret_cast<const void*>(&RecordingVirtualProtect)));
+  sim::RecordProtectionChanges(true);
 
   EXPECT_EQ(dllMain()(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
 
-  // Each patch lifts exactly its own bytes, is written, and puts them back;
-  // the jump first and the frame call last, so that no start of the set
-  // leaves half an editor.
-  const std::vector<std::string> expected = {
-      "lift 48e464+5 with ",
-      "restore 48e464+5 with jump ",
-      "lift 48e417+1 with jump ",
-      "restore 48e417+1 with branch jump ",
-      "lift 48e49c+4 with branch jump ",
-      "restore 48e49c+4 with call branch jump ",
+  // Each patch lifts exactly its own bytes, which still hold the host's, is
+  // written, and puts them back, before the next is lifted: the jump first
+  // and the frame call last, so that no start of the set leaves half an editor.
+  struct Site {
+    uint32_t at, size;
   };
-  std::vector<std::string> seen;
-  for (size_t i = 0; i < protectCalls.size(); ++i) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %x+%u with %s", i % 2 ? "restore" : "lift", protectCalls[i].address,
-                  unsigned(protectCalls[i].size), protectCalls[i].written.c_str());
-    seen.push_back(line);
+  std::vector<std::string> expected;
+  for (const Site s : {Site{0x48e464, 5}, Site{0x48e417, 1}, Site{0x48e49c, 4}}) {
+    const auto held = [&](const sim::HostSnapshot& host) {
+      const auto from = host.begin() + (s.at - sim::addr::RANGE_BEGIN);
+      return std::vector<uint8_t>(from, from + s.size);
+    };
+    expected.push_back(sim::ProtectionLine(s.at, held(before)));
+    expected.push_back(sim::ProtectionLine(s.at, held(patched)));
   }
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(sim::ProtectionLines(), expected);
 }
 
 TEST_F(ModuleEntry, OtherBuildsAndNoKnownBuildWriteNothing) {
@@ -120,7 +82,7 @@ TEST_F(ModuleEntry, OtherBuildsAndNoKnownBuildWriteNothing) {
     const sim::HostSnapshot before = sim::Snapshot();
     // LoadLibrary fails when the entry answers FALSE to process attach.
     ASSERT_NE(sim::LoadModule(), nullptr);
-    EXPECT_EQ(sim::Internal<int32_t>("BuildId"), build);
+    EXPECT_EQ(internals::BuildId(), build);
     EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
     EXPECT_EQ(dllMain()(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
     EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
@@ -203,8 +165,8 @@ TEST_F(ModuleEntry, DumpOfThePatchedSitesHoldsTheBranches) {
   FILE* f = std::fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr) << path;
   std::fprintf(f, "update_path 0x%x\ndraw_path 0x%x\nEditorFrameUpdate 0x%x\nOverlayTrampoline 0x%x\n",
-               sim::addr::UPDATE_PATH, sim::addr::DRAW_PATH, RoutineOf("EditorFrameUpdate"),
-               RoutineOf("OverlayTrampoline"));
+               sim::addr::UPDATE_PATH, sim::addr::DRAW_PATH, internals::AddressOf(internals::EditorFrameUpdate()),
+               internals::AddressOf(internals::OverlayTrampoline()));
   std::fclose(f);
 
   // The dumps are the host's code as it runs, and that code leads where it must.
@@ -216,11 +178,11 @@ TEST_F(ModuleEntry, DumpOfThePatchedSitesHoldsTheBranches) {
   EXPECT_EQ(FileText(folder + "/draw_path.bin"), held(sim::addr::DRAW_PATH, sim::addr::DRAW_PATH_END));
   const uint32_t branch = sim::addr::DRAW_BRANCH;
   EXPECT_EQ(sim::At<uint8_t>(sim::addr::FRAME_CALL_SITE), 0xE8);
-  EXPECT_EQ(sim::Rel32Target(sim::addr::FRAME_CALL_SITE), RoutineOf("EditorFrameUpdate"));
+  EXPECT_EQ(sim::Rel32Target(sim::addr::FRAME_CALL_SITE), internals::AddressOf(internals::EditorFrameUpdate()));
   EXPECT_EQ(sim::At<uint8_t>(branch), 0xEB);  // EB rel8: jmp site+2+rel8
   EXPECT_EQ(branch + 2 + sim::At<uint8_t>(branch + 1), sim::addr::DRAW_JUMP_SITE);
   EXPECT_EQ(sim::At<uint8_t>(sim::addr::DRAW_JUMP_SITE), 0xE9);
-  EXPECT_EQ(sim::Rel32Target(sim::addr::DRAW_JUMP_SITE), RoutineOf("OverlayTrampoline"));
+  EXPECT_EQ(sim::Rel32Target(sim::addr::DRAW_JUMP_SITE), internals::AddressOf(internals::OverlayTrampoline()));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace sim::col;
+using enum sim::col::Column;
 using sim::HostHour;
 using sim::HostWeather;
 using sim::TimecycleFloat;
@@ -42,7 +42,7 @@ TEST_F(EditorFrameUpdate, EditorStartsOffOnPageOneWithAWhitePreview) {
   EXPECT_EQ(selectedComponent(), 0);
   EXPECT_EQ(componentCount(), 3);
   EXPECT_EQ(statusText(), "");
-  EXPECT_EQ(previewColour(), (Colour{255, 255, 255, 255}));
+  EXPECT_EQ(previewColour(), (Rgba{255, 255, 255, 255}));
   RunFrameWith({});
   EXPECT_EQ(sim::HookedRoutineCalls(), 1) << "the host's own routine still runs";
 }
@@ -532,13 +532,13 @@ TEST_F(EditorFrameUpdate, StatusTextIsFiveCharacterFieldsWithTheSelectedOneMarke
   SetComponents(DIR_R, 12, 34, 56);
   RunFrameWith({});
   EXPECT_EQ(statusText(), "   12  >34   56");
-  EXPECT_EQ(previewColour(), (Colour{12, 34, 56, 255}));
+  EXPECT_EQ(previewColour(), (Rgba{12, 34, 56, 255}));
 
   // The preview takes the low byte of each component.
   SetComponents(DIR_R, 300, -1, 256);
   RunFrameWith({});
   EXPECT_EQ(statusText(), "  300  >-1  256");
-  EXPECT_EQ(previewColour(), (Colour{44, 255, 0, 255}));
+  EXPECT_EQ(previewColour(), (Rgba{44, 255, 0, 255}));
 }
 
 TEST_F(EditorFrameUpdate, NumbersTooLongForTheirFieldAreCutToEightCharacters) {
@@ -737,7 +737,7 @@ TEST_F(EditorFrameUpdate, BlurPageTruncatesTheHostValuesInItsFirstFrame) {
 TEST_F(EditorFrameUpdate, BlurPreviewIsScaledByItsAlpha) {
   struct Case {
     float r, g, b, a;
-    Colour preview;
+    Rgba preview;
   };
   const Case cases[] = {
       {200, 100, 50, 128, {100, 50, 25, 255}},
@@ -769,7 +769,7 @@ TEST_F(EditorFrameUpdate, PagesWithoutColourShowNoPreviewAndEmptyPagesNoText) {
     ASSERT_EQ(previewColour().a, 255);
     EditorOnAt(page);
     RunFrameWith({});
-    EXPECT_EQ(previewColour(), (Colour{0, 0, 0, 0}));
+    EXPECT_EQ(previewColour(), (Rgba{0, 0, 0, 0}));
     if (page >= 22) {
       EXPECT_EQ(statusText(), "");
     }

@@ -2,6 +2,7 @@
 // its wrappers as calls into the host.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host_fixture.h"
@@ -9,9 +10,13 @@
 
 namespace {
 
+// The host's table has 73 rows, which the tests read one by one.
+static_assert(std::extent_v<decltype(::HostFunctionTable)> == 73);
+
 class FunctionTable : public HostTest {
  protected:
-  uint32_t entry(int row) { return (&sim::Internal<uint32_t>("HostFunctionTable"))[row - 1]; }
+  // Row r stands at index r - 1.
+  static uint32_t entry(int row) { return internals::HostFunctionTable()[row - 1]; }
 };
 
 TEST_F(FunctionTable, CalledRowsHoldTheirBuildsAddresses) {
@@ -67,15 +72,15 @@ TEST_F(FunctionTable, WrappersPassTheArgumentsAndHandBackTheResults) {
   LoadModuleIn(4);
   sim::ClearCallLog();
   sim::SetPresentFrameResult(0x80000001);
-  EXPECT_EQ(sim::InternalRoutine<uint32_t(uint8_t*)>("HostPresentFrame")(sim::Camera()), 0x80000001u);
+  EXPECT_EQ(internals::HostPresentFrame()(sim::Camera()), 0x80000001u);
 
-  void* image = sim::InternalRoutine<void*(int32_t, int32_t, int32_t)>("HostMakeImage")(7, 5, 32);
+  HostImage* image = internals::HostMakeImage()(7, 5, 32);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(sim::At<int32_t>(sim::AddressOf(image) + 4), 7);
   uint8_t* raster = *reinterpret_cast<uint8_t**>(sim::Camera() + 0x60);
-  EXPECT_EQ(sim::InternalRoutine<uint32_t(void*)>("HostPrepareImagePixels")(image), 1u);
-  EXPECT_EQ(sim::InternalRoutine<uint32_t(void*, uint8_t*)>("HostCopyRasterToImage")(image, raster), 1u);
-  EXPECT_EQ(sim::InternalRoutine<uint32_t(void*)>("HostFreeImage")(image), 1u);
+  EXPECT_EQ(internals::HostPrepareImagePixels()(image), 1u);
+  EXPECT_EQ(internals::HostCopyRasterToImage()(image, raster), 1u);
+  EXPECT_EQ(internals::HostFreeImage()(image), 1u);
 
   EXPECT_EQ(
       sim::CallLines(),
@@ -93,12 +98,12 @@ TEST_F(FunctionTable, WrapperOfAnEmptyRowReturnsZeroWithoutACall) {
     LoadModuleIn(build);
     ASSERT_EQ(entry(33), 0u);
     sim::ClearCallLog();
-    EXPECT_EQ(sim::InternalRoutine<uint32_t(uint8_t*)>("HostPresentFrame")(sim::Camera()), 0u);
-    EXPECT_EQ(sim::InternalRoutine<void*(int32_t, int32_t, int32_t)>("HostMakeImage")(7, 5, 32), nullptr);
-    EXPECT_EQ(sim::InternalRoutine<uint32_t(void*)>("HostPrepareImagePixels")(nullptr), 0u);
-    EXPECT_EQ(sim::InternalRoutine<uint32_t(void*, uint8_t*)>("HostCopyRasterToImage")(nullptr, nullptr), 0u);
+    EXPECT_EQ(internals::HostPresentFrame()(sim::Camera()), 0u);
+    EXPECT_EQ(internals::HostMakeImage()(7, 5, 32), nullptr);
+    EXPECT_EQ(internals::HostPrepareImagePixels()(nullptr), 0u);
+    EXPECT_EQ(internals::HostCopyRasterToImage()(nullptr, nullptr), 0u);
     if (build == 0) {
-      EXPECT_EQ(sim::InternalRoutine<uint32_t(void*)>("HostFreeImage")(nullptr), 0u);
+      EXPECT_EQ(internals::HostFreeImage()(nullptr), 0u);
     }
     EXPECT_EQ(sim::CallLines(), std::vector<std::string>{});
     sim::UnloadModule();

@@ -14,6 +14,7 @@
 #include "host_addresses.h"
 #include "host_memory.h"
 #include "module.h"
+#include "module_internals.h"
 
 class HostTest : public ::testing::Test {
  protected:
@@ -33,14 +34,14 @@ class HostTest : public ::testing::Test {
 inline std::map<uint32_t, uint8_t> EditorPatches() {
   namespace addr = sim::addr;
   std::map<uint32_t, uint8_t> bytes;
-  auto branch = [&](uint32_t site, const char* routine) {
-    const std::vector<uint8_t> rel = sim::Rel32Bytes(site, sim::AddressOf(sim::InternalAddress(routine)));
+  auto branch = [&](uint32_t site, uint32_t routine) {
+    const std::vector<uint8_t> rel = sim::Rel32Bytes(site, routine);
     for (int i = 0; i < 4; ++i) bytes[site + 1 + i] = rel[i];
   };
-  branch(addr::FRAME_CALL_SITE, "EditorFrameUpdate");
+  branch(addr::FRAME_CALL_SITE, internals::AddressOf(internals::EditorFrameUpdate()));
   bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
   bytes[addr::DRAW_JUMP_SITE] = 0xE9;
-  branch(addr::DRAW_JUMP_SITE, "OverlayTrampoline");
+  branch(addr::DRAW_JUMP_SITE, internals::AddressOf(internals::OverlayTrampoline()));
   return bytes;
 }
 

@@ -107,9 +107,11 @@ class ImageWriters : public HostTest {
     LoadModuleIn(1);
   }
 
+  // The host's record goes to the module as the host hands it over; the
+  // writers read it by their own declaration.
   void Write(Writer w, Picture& picture, const fs::path& path) {
-    using WriterFn = void(ImageRecord*, const char*);
-    sim::InternalRoutine<WriterFn>(w == BMP ? "WriteBmp24" : "WriteTga32")(&picture.record, path.string().c_str());
+    auto& write = w == BMP ? internals::WriteBmp24() : internals::WriteTga32();
+    write(reinterpret_cast<HostImage*>(&picture.record), path.string().c_str());
   }
 
   fs::path At(const std::string& name) const { return scratch_.path() / name; }
@@ -175,7 +177,7 @@ TEST_F(ImageWriters, LargeImagesComeOutWholeWithoutAllocating) {
   struct Case {
     int width, height;
   };
-  bool& avx2Present = sim::Internal<bool>("avx2Present");
+  auto& avx2Present = internals::avx2Present();
   std::vector<bool> paths = {false};
   if (avx2Present) paths.push_back(true);
   for (bool avx2 : paths)

@@ -56,19 +56,19 @@ class LevelList : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     LoadModuleIn(1);
-    install = sim::InternalRoutine<void()>("InstallLevelListHooks");
   }
-  uint32_t Routine(const char* name) { return sim::AddressOf(sim::InternalAddress(name)); }
-  void (*install)() = nullptr;
+  static void install() { internals::InstallLevelListHooks()(); }
 };
 
 TEST_F(LevelList, InstallRewritesTheLevelFilesCallFirstAndOnlyTheTwoDisplacements) {
   // Not probed: an install that asked for the build would run detection.
-  sim::Internal<int32_t>("BuildId") = -1;
+  internals::BuildId() = -1;
   const std::vector<uint8_t> oldIde = sim::ReadBytes(IDE_NAMES_SITE + 1, 4);
   const std::vector<uint8_t> oldFiles = sim::ReadBytes(LEVEL_FILES_SITE + 1, 4);
-  const std::vector<uint8_t> newIde = sim::Rel32Bytes(IDE_NAMES_SITE, Routine("ListFixedIdeNames"));
-  const std::vector<uint8_t> newFiles = sim::Rel32Bytes(LEVEL_FILES_SITE, Routine("LoadFixedLevelFiles"));
+  const std::vector<uint8_t> newIde =
+      sim::Rel32Bytes(IDE_NAMES_SITE, internals::AddressOf(internals::ListFixedIdeNames()));
+  const std::vector<uint8_t> newFiles =
+      sim::Rel32Bytes(LEVEL_FILES_SITE, internals::AddressOf(internals::LoadFixedLevelFiles()));
   const sim::HostSnapshot before = sim::Snapshot();
   sim::RecordProtectionChanges(true);
 
@@ -86,7 +86,7 @@ TEST_F(LevelList, InstallRewritesTheLevelFilesCallFirstAndOnlyTheTwoDisplacement
   }
   EXPECT_EQ(sim::ReadBytes(IDE_NAMES_SITE, 5)[0], 0xE8);
   EXPECT_EQ(sim::ReadBytes(LEVEL_FILES_SITE, 5)[0], 0xE8);
-  EXPECT_EQ(sim::Internal<int32_t>("BuildId"), -1);
+  EXPECT_EQ(internals::BuildId(), -1);
 
   // Again: the same displacements, nothing else.
   const sim::HostSnapshot once = sim::Snapshot();
@@ -111,7 +111,6 @@ TEST_F(LevelList, InstallWorksTheSameWithoutARecognisedBuild) {
   sim::UnloadModule();
   sim::ResetHost();
   LoadModuleIn(0);
-  install = sim::InternalRoutine<void()>("InstallLevelListHooks");
   install();
   sim::ClearCallLog();
   sim::RunLevelLoading();

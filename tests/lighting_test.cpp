@@ -36,13 +36,17 @@ class Lighting : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     LoadModuleIn(1);
-    install = sim::InternalRoutine<void()>("InstallLightingHooks");
   }
-  uint32_t Internal(const char* name) { return sim::AddressOf(sim::InternalAddress(name)); }
-  uint32_t HookOf(const Site& s) { return Internal(s.white ? "ApplyWhiteColour" : "ApplyThirdGreyColour"); }
-  uint32_t RecordOf(const Site& s) { return Internal(s.white ? "whiteColour" : "thirdGreyColour"); }
-  std::vector<uint8_t> Rel32To(const Site& s) { return sim::Rel32Bytes(s.address, HookOf(s)); }
-  void (*install)() = nullptr;
+  static void install() { internals::InstallLightingHooks()(); }
+  static uint32_t HookOf(const Site& s) {
+    return s.white ? internals::AddressOf(internals::ApplyWhiteColour())
+                   : internals::AddressOf(internals::ApplyThirdGreyColour());
+  }
+  static uint32_t RecordOf(const Site& s) {
+    return s.white ? internals::AddressOf(internals::whiteColour())
+                   : internals::AddressOf(internals::thirdGreyColour());
+  }
+  static std::vector<uint8_t> Rel32To(const Site& s) { return sim::Rel32Bytes(s.address, HookOf(s)); }
 };
 
 TEST_F(Lighting, InstallRetargetsTheNineCallsInOrderAndAgainToTheSameBytes) {

@@ -21,8 +21,6 @@
 
 namespace {
 
-using NearestSumFn = float(float, float);
-
 constexpr uint32_t SIGN = 0x80000000u;
 constexpr uint32_t FRACTION = 0x007fffffu;
 constexpr int EXPONENT_SHIFT = 23;
@@ -171,8 +169,7 @@ class NearestSum : public HostTest {
 };
 
 TEST_F(NearestSum, SeededSweepMatchesTheProcessorsSumInRoundToNearest) {
-  NearestSumFn* nearestSum = sim::InternalRoutine<NearestSumFn>("NearestSum");
-  ASSERT_NE(nearestSum, nullptr);
+  auto& nearestSum = internals::NearestSum();
   constexpr long PAIRS = 1000000;
   const uint32_t seed = TestSeed("SUNDIAL_SUM_SEED");
   std::printf("sum: seed %u, %ld pairs of floats against the processor's sum (replay with SUNDIAL_SUM_SEED=%u)\n", seed,

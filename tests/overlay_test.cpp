@@ -1,18 +1,14 @@
 // The editor's overlay, drawn through the host's patched drawing path: the
 // trampoline's two ways on, and what the overlay asks the host to draw.
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "editor_fixture.h"
 #include "text_routines.h"
 
 namespace {
-
-struct Colour {
-  uint8_t r, g, b, a;
-};
 
 bool IsDrawingCall(const sim::HostCall& call) {
   return call.routine.rfind("HostText", 0) == 0 || call.routine == "HostDrawRect";
@@ -24,17 +20,12 @@ int DrawingCalls() {
   return n;
 }
 
-class Overlay : public HostTest {
+class Overlay : public EditorTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    LoadModuleIn(1);
+  // The status line as the frame update would leave it for the overlay.
+  static void SetStatus(const char* text) {
+    std::snprintf(internals::statusText(), sizeof internals::statusText(), "%s", text);
   }
-
-  uint8_t& editorActive() { return sim::Internal<uint8_t>("editorActive"); }
-  int32_t& currentPage() { return sim::Internal<int32_t>("currentPage"); }
-  Colour& previewColour() { return sim::Internal<Colour>("previewColour"); }
-  void SetStatus(const char* text) { std::strcpy(&sim::Internal<char>("statusText"), text); }
 };
 
 TEST_F(Overlay, TrampolineDrawsOnlyWhileTheEditorIsOnAndKeepsTheMachineState) {
@@ -195,7 +186,7 @@ TEST_F(Overlay, FrameDrawingKeepsPositionsScaleAndColourOfEveryPrint) {
   const sim::DrawnRect& box = drawing.rects[0];
   EXPECT_EQ((std::vector<float>{box.left, box.top, box.right, box.bottom}),
             (std::vector<float>{1160, 776, 1240, 856}));
-  const Colour preview = previewColour();
+  const Rgba preview = previewColour();
   EXPECT_EQ((std::vector<int>{box.colour.r, box.colour.g, box.colour.b, box.colour.a}),
             (std::vector<int>{preview.r, preview.g, preview.b, preview.a}));
 

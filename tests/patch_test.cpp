@@ -10,19 +10,6 @@
 
 namespace {
 
-// The module's record of one write and its status, as it declares them.
-struct Patch {
-  uint32_t address;
-  uint32_t size;
-  uint8_t bytes[5];
-};
-constexpr int PATCH_OK = 0, PATCH_NOT_LIFTED = 1, PATCH_NOT_RESTORED = 2, PATCH_NOT_ROLLED_BACK = 3;
-using WritePatchFn = int(const Patch&, Patch*);
-using ApplyPatchesFn = int(const Patch*, Patch*, uint32_t);
-using InjectHookFn = void(uint32_t, uint32_t, int);
-using PatchByteFn = void(uint32_t, int);
-constexpr int HOOK_CALL = 0, HOOK_JUMP = 1, HOOK_RETARGET = 2;
-
 // A stretch of host code no host routine of the model uses.
 constexpr uint32_t CODE = 0x430000;
 
@@ -36,11 +23,11 @@ class PatchPrimitives : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     LoadModuleIn(1);
-    injectHook = sim::InternalRoutine<InjectHookFn>("InjectHook");
-    patchByte = sim::InternalRoutine<PatchByteFn>("PatchByte");
+    injectHook = &internals::InjectHook();
+    patchByte = &internals::PatchByte();
   }
-  InjectHookFn* injectHook = nullptr;
-  PatchByteFn* patchByte = nullptr;
+  decltype(&::InjectHook) injectHook = nullptr;
+  decltype(&::PatchByte) patchByte = nullptr;
 };
 
 TEST_F(PatchPrimitives, RetargetedCallReachesTheTargetAndKeepsItsOpcode) {
@@ -98,7 +85,7 @@ TEST_F(PatchPrimitives, DisplacementsAreByteExact) {
   };
   const uint32_t site = CODE + 0x2000;
   for (const Case& c : cases) {
-    for (int kind : {HOOK_CALL, HOOK_JUMP}) {
+    for (HookKind kind : {HOOK_CALL, HOOK_JUMP}) {
       SCOPED_TRACE(testing::Message() << "offset " << c.targetOffset << " kind " << kind);
       const uint32_t target = site + c.targetOffset;
       sim::LayFill(site, 16, 0x90);
@@ -169,13 +156,13 @@ TEST_F(PatchPrimitives, SiteWhoseProtectionCannotBeLiftedStaysUnchanged) {
 }
 
 TEST_F(PatchPrimitives, WriteSaysWhetherItWroteAndWhyNot) {
-  auto* write = sim::InternalRoutine<WritePatchFn>("WritePatch");
+  auto& write = internals::WritePatch();
   const uint32_t first = CODE + 0x5000, second = first + 0x1000;
   struct Case {
     const char* what;
     uint32_t refusedPage;  // 0: none
     int passing;           // calls on that page let through first
-    int status;
+    PatchStatus status;
     bool written;
   };
   const Case cases[] = {
@@ -190,14 +177,14 @@ TEST_F(PatchPrimitives, WriteSaysWhetherItWroteAndWhyNot) {
     ASSERT_TRUE(sim::SetPageProtection(first, PAGE_EXECUTE_READ));
     ASSERT_TRUE(sim::SetPageProtection(second, PAGE_READONLY));
     if (c.refusedPage) sim::RefuseProtectionChanges(c.refusedPage, 0x1000, c.passing);
-    const Patch patch = {second - 2, 5, {0xE9, 1, 2, 3, 4}};
+    const Patch patch = {.address = second - 2, .size = 5, .bytes = {0xE9, 1, 2, 3, 4}};
     Patch previous = {};
 
-    const std::vector<uint8_t> old = {0x11, 0x22, 0x33, 0x44, 0x55}, patched(patch.bytes, patch.bytes + 5);
+    const std::vector<uint8_t> old = {0x11, 0x22, 0x33, 0x44, 0x55}, patched(patch.bytes, patch.bytes + patch.size);
     EXPECT_EQ(write(patch, &previous), c.status);
     EXPECT_EQ(sim::ReadBytes(second - 2, 5), c.written ? patched : old);
     if (c.written) {
-      EXPECT_EQ(std::vector<uint8_t>(previous.bytes, previous.bytes + 5), old);
+      EXPECT_EQ(std::vector<uint8_t>(previous.bytes, previous.bytes + patch.size), old);
     }
     EXPECT_EQ(sim::ProtectionOf(first), uint32_t(PAGE_EXECUTE_READ));
     if (c.status != PATCH_NOT_RESTORED) {
@@ -216,7 +203,7 @@ class PatchSet : public PatchPrimitives {
 
   void SetUp() override {
     PatchPrimitives::SetUp();
-    apply = sim::InternalRoutine<ApplyPatchesFn>("ApplyPatches");
+    apply = &internals::ApplyPatches();
     LayPages();
   }
 
@@ -251,18 +238,18 @@ class PatchSet : public PatchPrimitives {
   }
 
   const Patch patches[3] = {
-      {PageOf(0) + 0x11, 4, {0x10, 0x20, 0x30, 0x40}},
-      {PageOf(1) + 0x14, 1, {0x4C}},
-      {PageOf(2) + 0x10, 5, {0xE9, 0x50, 0x60, 0x70, 0x00}},
+      {.address = PageOf(0) + 0x11, .size = 4, .bytes = {0x10, 0x20, 0x30, 0x40}},
+      {.address = PageOf(1) + 0x14, .size = 1, .bytes = {0x4C}},
+      {.address = PageOf(2) + 0x10, .size = 5, .bytes = {0xE9, 0x50, 0x60, 0x70, 0x00}},
   };
-  ApplyPatchesFn* apply = nullptr;
+  decltype(&::ApplyPatches) apply = nullptr;
   sim::HostSnapshot before;  // the host as the last set found it
 };
 
 TEST_F(PatchSet, AppliedWholeOrAFailureAtAnyPatchLeavesTheHostAsItWas) {
   struct Case {
     int refused;  // -1: none
-    int status;
+    PatchStatus status;
     const char* held;
   };
   const Case cases[] = {{-1, PATCH_OK, "123"},

@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace sim::col;
+using enum sim::col::Column;
 
 // The folder's entries, and each file's bytes; "(none)" when it is missing.
 std::map<std::string, std::string> Listing(const fs::path& folder) {

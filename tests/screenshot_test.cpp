@@ -34,7 +34,7 @@ class Screenshot : public HostTest {
   void Install(int build) {
     build_ = build;
     LoadModuleIn(build);
-    sim::InternalRoutine<void()>("InstallScreenshotHooks")();
+    internals::InstallScreenshotHooks()();
   }
 
   uint32_t Frame() { return sim::RunPresentCall(build_); }
@@ -221,7 +221,7 @@ TEST_F(Screenshot, InstallRetargetsOnlyTheCallInBuilds1And4) {
     sim::ResetHost();
     LoadModuleIn(build);
     const sim::HostSnapshot before = sim::Snapshot();
-    sim::InternalRoutine<void()>("InstallScreenshotHooks")();
+    internals::InstallScreenshotHooks()();
     const std::vector<sim::ByteChange> changes = sim::Diff(before);
     if (build != 1 && build != 4) {
       EXPECT_TRUE(changes.empty()) << sim::Describe(changes);
@@ -230,7 +230,7 @@ TEST_F(Screenshot, InstallRetargetsOnlyTheCallInBuilds1And4) {
       for (const sim::ByteChange& c : changes) {
         EXPECT_TRUE(c.address > site && c.address <= site + 4) << sim::Describe(changes);
       }
-      const uint32_t hook = sim::AddressOf(sim::InternalAddress("ScreenshotHook"));
+      const uint32_t hook = internals::AddressOf(internals::ScreenshotHook());
       EXPECT_EQ(sim::At<uint8_t>(site), 0xE8);
       EXPECT_EQ(sim::ReadBytes(site + 1, 4), sim::Rel32Bytes(site, hook));
     }

@@ -355,7 +355,7 @@ TEST_F(Sketch, ValuesFromAnywhereInTheirTypesRangePaintAWholePicture) {
                           0.0f};
   for (float f : floats) {
     SCOPED_TRACE(f);
-    using namespace sim::col;
+    using enum sim::col::Column;
     for (int c : {SUN_SZ, SPR_SZ, SPR_BGHT, FAR_CLP, FOG_ST, LIGHT_ON_GROUND, BLUR_R, BLUR_G, BLUR_B, BLUR_A})
       sim::TimecycleFloat(c, h, w) = f;
     for (int c : {sim::col::SHDW, sim::col::LIGHT_SHD, sim::col::TREE_SHD}) sim::TimecycleShort(c, h, w) = -32768;

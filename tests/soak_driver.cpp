@@ -1,7 +1,6 @@
 #include "soak_driver.h"
 
 #include <climits>
-#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "host_memory.h"
 #include "input.h"
 #include "module.h"
+#include "module_internals.h"
 #include "session.h"
 #include "test_environment.h"
 #include "timecycle_host.h"
@@ -21,7 +21,7 @@
 namespace {
 
 namespace addr = sim::addr;
-using namespace sim::col;
+using enum sim::col::Column;
 
 // The editor's pages as the host's side states them: what each edits, and
 // the top of its range.
@@ -114,17 +114,9 @@ const std::set<std::string> EDITOR_ROUTINES = {
     "HostTextColour",    "HostTextFromAscii", "HostTextPrint",     "HostDrawRect",
 };
 
-AllowedBytes Column(int column) {
+AllowedBytes WholeColumn(int column) {
   return {addr::COLUMNS[column].address, addr::COLUMNS[column].address + sim::TimecycleColumnBytes(column),
           addr::COLUMNS[column].name};
-}
-
-// The host's whole-number reading of a Blur float, as the editor shows it.
-int32_t WholeNumber(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return INT_MAX;
-  if (value < -2147483648.0f) return INT_MIN;
-  return int32_t(value);
 }
 
 std::string Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -135,14 +127,6 @@ std::string Text(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   return text;
-}
-
-uint8_t EditorActive() { return sim::Internal<uint8_t>("editorActive"); }
-int32_t CurrentPage() { return sim::Internal<int32_t>("currentPage"); }
-int32_t SelectedComponent() { return sim::Internal<int32_t>("selectedComponent"); }
-int32_t ComponentCount() { return sim::Internal<int32_t>("componentCount"); }
-int32_t BlurShadow(int component, int h, int w) {
-  return (&sim::Internal<int32_t>("blurShadow"))[(component * 24 + h) * 4 + w];
 }
 
 }  // namespace
@@ -277,13 +261,16 @@ SoakDriver::Requests SoakDriver::RequestsOfThisFrame() const {
 }
 
 std::string SoakDriver::CheckEditorState() const {
-  const int32_t page = CurrentPage();
+  const int32_t page = internals::currentPage();
   if (page < 1 || page > 24) return Text("currentPage %d", page);
-  if (SelectedComponent() < 0 || SelectedComponent() >= ComponentCount()) {
-    return Text("selectedComponent %d of %d", SelectedComponent(), ComponentCount());
+  if (internals::selectedComponent() < 0 || internals::selectedComponent() >= internals::componentCount()) {
+    return Text("selectedComponent %d of %d", internals::selectedComponent(), internals::componentCount());
   }
-  if (ComponentCount() != 3 && ComponentCount() != 4) return Text("componentCount %d", ComponentCount());
-  if (!std::memchr(&sim::Internal<char>("statusText"), '\0', 200)) return "statusText not terminated in 200 bytes";
+  if (internals::componentCount() != 3 && internals::componentCount() != 4)
+    return Text("componentCount %d", internals::componentCount());
+  const auto& status = internals::statusText();
+  if (!std::memchr(status, '\0', sizeof status))
+    return Text("statusText not terminated in %u bytes", unsigned(sizeof status));
   if (sim::HostHour() < 0 || sim::HostHour() > 23) return Text("hour %d", sim::HostHour());
   if (sim::HostWeather() < 0 || sim::HostWeather() > 3) return Text("weather %d", sim::HostWeather());
   return "";
@@ -313,22 +300,22 @@ std::string SoakDriver::CheckCallLog() {
 // from 1000 gives 999.)
 std::string SoakDriver::CheckEditedValue(const Requests& r) {
   if (!r.increase && !r.decrease) return "";
-  const int page = CurrentPage();
+  const int page = internals::currentPage();
   const PageInfo& info = PAGE_INFO[page];
   const int h = sim::HostHour();
   const int w = sim::HostWeather();
   double before, after;
   switch (info.kind) {
     case Kind::COLOUR: {
-      const uint32_t at = sim::TimecycleElementAddress(info.columns[SelectedComponent()], h, w);
+      const uint32_t at = sim::TimecycleElementAddress(info.columns[internals::selectedComponent()], h, w);
       before = watch_.BeforeAs<int32_t>(at);
       after = sim::At<int32_t>(at);
       break;
     }
     case Kind::BLUR: {
-      const int k = SelectedComponent();
+      const int k = internals::selectedComponent();
       before = WholeNumber(watch_.BeforeAs<float>(sim::TimecycleElementAddress(info.columns[k], h, w)));
-      after = BlurShadow(k, h, w);
+      after = internals::blurShadow()[k][h][w];
       break;
     }
     case Kind::SHORT: {
@@ -367,7 +354,7 @@ AllowedSet EditorWritableBytes() {
                         {addr::RESET_FLOAT, addr::RESET_FLOAT + 4, "reset float"},
                         {addr::RESET_BYTE, addr::RESET_BYTE + 1, "reset byte"},
                         {addr::RESET_SHORT, addr::RESET_SHORT + 2, "reset short"}};
-  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) allowed.push_back(Column(c));
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) allowed.push_back(WholeColumn(c));
   return allowed;
 }
 
@@ -383,14 +370,14 @@ AllowedSet SoakDriver::AllowedThisFrame(bool activeBefore, bool activeAfter, boo
   const AllowedBytes hour = {addr::HOUR, addr::HOUR + 1, "hour"};
   const AllowedBytes weather = {addr::WEATHER, addr::WEATHER + 2, "weather"};
   if (loadRan) {
-    for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) allowed.push_back(Column(c));
+    for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) allowed.push_back(WholeColumn(c));
   }
   if (activeBefore) allowed.push_back(flag);
   if (!activeBefore && activeAfter)
     allowed.insert(allowed.end(), std::begin(switchedOnWrites), std::end(switchedOnWrites));
   if (!activeAfter) return allowed;
 
-  const PageInfo& info = PAGE_INFO[CurrentPage()];
+  const PageInfo& info = PAGE_INFO[internals::currentPage()];
   if (info.kind == Kind::HOUR) allowed.push_back(hour);
   if (info.kind == Kind::WEATHER) allowed.insert(allowed.end(), {weather, switchedOnWrites[0]});
   const int h = sim::HostHour();
@@ -417,10 +404,10 @@ bool SoakDriver::ValueChangedAt(int h, int w) const {
 }
 
 std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame) {
-  const bool internals = view_ == ModuleView::TEST_ACCESS;
+  const bool internalsShown = view_ == ModuleView::TEST_ACCESS;
   // The shipped module is on exactly when its overlay draws (the test-access
   // build's frames check that), so it is counted from the overlay.
-  const bool activeBefore = internals ? EditorActive() != 0 : overlayShown_;
+  const bool activeBefore = internalsShown ? internals::editorActive() != 0 : overlayShown_;
   const int loadsBefore = sim::TimecycleLoads();
   const int hourBefore = sim::HostHour(), weatherBefore = sim::HostWeather();
   const Requests requests = RequestsOfThisFrame();
@@ -432,7 +419,7 @@ std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame)
   const bool loadRan = sim::TimecycleLoads() != loadsBefore;
   bool overlayDrew = false;
   for (const sim::HostCall& call : sim::CallLog()) overlayDrew = overlayDrew || call.routine == "HostTextStateA";
-  const bool activeAfter = internals ? EditorActive() != 0 : overlayDrew;
+  const bool activeAfter = internalsShown ? internals::editorActive() != 0 : overlayDrew;
   overlayShown_ = overlayDrew;
   saves += long(sim::CallsOf("HostFileSetup").size());
   loads += loadRan;
@@ -443,12 +430,12 @@ std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame)
   if (fault.empty() && sim::LastDrawPath().hostDrawStepRan == overlayDrew) {
     fault = overlayDrew ? "the overlay drew and the host's drawing step ran too" : "neither drew";
   }
-  if (internals) {
+  if (internalsShown) {
     if (fault.empty() && overlayDrew != activeAfter)
       fault = "the overlay drew while the editor was off, or not while on";
     if (fault.empty()) fault = CheckEditorState();
     if (fault.empty() && activeAfter) fault = CheckEditedValue(requests);
-    if (activeAfter) pagesVisited.insert(CurrentPage());
+    if (activeAfter) pagesVisited.insert(internals::currentPage());
   }
   if (activeAfter) {
     ++framesOn;
@@ -461,9 +448,9 @@ std::string SoakDriver::RunCheckedFrame(const std::function<void()>& afterFrame)
     fault = "host bytes written outside what the editor may write:\n" + Describe(strays);
   if (fault.empty()) return "";
   return Text("frame %ld", frame_) +
-         (internals ? Text(" (page %d, hour %d, weather %d, editor %s)", CurrentPage(), sim::HostHour(),
-                           sim::HostWeather(), activeAfter ? "on" : "off")
-                    : "") +
+         (internalsShown ? Text(" (page %d, hour %d, weather %d, editor %s)", internals::currentPage(), sim::HostHour(),
+                                sim::HostWeather(), activeAfter ? "on" : "off")
+                         : "") +
          ": " + fault;
 }
 

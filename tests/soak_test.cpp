@@ -17,7 +17,7 @@
 namespace {
 
 namespace addr = sim::addr;
-using namespace sim::col;
+using enum sim::col::Column;
 
 // The loader and the writer use DATA\timecyc.dat, so the run has a folder of its own.
 template <typename Editor>

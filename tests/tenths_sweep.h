@@ -10,9 +10,12 @@
 #include <random>
 #include <string>
 
+#include "timecycle/decimal.h"
+
 namespace sim {
 
-using WriteTenthsFn = char*(char*, float);
+// The module's formatter, as it declares it.
+using WriteTenthsFn = decltype(::WriteTenths);
 
 struct TenthsCase {
   float value;

@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace sim::col;
+using enum sim::col::Column;
 using sim::TimecycleFloat;
 using sim::TimecycleInt;
 using sim::TimecycleShort;
@@ -57,7 +57,7 @@ class TimecycleFile : public EditorTest {
     ASSERT_TRUE(scratch_.MakeCurrent());
   }
 
-  bool Save() { return sim::InternalRoutine<bool()>("SaveTimecycleFile")(); }
+  static bool Save() { return internals::SaveTimecycleFile()(); }
 
   // The save page and its action, as a player would reach it.
   std::string SaveFromEditor() {
@@ -214,7 +214,7 @@ TEST_F(TimecycleFile, LongestValuesAreWrittenAsTheRuntimesFormattedPrintWritesTh
 // and against the C runtime's "%.1f", which the file had before.
 class OneDecimal : public EditorTest {
  protected:
-  sim::WriteTenthsFn* writeTenths() { return sim::InternalRoutine<sim::WriteTenthsFn>("WriteTenths"); }
+  static sim::WriteTenthsFn* writeTenths() { return &internals::WriteTenths(); }
 };
 
 TEST_F(OneDecimal, CasesAreWrittenAsTheRuntimeWritesThem) {

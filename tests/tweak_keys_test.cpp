@@ -42,13 +42,14 @@ class TweakKeys : public HostTest {
     ASSERT_TRUE(output.active());
   }
 
-  float& tweakValue() { return sim::Internal<float>("tweakValue"); }
+  static auto& tweakValue() { return internals::tweakValue(); }
 
   // Update as the host calls it: receiver in ECX, three words on the stack,
   // popped by the method.
   void Update() {
-    const sim::CheckedCallResult r = sim::CallChecked(sim::InternalAddress("TweakUpdateHook"), sim::TweakObject(),
-                                                      {7, sim::FloatWord(1.5f), sim::FloatWord(2.5f)});
+    const sim::CheckedCallResult r =
+        sim::CallChecked(reinterpret_cast<const void*>(&internals::TweakUpdateHook()), sim::TweakObject(),
+                         {7, sim::FloatWord(1.5f), sim::FloatWord(2.5f)});
     EXPECT_EQ(r.bytesPopped, 12u);
     EXPECT_TRUE(r.calleeSavedKept);
   }
@@ -70,7 +71,7 @@ TEST_F(TweakKeys, ConstructHookBuildsTheObjectThenGivesItTweakValue) {
     tweakValue() = value;
     sim::ClearCallLog();
     const sim::CheckedCallResult r =
-        sim::CallChecked(sim::InternalAddress("TweakConstructHook"), sim::TweakObject(),
+        sim::CallChecked(reinterpret_cast<const void*>(&internals::TweakConstructHook()), sim::TweakObject(),
                          {7, sim::FloatWord(1.5f), sim::FloatWord(2.5f), sim::FloatWord(3.5f)});
     EXPECT_EQ(r.eax, sim::TweakObject());
     EXPECT_EQ(r.bytesPopped, 16u);

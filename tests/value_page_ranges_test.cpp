@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace sim::col;
+using enum sim::col::Column;
 
 // What each modifier adds on a page, and the top of its range (the bottom
 // is 0 on every page). A whole-number page ignores the fine modifier.

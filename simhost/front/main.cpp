@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart.h"
 #include "host_run.h"
 #include "load_changes.h"
 #include "options.h"
@@ -46,6 +47,9 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       sim::PrintOut(report);
       if (rc == sim::TABLES_TROUBLE) sim::PrintError("simhost: " + error + "\n");
       return rc;
+    case sim::DriverMode::CHART:
+      rc = sim::WriteChartOfTable(options.run.table, options.chart, error);
+      break;
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;

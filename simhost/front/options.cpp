@@ -42,14 +42,18 @@ const Option OPTIONS[] = {
      "list every value that time-cycle file B changes against A,\n"
      "                       then the count; exit 0 same, 1 different, 2 unreadable.\n"
      "                       With --poster, the poster of B with each changed cell framed"},
+    {"--chart", "FILE", "a file name ending in .png",
+     "write a PNG chart of the table's day (a panel per group of\n"
+     "                       values, 24 hours across, a line per weather) and nothing else"},
     {"--out", "FOLDER", "a folder name",
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
     {"--table", "FILE", "a file name",
-     "with --script, --window or --poster: a timecyc.dat the host's loader\n"
-     "                       reads before the first frame; a script saves into --out. The window\n"
-     "                       works on a game folder's own DATA\\timecyc.dat in place (without\n"
-     "                       --out), on any other as a copy in the --out folder's DATA"},
+     "with --script, --window, --poster or --chart: a timecyc.dat\n"
+     "                       the host's loader reads before the first frame; a script\n"
+     "                       saves into --out. The window works on a game folder's own\n"
+     "                       DATA\\timecyc.dat in place (without --out), on any other as\n"
+     "                       a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096",
      "the host screen size in pixels for the whole run (default\n"
      "                       640 448); a script's screen lines are then not followed"},
@@ -162,6 +166,9 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       if (ok) options.mode = DriverMode::POSTER;
     } else if (name == "--compare") {
       ok = FileName(*o, value, options.compareA, error) && FileName(*o, args[++i], options.compareB, error);
+    } else if (name == "--chart") {
+      ok = PictureName(*o, value, "the chart", options.chart, error);
+      if (ok) options.mode = DriverMode::CHART;
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
       options.run.outGiven = true;
@@ -183,7 +190,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
   // no module is loaded and nothing else is written.
   if (given.count("--compare")) {
     for (const char* other :
-         {"--script", "--window", "--table", "--build", "--module", "--out", "--screen", "--test-picture"}) {
+         {"--script", "--window", "--chart", "--table", "--build", "--module", "--out", "--screen", "--test-picture"}) {
       if (given.count(other)) {
         error = std::string(other) + " does not go with --compare";
         return false;
@@ -192,13 +199,14 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     options.mode = DriverMode::COMPARE;
     return true;
   }
-  if (given.count("--script") + given.count("--window") + given.count("--poster") > 1) {
-    error = "--script, --window and --poster cannot be used together";
+  if (given.count("--script") + given.count("--window") + given.count("--poster") + given.count("--chart") > 1) {
+    error = "--script, --window, --poster and --chart cannot be used together";
     return false;
   }
   const bool runs = options.mode == DriverMode::SCRIPT || options.mode == DriverMode::WINDOW;
-  if (!runs && given.count("--table") && options.mode != DriverMode::POSTER) {
-    error = "--table needs --script, --window or --poster";
+  const bool picture = options.mode == DriverMode::POSTER || options.mode == DriverMode::CHART;
+  if (!runs && !picture && given.count("--table")) {
+    error = "--table needs --script, --window, --poster or --chart";
     return false;
   }
   for (const char* needsRun : {"--out", "--screen"}) {
@@ -207,10 +215,11 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       return false;
     }
   }
-  // The poster is drawn from the table alone: no module is loaded.
-  for (const char* notForPoster : {"--build", "--module"}) {
-    if (given.count(notForPoster) && options.mode == DriverMode::POSTER) {
-      error = std::string(notForPoster) + " does not go with --poster";
+  // The poster and the chart are drawn from the table alone: no module is loaded.
+  for (const char* notForPicture : {"--build", "--module"}) {
+    if (given.count(notForPicture) && picture) {
+      error = std::string(notForPicture) + " does not go with " +
+              (options.mode == DriverMode::POSTER ? "--poster" : "--chart");
       return false;
     }
   }
@@ -267,6 +276,7 @@ std::string UsageText() {
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
       "       simhost --compare A B [--poster FILE.png]\n"
+      "       simhost --chart FILE.png [--table FILE]\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"

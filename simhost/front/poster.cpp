@@ -1,13 +1,11 @@
 #include "poster.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "host_run.h"
+#include "picture_file.h"
 #include "sketch.h"
 #include "timecycle_host.h"
-#include "wide_text.h"
 
 namespace sim {
 
@@ -118,31 +116,14 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
 }
 
 int WritePoster(const std::string& path, std::string& error, const PosterMarks* marks) {
-  // Opening a folder to write fails as "Permission denied", which hides the fault.
-  if (IsFolder(path)) {
-    error = "cannot write the poster " + path + ": it is a folder; name a .png file";
-    return RUN_CANNOT_WRITE;
-  }
   Picture poster;
   if (!RenderPoster(poster, error, nullptr, marks)) return RUN_FAILED;
-  errno = 0;
-  if (!WritePng(poster, path)) {
-    error = "cannot write the poster " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
-    return RUN_CANNOT_WRITE;
-  }
-  return RUN_DONE;
+  return WritePictureFile(poster, path, "the poster", error);
 }
 
 int WritePosterOfTable(const std::string& table, const std::string& path, std::string& error) {
-  HostRunOptions options;
-  options.module.clear();
-  options.table = table;
-  const HostRun run(options);
-  if (run.Status() != RUN_DONE) {
-    error = run.Error();
-    return run.Status();
-  }
-  return WritePoster(path, error);
+  return WriteTablePicture(
+      table, path, "the poster", [](Picture& p, std::string& e) { return RenderPoster(p, e); }, error);
 }
 
 }  // namespace sim

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../../src/testaccess/test_access.h"
 #include "wide_text.h"
 
 namespace sim {
@@ -15,7 +14,6 @@ namespace sim {
 namespace {
 
 HMODULE loaded = nullptr;
-SundialInternalFn internalLookup = nullptr;
 
 // Modules loaded by AddModule, in load order, and the copies made for them.
 std::vector<HMODULE> added;
@@ -175,8 +173,6 @@ HMODULE LoadModule(const char* file) {
     return nullptr;
   }
   loadFailure.clear();
-  internalLookup = reinterpret_cast<SundialInternalFn>(
-      reinterpret_cast<void*>(GetProcAddress(loaded, SUNDIAL_INTERNAL_EXPORT)));
   allocations = AllocationCounts{};
   return loaded;
 }
@@ -205,7 +201,6 @@ void UnloadAddedModules() {
 void UnloadModule() {
   if (loaded) FreeLibrary(loaded);
   loaded = nullptr;
-  internalLookup = nullptr;
 }
 
 HMODULE LoadedModule() { return loaded; }
@@ -230,8 +225,6 @@ std::vector<ModuleSection> LoadedModuleWritableSections() {
   }
   return sections;
 }
-
-void* InternalAddress(const char* name) { return internalLookup ? internalLookup(name) : nullptr; }
 
 bool PatchImport(HMODULE module, const char* dll, const char* function, const void* replacement) {
   auto* base = reinterpret_cast<uint8_t*>(module);

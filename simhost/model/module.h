@@ -48,18 +48,6 @@ HMODULE AddModule(const char* file, const char* copyName = nullptr);
 // the host's code is laid afresh before any further frame.
 void UnloadAddedModules();
 
-// Internals of the test-access build, by name. Null when absent.
-void* InternalAddress(const char* name);
-
-template <typename T>
-T& Internal(const char* name) {
-  return *static_cast<T*>(InternalAddress(name));
-}
-template <typename Fn>
-Fn* InternalRoutine(const char* name) {
-  return reinterpret_cast<Fn*>(InternalAddress(name));
-}
-
 // Rewrites one entry of a loaded module's import address table. Returns
 // false when the module does not import that function.
 bool PatchImport(HMODULE module, const char* dll, const char* function, const void* replacement);

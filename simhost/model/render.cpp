@@ -69,15 +69,42 @@ struct TextLayout {
   int baseline = 0;
 };
 
-float TextWidth(const Font& font, const std::string& text, float scaleX) {
+// The letters of a text: UTF-8 where its bytes form it, any other byte the
+// Latin-1 letter of an 8-bit host text. A letter the font lacks stands as
+// the font's replacement mark, so that a name in any script still draws.
+std::vector<int> Letters(const Font& font, const std::string& text) {
+  static const int standIn = stbtt_FindGlyphIndex(&font.info, 0xFFFD) ? 0xFFFD : '?';
+  std::vector<int> letters;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const int lead = byte(i);
+    const int length = lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    int cp = lead & (0x7F >> length);
+    bool utf8 = length > 1 && i + length <= text.size();
+    for (int k = 1; utf8 && k < length; ++k) {
+      utf8 = (byte(i + k) & 0xC0) == 0x80;
+      cp = cp << 6 | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and letters past U+10FFFF are no UTF-8.
+    utf8 = utf8 &&
+           cp >= (length == 3   ? 0x800
+                  : length == 4 ? 0x10000
+                                : 0x80) &&
+           cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    if (!utf8) cp = lead;
+    i += utf8 ? length : 1;
+    letters.push_back(stbtt_FindGlyphIndex(&font.info, cp) ? cp : standIn);
+  }
+  return letters;
+}
+
+float TextWidth(const Font& font, const std::vector<int>& letters, float scaleX) {
   float width = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int cp = static_cast<unsigned char>(text[i]);
+  for (size_t i = 0; i < letters.size(); ++i) {
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&font.info, cp, &advance, &bearing);
+    stbtt_GetCodepointHMetrics(&font.info, letters[i], &advance, &bearing);
     width += advance * scaleX;
-    if (i + 1 < text.size())
-      width += scaleX * stbtt_GetCodepointKernAdvance(&font.info, cp, static_cast<unsigned char>(text[i + 1]));
+    if (i + 1 < letters.size()) width += scaleX * stbtt_GetCodepointKernAdvance(&font.info, letters[i], letters[i + 1]);
   }
   return width;
 }
@@ -87,7 +114,7 @@ TextLayout Layout(const Font& font, const DrawnText& t) {
   const float unitHeight = static_cast<float>(font.ascent - font.descent);
   l.scaleX = std::max(t.scaleX, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
   l.scaleY = std::max(t.scaleY, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
-  l.width = TextWidth(font, t.text, l.scaleX);
+  l.width = TextWidth(font, Letters(font, t.text), l.scaleX);
   switch (t.align) {
     case TextAlign::LEFT:
       l.left = t.x;
@@ -108,9 +135,10 @@ void PaintText(Picture& p, const Font& font, const DrawnText& t) {
   const TextLayout l = Layout(font, t);
   const Ink ink = InkOf(p, t.colour);
   std::vector<unsigned char> glyph;
+  const std::vector<int> letters = Letters(font, t.text);
   float pen = l.left;
-  for (size_t i = 0; i < t.text.size(); ++i) {
-    const int cp = static_cast<unsigned char>(t.text[i]);
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const int cp = letters[i];
     const float origin = std::floor(pen);
     const float shift = pen - origin;
     int x0, y0, x1, y1;
@@ -129,8 +157,7 @@ void PaintText(Picture& p, const Font& font, const DrawnText& t) {
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&font.info, cp, &advance, &bearing);
     pen += advance * l.scaleX;
-    if (i + 1 < t.text.size())
-      pen += l.scaleX * stbtt_GetCodepointKernAdvance(&font.info, cp, static_cast<unsigned char>(t.text[i + 1]));
+    if (i + 1 < letters.size()) pen += l.scaleX * stbtt_GetCodepointKernAdvance(&font.info, cp, letters[i + 1]);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "host/build.h"
+#include "host/host_binding.h"
 
 uint32_t HostFunctionTable[HOST_FUNCTION_ROWS];
 

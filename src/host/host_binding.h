@@ -10,13 +10,16 @@
 // be carried into the test host and hidden there.
 #pragma once
 
+// Refused where the simulated host's statement is the one that counts: its
+// tests and benches reach the module through testaccess/internals.h alone.
+#ifdef SUNDIAL_SIMULATED_HOST
+#error "host/host_binding.h is the module's statement of the host; the simulated host states its own"
+#endif
+
 #include <cstdint>
 #include <cstring>
 
-// A plain host call is cdecl: arguments on the stack, the caller pops them.
-#define HOST_CDECL __attribute__((cdecl))
-// A member call is thiscall: receiver in ECX, stack arguments popped by the callee.
-#define HOST_THISCALL __attribute__((thiscall))
+#include "host/calling_convention.h"
 
 namespace host_address {
 
@@ -174,11 +177,6 @@ constexpr uint32_t TWEAK_OBJECT_FIELD = 0xB0;  // byte offset of the float both 
 
 // Host routines. Each wrapper calls the host address through a pointer of
 // the host's own convention; the arguments are passed as the host takes them.
-
-template <typename Fn>
-inline Fn HostRoutineAt(uint32_t address) {
-  return reinterpret_cast<Fn>(address);
-}
 
 // The routine the host's per-frame call led to when the editor took it
 // over: HOOKED_ROUTINE itself, unless another plug-in had re-aimed the call

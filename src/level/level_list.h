@@ -3,7 +3,7 @@
 // and routines belong to one host build, which the set does not record.
 #pragma once
 
-#include "host/host_binding.h"
+#include "host/calling_convention.h"
 
 // Retargets the host's two calls: the level file loading first, then the
 // .ide name list. Checks nothing, consults no build.

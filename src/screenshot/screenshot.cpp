@@ -1,5 +1,4 @@
-// The build defines NDEBUG, but a camera without a raster or a host that
-// makes no image must stop the program here rather than fault further on.
+// The build defines NDEBUG, but a camera without a raster or a host that makes no image must stop here, not fault on.
 #undef NDEBUG
 
 #include "screenshot/screenshot.h"
@@ -12,6 +11,7 @@
 
 #include "host/build.h"
 #include "host/function_table.h"
+#include "host/host_binding.h"
 #include "patch/patch.h"
 #include "screenshot/image_writers.h"
 

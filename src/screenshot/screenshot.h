@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/host_binding.h"
+#include "host/calling_convention.h"
 
 struct HostImage;
 

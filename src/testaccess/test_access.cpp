@@ -2,33 +2,42 @@
 
 #include <cstring>
 
+#include "testaccess/internals.h"
+
+int32_t buildIdAtFirstInitialiser = 0;
+
 namespace {
 
-// Each registrar links itself in front: the list holds every table whole,
-// however many there are, without a fixed bound to outgrow.
-const InternalRegistrar* firstRegistrar = nullptr;
+struct FirstInitialiser {
+  FirstInitialiser() { buildIdAtFirstInitialiser = BuildId; }
+};
+__attribute__((init_priority(101))) FirstInitialiser firstInitialiser;
+
+struct InternalSymbol {
+  const char* name;
+  const void* address;
+};
+
+// Routines, records and constant tables alike, by their own addresses.
+template <typename T>
+const void* AddressOfInternal(T* internal) {
+  return reinterpret_cast<const void*>(internal);
+}
+
+#define SUNDIAL_INTERNAL_SYMBOL(symbol) InternalSymbol{#symbol, AddressOfInternal(&symbol)},
+const InternalSymbol internalSymbols[] = {SUNDIAL_TEST_INTERNALS(SUNDIAL_INTERNAL_SYMBOL)};
+#undef SUNDIAL_INTERNAL_SYMBOL
+constexpr int INTERNAL_COUNT = sizeof internalSymbols / sizeof internalSymbols[0];
 
 }  // namespace
 
-InternalRegistrar::InternalRegistrar(const InternalSymbol* symbols, int count)
-    : symbols(symbols), count(count), next(firstRegistrar) {
-  firstRegistrar = this;
-}
-
 const char* InternalNameAt(int index) {
-  for (const InternalRegistrar* r = firstRegistrar; r; r = r->next) {
-    if (index < r->count) return index >= 0 ? r->symbols[index].name : nullptr;
-    index -= r->count;
-  }
-  return nullptr;
+  return index >= 0 && index < INTERNAL_COUNT ? internalSymbols[index].name : nullptr;
 }
-SUNDIAL_INTERNALS(INTERNAL(InternalNameAt))
 
 extern "C" __declspec(dllexport) void* SundialInternal(const char* name) {
-  for (const InternalRegistrar* r = firstRegistrar; r; r = r->next) {
-    for (int i = 0; i < r->count; ++i) {
-      if (std::strcmp(r->symbols[i].name, name) == 0) return r->symbols[i].address;
-    }
+  for (const InternalSymbol& s : internalSymbols) {
+    if (std::strcmp(s.name, name) == 0) return const_cast<void*>(s.address);
   }
   return nullptr;
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/host_binding.h"
+#include "host/calling_convention.h"
 
 // Red, green, blue, alpha as the host's colour routine reads them.
 extern const float thirdGreyColour[4];

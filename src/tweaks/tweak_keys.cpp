@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/host_binding.h"
 #include "patch/unprotect.h"
 
 float tweakValue = 85.0f;

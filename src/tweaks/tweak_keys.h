@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/host_binding.h"
+#include "host/calling_convention.h"
 
 // Starts at 85.0; every object built or updated through the hooks gets it.
 extern float tweakValue;

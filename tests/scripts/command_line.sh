@@ -108,6 +108,11 @@ cases=(
   # Odd options: each refused before anything runs, or with its reason.
   "2||simhost: --poster takes a file name ending in \\.png, not \"p\\.bmp\"|-|simhost.exe --poster p.bmp"
   "2||simhost: --test-picture takes a file name ending in \\.png, not \"shown\\.bmp\"|-|simhost.exe --window --test-picture shown.bmp"
+  "2||simhost: --chart takes a file name ending in \\.png, not \"day\\.bmp\"|-|simhost.exe --chart day.bmp"
+  "2||simhost: cannot write the chart $in/папка 数据 😀: it is a folder; name a \\.png file|-|simhost.exe --chart '$in/папка 数据 😀'"
+  "2||simhost: --module does not go with --chart|-|simhost.exe --chart day.png --module sundial.asi"
+  "2||simhost: $in/数据 表\\.dat:52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected|-|simhost.exe --chart day.png --table '$in/数据 表.dat'"
+  "2||simhost: /dev/zero: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --chart day.png --table /dev/zero"
   "2||simhost: unknown option \"--bogus\" \\(simhost --help lists the options\\)|-|simhost.exe --version --bogus"
   "2||simhost: --build takes a build number 0\\.\\.6, not \"9\"|-|simhost.exe --help --build 9"
   "1|simulated host: presenting build 1|simhost: cannot load the module simhost\\.exe: it is a program, not a plug-in|-|simhost.exe --module simhost.exe"

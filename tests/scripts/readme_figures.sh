@@ -2,7 +2,8 @@
 # What the README states that the build knows, checked against the build:
 # the shipped modules' sizes, the window's keys as --help lists them from the
 # window's key table, and the pictures in docs/ that need no display (a demo
-# frame and the poster), which `make docs` remakes.
+# frame, the chart of the table it saved and the poster), which `make docs`
+# remakes.
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 dist="${SUNDIAL_DIST:?}"
@@ -65,10 +66,13 @@ PY
 "$run" "$bin/simhost.exe" --module "$dist/sundial.asi" --script "$source_dir/sessions/demo.session" \
   --out "$dir/demo" >/dev/null
 "$run" "$bin/simhost.exe" --poster "$dir/poster.png"
+(cd "$dir/demo" && "$run" "$bin/simhost.exe" --chart "$dir/chart.png" --table DATA/timecyc.dat)
 cmp -s "$dir/demo/03-sky-top-raised.png" "$source_dir/docs/editor.png" ||
   fail "docs/editor.png is not the demo's frame as the build draws it now: make docs remakes it"
 cmp -s "$dir/poster.png" "$source_dir/docs/poster.png" ||
   fail "docs/poster.png is not the poster as the build draws it now: make docs remakes it"
+cmp -s "$dir/chart.png" "$source_dir/docs/chart.png" ||
+  fail "docs/chart.png is not the chart of the demo's table as the build draws it now: make docs remakes it"
 
 [ "$failed" -eq 0 ] || exit 1
 echo "README.md's module sizes ($sizes), window keys and pictures hold"

@@ -1,0 +1,84 @@
+// The chart of a full table's day (simhost --chart): the drawing alone,
+// whose target is CHART_TARGET_MS, beside the time of reading the table
+// through the host's loader and of the PNG encoder, which the target leaves
+// out.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench.h"
+#include "chart.h"
+#include "components.h"
+#include "host_addresses.h"
+#include "stb_image_write.h"
+#include "timecycle_host.h"
+
+namespace {
+
+constexpr int RUNS = 15;
+constexpr double CHART_TARGET_MS = 200;
+
+// The simulated host's own day as a time-cycle file: 96 rows of 40 values,
+// the blur columns whole, as a saved table holds them.
+bool WriteHostDay(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) return false;
+  for (int w = 0; w < sim::TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < sim::TIMECYCLE_HOURS; ++h) {
+      std::fprintf(file, "// %s\n", sim::TIMECYCLE_HOUR_NAMES[h]);
+      for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+        const double v = sim::TimecycleValue(c, h, w);
+        const bool whole = sim::addr::COLUMNS[c].type != sim::addr::ColumnType::FLOAT || c >= sim::col::BLUR_R;
+        std::fprintf(file, whole ? "%.0f%c" : "%.1f%c", v, c + 1 < sim::TIMECYCLE_COLUMNS ? ' ' : '\n');
+      }
+    }
+  }
+  return std::fclose(file) == 0;
+}
+
+bool ChartBench() {
+  sim::ResetHost();
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  const std::string table =
+      std::string(folder) + "sundial-bench-chart-" + std::to_string(GetCurrentProcessId()) + ".dat";
+  if (!WriteHostDay(table)) {
+    std::printf("chart: cannot write the table %s\n", table.c_str());
+    bench::Missed("the chart's table could not be written");
+    return false;
+  }
+  std::string loaded, error;
+  sim::Picture chart;
+  std::vector<unsigned char> png;
+  const auto append = [](void* to, void* data, int size) {
+    auto& bytes = *static_cast<std::vector<unsigned char>*>(to);
+    bytes.insert(bytes.end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+  };
+  const std::vector<double> ms = bench::MedianMs(
+      RUNS, {{[] {}, [&] { loaded = sim::LoadTimecycleFile(table); }},
+             {[] {}, [&] { sim::RenderChart(table, chart, error); }},
+             {[&] { png.clear(); },
+              [&] {
+                stbi_write_png_to_func(append, &png, chart.width, chart.height, 3, chart.bytes.data(), chart.width * 3);
+              }}});
+  DeleteFileA(table.c_str());
+  if (!loaded.empty() || !error.empty() || png.empty()) {
+    std::printf("chart: %s\n", !loaded.empty() ? loaded.c_str() : !error.empty() ? error.c_str() : "no PNG");
+    bench::Missed("the chart could not be made");
+    return false;
+  }
+  const bool met = ms[1] < CHART_TARGET_MS;
+  std::printf("chart of a full table (simhost --chart, %d x %d), median of %d:\n", chart.width, chart.height, RUNS);
+  std::printf("  %-44s %8.2f ms\n", "reading the table (the host's loader)", ms[0]);
+  std::printf("  %-44s %8.2f ms  (target < %.0f ms) %s\n", "drawing the chart", ms[1], CHART_TARGET_MS,
+              met ? "met" : "MISSED");
+  std::printf("  %-44s %8.2f ms  (%zu bytes)\n", "the PNG encoder", ms[2], png.size());
+  if (!met) bench::Missed("the chart's drawing: above " + std::to_string(int(CHART_TARGET_MS)) + " ms");
+  return met;
+}
+
+const bench::Registrar registrar(5, &ChartBench);
+
+}  // namespace

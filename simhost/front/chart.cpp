@@ -1,0 +1,422 @@
+#include "chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "picture_file.h"
+
+namespace sim {
+
+namespace {
+
+// A group of columns that share a panel: a colour (its components in
+// order), or single values that share an axis.
+struct Group {
+  const char* title;
+  int first, count;
+  bool colour;
+  double minimumSpan;  // the least the value axis spans, so that a flat line stays flat
+};
+
+// clang-format off
+constexpr Group GROUPS[CHART_PANELS] = {
+    {"Amb: ambient",                     col::AMB_R,           3, true,  20},
+    {"Dir: directional",                 col::DIR_R,           3, true,  20},
+    {"Sky top",                          col::SKY_TOP_R,       3, true,  20},
+    {"Sky bot: sky bottom",              col::SKY_BOT_R,       3, true,  20},
+    {"SunCore: sun core",                col::SUN_CORE_R,      3, true,  20},
+    {"SunCorona: sun corona",            col::SUN_CORONA_R,    3, true,  20},
+    {"SunSz, SprSz: sun, sprite sizes",  col::SUN_SZ,          2, false, 1.0},
+    {"SprBght: sprite brightness",       col::SPR_BGHT,        1, false, 0.5},
+    {"Shdw, LightShd, TreeShd: shadows", col::SHDW,            3, false, 20},
+    {"FarClp, FogSt: far clip, fog start", col::FAR_CLP,       2, false, 50},
+    {"LightOnGround: light on ground",   col::LIGHT_ON_GROUND, 1, false, 0.5},
+    {"LowClouds: low clouds",            col::LOW_CLOUDS_R,    3, true,  20},
+    {"TopCloud: top cloud",              col::TOP_CLOUD_R,     3, true,  20},
+    {"BottomCloud: bottom cloud",        col::BOTTOM_CLOUD_R,  3, true,  20},
+    {"Blur",                             col::BLUR_R,          4, true,  20},
+};
+// clang-format on
+
+// The page: a title strip, then 5 panels across and 3 down.
+constexpr int MARGIN = 10;
+constexpr int GAP = 10;
+constexpr int TITLE_HEIGHT = 34;
+constexpr int PANELS_ACROSS = 5;
+constexpr int PANEL_WIDTH = 372;
+constexpr int PANEL_HEIGHT = 335;
+static_assert(2 * MARGIN + PANELS_ACROSS * PANEL_WIDTH + (PANELS_ACROSS - 1) * GAP == CHART_WIDTH);
+static_assert(MARGIN + TITLE_HEIGHT + 3 * PANEL_HEIGHT + 2 * GAP <= CHART_HEIGHT);
+
+// A panel: its title, a legend line (two for several single values), the
+// values, and the hours under them. The value labels stand in the gutter
+// left of the values.
+constexpr int GUTTER = 52;
+constexpr int HOUR_WIDTH = 13;
+constexpr int LEGEND_TOP = 24;
+constexpr int LINE_STEP = 14;
+constexpr int HOURS_HEIGHT = 18;
+// A colour panel's band for each weather: its lines, then its strip.
+constexpr int BAND_LINES = 48;
+constexpr int STRIP_TOP = 50;
+constexpr int STRIP_HEIGHT = 12;
+constexpr int BAND_HEIGHT = 69;
+
+constexpr float TITLE_SCALE = 0.9f;
+constexpr float PANEL_TITLE_SCALE = 0.7f;
+constexpr float SMALL_SCALE = 0.55f;
+constexpr DrawColour BACKGROUND{28, 30, 34, 255};
+constexpr DrawColour PANEL_BACKGROUND{40, 43, 48, 255};
+constexpr DrawColour PLOT_BACKGROUND{20, 22, 25, 255};
+constexpr DrawColour GRID{58, 62, 69, 255};
+constexpr DrawColour TEXT{215, 215, 205, 255};
+constexpr DrawColour DIM_TEXT{150, 152, 150, 255};
+
+int HeaderHeight(const Group& g) { return LEGEND_TOP + LINE_STEP + (!g.colour && g.count > 1 ? LINE_STEP : 0) + 2; }
+
+// --- Painting ----------------------------------------------------------------
+
+void Fill(Picture& p, const ChartBox& b, const DrawColour& c) {
+  for (int y = std::max(b.top, 0); y < std::min(b.bottom, p.height); ++y) {
+    for (int x = std::max(b.left, 0); x < std::min(b.right, p.width); ++x) {
+      uint8_t* px = &p.bytes[(size_t(y) * p.width + x) * 3];
+      px[0] = c.r;
+      px[1] = c.g;
+      px[2] = c.b;
+    }
+  }
+}
+
+// The chart being painted, the texts painted on it (when asked for) and
+// the reason it cannot be painted.
+struct Canvas {
+  Picture& p;
+  std::vector<DrawnText>* texts;
+  std::string& error;
+};
+
+bool WidthOf(const std::string& text, float scale, float& width, std::string& error) {
+  TextBox box;
+  if (!MeasureText({0, 0, scale, scale, TEXT, text}, box, error)) return false;
+  width = box.right - box.left;
+  return true;
+}
+
+// One line of text whose top stands at y, laid around x as `align` says.
+// `width`, when given, receives its width in pixels.
+bool Label(Canvas& c, float x, float y, float scale, const DrawColour& colour, const std::string& text, TextAlign align,
+           float* width = nullptr) {
+  if (width && !WidthOf(text, scale, *width, c.error)) return false;
+  FrameDrawing d;
+  d.texts.push_back({x, y, scale, scale, colour, text, align});
+  if (c.texts) c.texts->push_back(d.texts[0]);
+  return PaintDrawing(d, c.p, c.error);
+}
+
+// A text cut to `room` pixels: a name too long loses letters from its
+// middle, where a path's folders stand, and keeps its start and its end.
+bool Fit(std::string& text, float scale, float room, std::string& error) {
+  float width = 0;
+  if (!WidthOf(text, scale, width, error)) return false;
+  if (width <= room) return true;
+  std::vector<size_t> starts;  // where each letter begins
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((uint8_t(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  const size_t letters = starts.size();
+  starts.push_back(text.size());
+  const auto keeping = [&](size_t kept) {
+    return text.substr(0, starts[kept - kept / 2]) + "\u2026" + text.substr(starts[letters - kept / 2]);
+  };
+  size_t fits = 0, tooWide = letters;
+  while (fits + 1 < tooWide) {
+    const size_t kept = (fits + tooWide) / 2;
+    if (!WidthOf(keeping(kept), scale, width, error)) return false;
+    (width <= room ? fits : tooWide) = kept;
+  }
+  text = keeping(fits);
+  return true;
+}
+
+// How a line is stroked: on and off lengths in pixels along it, none for solid.
+struct Dash {
+  float on, off;
+};
+constexpr Dash STYLES[3] = {{0, 0}, {7, 4}, {2, 3}};  // solid, dashed, dotted
+
+// A line two pixels wide from (x0, y0) to (x1, y1), kept inside `clip`.
+// `along` carries the dash's place from one piece of a line to the next.
+void Stroke(Picture& p, const ChartBox& clip, float x0, float y0, float x1, float y1, const DrawColour& c,
+            const Dash& dash, float& along) {
+  const float length = std::hypot(x1 - x0, y1 - y0);
+  const int steps = std::max(1, int(std::ceil(length * 2)));
+  for (int i = 0; i <= steps; ++i) {
+    const float k = float(i) / float(steps);
+    const float at = along + length * k;
+    if (dash.on > 0 && std::fmod(at, dash.on + dash.off) >= dash.on) continue;
+    const int x = int(std::lround(x0 + (x1 - x0) * k - 0.5f));
+    const int y = int(std::lround(y0 + (y1 - y0) * k - 0.5f));
+    for (int dy = 0; dy < 2; ++dy) {
+      for (int dx = 0; dx < 2; ++dx) {
+        const int px = x + dx, py = y + dy;
+        if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom) continue;
+        uint8_t* q = &p.bytes[(size_t(py) * p.width + px) * 3];
+        q[0] = c.r;
+        q[1] = c.g;
+        q[2] = c.b;
+      }
+    }
+  }
+  along += length;
+}
+
+// --- The values --------------------------------------------------------------
+
+// A value axis that fits a panel's values, in round steps.
+struct Axis {
+  double low = 0, high = 1, step = 1;
+  float Y(double v, const ChartBox& b) const {
+    return float(b.bottom - 1 - (v - low) / (high - low) * (b.bottom - b.top - 1));
+  }
+};
+
+Axis AxisOf(const Group& g) {
+  double low = HUGE_VAL, high = -HUGE_VAL;
+  for (int c = g.first; c < g.first + g.count; ++c) {
+    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+      for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+        const double v = TimecycleValue(c, h, w);
+        if (!std::isfinite(v)) continue;
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+    }
+  }
+  if (low > high) low = high = 0;
+  if (high - low < g.minimumSpan) {
+    const double middle = low / 2 + high / 2;
+    low = middle - g.minimumSpan / 2;
+    high = middle + g.minimumSpan / 2;
+  }
+  // A step of 1, 2 or 5 times a power of ten, some four to six to a panel.
+  const double rough = (high / 6 - low / 6);
+  const double power = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = power;
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    step = m * power;
+    if (step >= rough) break;
+  }
+  Axis a;
+  a.step = step;
+  a.low = std::floor(low / step) * step;
+  a.high = std::ceil(high / step) * step;
+  if (!(a.high > a.low) || !std::isfinite(a.high - a.low)) a.low = low, a.high = high;
+  return a;
+}
+
+std::string Number(double v, double step) {
+  char text[32];
+  v += 0.0;  // no "-0"
+  if (std::fabs(v) >= 1e7 || std::fabs(step) >= 1e7) {
+    std::snprintf(text, sizeof text, "%.3g", v);
+  } else {
+    const int decimals = step >= 1 ? 0 : std::min(6, int(std::ceil(-std::log10(step) - 1e-9)));
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  }
+  return text;
+}
+
+// A colour's component as a strip shows it: blur's floats toward zero, all
+// within 0..255.
+int Component(int column, int hour, int weather) {
+  const double v = TimecycleValue(column, hour, weather);
+  if (std::isnan(v)) return 0;
+  return int(std::clamp(std::trunc(v), 0.0, 255.0));
+}
+
+// The lines of each value of the group over a weather's day, hour 24 being
+// Midnight again.
+void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int column, int weather,
+             const DrawColour& colour, const Dash& dash) {
+  float along = 0;
+  for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+    const double from = TimecycleValue(column, h, weather);
+    const double to = TimecycleValue(column, (h + 1) % TIMECYCLE_HOURS, weather);
+    if (!std::isfinite(from) || !std::isfinite(to)) {
+      along += HOUR_WIDTH;
+      continue;
+    }
+    Stroke(p, box, float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f, float(ChartHourX(panel, h + 1)) + 0.5f,
+           axis.Y(to, box) + 0.5f, colour, dash, along);
+  }
+}
+
+// The colour across a weather's day, blended from hour to hour as the
+// values are.
+void Strip(Picture& p, int panel, int weather, const Group& g) {
+  const ChartBox b = ChartStripAt(panel, weather);
+  for (int x = b.left; x < b.right; ++x) {
+    const int h = std::min((x - b.left) / HOUR_WIDTH, TIMECYCLE_HOURS - 1);
+    const float k = float(x - ChartHourX(panel, h)) / HOUR_WIDTH;
+    uint8_t rgb[3];
+    for (int i = 0; i < 3; ++i) {
+      const int from = Component(g.first + i, h, weather);
+      const int to = Component(g.first + i, (h + 1) % TIMECYCLE_HOURS, weather);
+      rgb[i] = uint8_t(std::lround(from + (to - from) * k));
+    }
+    Fill(p, {x, b.top, x + 1, b.bottom}, DrawColour{rgb[0], rgb[1], rgb[2], 255});
+  }
+}
+
+// The faint lines at every six hours, and at each step of the axis.
+void Grid(Picture& p, int panel, const ChartBox& box, const Axis& axis, bool steps) {
+  for (int h = 0; h <= TIMECYCLE_HOURS; h += 6)
+    Fill(p, {ChartHourX(panel, h), box.top, ChartHourX(panel, h) + 1, box.bottom}, GRID);
+  if (!steps) return;
+  for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
+    const int y = int(std::lround(axis.Y(v, box)));
+    Fill(p, {box.left, y, box.right, y + 1}, GRID);
+  }
+}
+
+bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
+  float x = float(panel.left + GUTTER);
+  const float y = float(panel.top + LEGEND_TOP);
+  float width = 0;
+  if (g.colour) {
+    const char* names[4] = {"R", "G", "B", "A"};
+    for (int i = 0; i < g.count; ++i) {
+      if (!Label(c, x, y, SMALL_SCALE, CHART_COMPONENT_COLOURS[i], names[i], TextAlign::LEFT, &width)) return false;
+      x += width + 6;
+    }
+    return Label(c, x, y, SMALL_SCALE, DIM_TEXT, "as lines, over each weather's colour", TextAlign::LEFT);
+  }
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    if (!Label(c, x, y, SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::LEFT, &width)) return false;
+    x += width + 9;
+  }
+  if (g.count == 1) return true;
+  x = float(panel.left + GUTTER);
+  for (int i = 0; i < g.count; ++i) {
+    float along = 0;
+    const float middle = y + LINE_STEP + 5;
+    Stroke(c.p, panel, x, middle, x + 20, middle, TEXT, STYLES[i], along);
+    if (!Label(c, x + 24, y + LINE_STEP, SMALL_SCALE, TEXT, TIMECYCLE_COLUMN_NAMES[g.first + i], TextAlign::LEFT,
+               &width))
+      return false;
+    x += 24 + width + 10;
+  }
+  return true;
+}
+
+bool HourLabels(Canvas& c, int panel) {
+  const float y = float(ChartPanelAt(panel).bottom - HOURS_HEIGHT + 3);
+  for (int h = 0; h <= TIMECYCLE_HOURS; h += 6) {
+    const TextAlign align = h == 0 ? TextAlign::LEFT : h == TIMECYCLE_HOURS ? TextAlign::RIGHT : TextAlign::CENTRE;
+    if (!Label(c, float(ChartHourX(panel, h)), y, SMALL_SCALE, DIM_TEXT, TIMECYCLE_HOUR_NAMES[h % TIMECYCLE_HOURS],
+               align))
+      return false;
+  }
+  return true;
+}
+
+bool PaintPanel(Canvas& c, int panel) {
+  Picture& p = c.p;
+  const Group& g = GROUPS[panel];
+  const ChartBox box = ChartPanelAt(panel);
+  Fill(p, box, PANEL_BACKGROUND);
+  if (!Label(c, float(box.left + 8), float(box.top + 5), PANEL_TITLE_SCALE, TEXT, g.title, TextAlign::LEFT) ||
+      !Legend(c, box, g) || !HourLabels(c, panel))
+    return false;
+  const Axis axis = AxisOf(g);
+  const float labelX = float(box.left + GUTTER - 5);
+  if (!g.colour) {
+    const ChartBox plot = ChartLinesAt(panel, 0);
+    Fill(p, plot, PLOT_BACKGROUND);
+    Grid(p, panel, plot, axis, true);
+    for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
+      if (!Label(c, labelX, axis.Y(v, plot) - 5, SMALL_SCALE, DIM_TEXT, Number(v, axis.step), TextAlign::RIGHT))
+        return false;
+    }
+    for (int i = 0; i < g.count; ++i) {
+      for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
+        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i]);
+    }
+    return true;
+  }
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    const ChartBox lines = ChartLinesAt(panel, w);
+    const ChartBox strip = ChartStripAt(panel, w);
+    Fill(p, lines, PLOT_BACKGROUND);
+    Grid(p, panel, lines, axis, false);
+    for (int i = 0; i < g.count; ++i)
+      DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0]);
+    Strip(p, panel, w, g);
+    if (!Label(c, labelX, float(lines.top - 1), SMALL_SCALE, DIM_TEXT, Number(axis.high, axis.step),
+               TextAlign::RIGHT) ||
+        !Label(c, labelX, float(lines.bottom - 11), SMALL_SCALE, DIM_TEXT, Number(axis.low, axis.step),
+               TextAlign::RIGHT) ||
+        !Label(c, labelX, float(strip.top), SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::RIGHT))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ChartBox ChartPanelAt(int panel) {
+  const int left = MARGIN + (panel % PANELS_ACROSS) * (PANEL_WIDTH + GAP);
+  const int top = MARGIN + TITLE_HEIGHT + (panel / PANELS_ACROSS) * (PANEL_HEIGHT + GAP);
+  return {left, top, left + PANEL_WIDTH, top + PANEL_HEIGHT};
+}
+
+int ChartHourX(int panel, int hour) { return ChartPanelAt(panel).left + GUTTER + hour * HOUR_WIDTH; }
+
+ChartBox ChartLinesAt(int panel, int weather) {
+  const Group& g = GROUPS[panel];
+  const ChartBox b = ChartPanelAt(panel);
+  const int left = ChartHourX(panel, 0), right = ChartHourX(panel, TIMECYCLE_HOURS) + 1;
+  const int top = b.top + HeaderHeight(g);
+  if (!g.colour) return {left, top, right, b.bottom - HOURS_HEIGHT};
+  return {left, top + weather * BAND_HEIGHT, right, top + weather * BAND_HEIGHT + BAND_LINES};
+}
+
+ChartBox ChartStripAt(int panel, int weather) {
+  if (!GROUPS[panel].colour) return {};
+  const ChartBox lines = ChartLinesAt(panel, weather);
+  return {lines.left, lines.top + STRIP_TOP, lines.right, lines.top + STRIP_TOP + STRIP_HEIGHT};
+}
+
+bool RenderChart(const std::string& tableName, Picture& chart, std::string& error, std::vector<DrawnText>* texts) {
+  if (texts) texts->clear();
+  Canvas canvas{chart, texts, error};
+  chart.width = CHART_WIDTH;
+  chart.height = CHART_HEIGHT;
+  chart.layout = PixelLayout::RGB;
+  chart.bytes.assign(size_t(CHART_WIDTH) * CHART_HEIGHT * 3, 0);
+  Fill(chart, {0, 0, CHART_WIDTH, CHART_HEIGHT}, BACKGROUND);
+  std::string title = tableName.empty()
+                          ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of "
+                            "your own)"
+                          : "Sundial: the day of " + tableName;
+  const std::string note = "each value from Midnight to the next Midnight, for every weather";
+  float noteWidth = 0;
+  if (!WidthOf(note, SMALL_SCALE, noteWidth, error) ||
+      !Fit(title, TITLE_SCALE, CHART_WIDTH - 2 * MARGIN - noteWidth - 20, error) ||
+      !Label(canvas, MARGIN, 8, TITLE_SCALE, TEXT, title, TextAlign::LEFT) ||
+      !Label(canvas, CHART_WIDTH - MARGIN, 12, SMALL_SCALE, DIM_TEXT, note, TextAlign::RIGHT))
+    return false;
+  for (int panel = 0; panel < CHART_PANELS; ++panel) {
+    if (!PaintPanel(canvas, panel)) return false;
+  }
+  return true;
+}
+
+int WriteChartOfTable(const std::string& table, const std::string& path, std::string& error) {
+  return WriteTablePicture(
+      table, path, "the chart", [&](Picture& p, std::string& e) { return RenderChart(table, p, e); }, error);
+}
+
+}  // namespace sim

@@ -1,0 +1,63 @@
+// A chart of the time-cycle table's day: one panel per group of values, the
+// day's 24 hours across from Midnight to the next Midnight, so that the step
+// from 11PM back to Midnight shows. A panel of single values holds one line
+// per weather in the weather's colour; a colour panel holds, for each
+// weather, a band with the components as lines over a strip of the colour
+// itself. Drawn from the table as it stands in host memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render.h"
+#include "timecycle_host.h"
+
+namespace sim {
+
+constexpr int CHART_WIDTH = 1920;
+constexpr int CHART_HEIGHT = 1080;
+// Ambient, directional, sky top, sky bottom, sun core, sun corona, the sun's
+// and sprite's sizes, sprite brightness, the shadows, far clip and fog
+// start, light on ground, the three cloud colours and blur, in that order.
+constexpr int CHART_PANELS = 15;
+
+// The weathers' colours: their lines, and their names in the legends.
+constexpr DrawColour CHART_WEATHER_COLOURS[TIMECYCLE_WEATHERS] = {
+    {245, 190, 40, 255}, {205, 210, 220, 255}, {70, 150, 255, 255}, {200, 115, 235, 255}};
+// A colour's components as lines: red, green, blue, and blur's alpha in grey.
+constexpr DrawColour CHART_COMPONENT_COLOURS[4] = {
+    {235, 60, 60, 255}, {60, 205, 85, 255}, {85, 125, 255, 255}, {150, 150, 150, 255}};
+
+// Pixels from left to right and from top to bottom, the right and bottom
+// edges not included.
+struct ChartBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+// The whole panel, title and legend included.
+ChartBox ChartPanelAt(int panel);
+// Where a weather's values are drawn as lines: a panel of single values has
+// one plot, the same for every weather; a colour panel a band per weather.
+ChartBox ChartLinesAt(int panel, int weather);
+// A colour panel's strip of the weather's colour, under its lines; an empty
+// box in a panel of single values.
+ChartBox ChartStripAt(int panel, int weather);
+// Where an hour stands across a panel: 0 is Midnight at the left end, 24
+// the next Midnight at the right end.
+int ChartHourX(int panel, int hour);
+
+// Draws the chart of the table in host memory. `tableName` is the file the
+// table was read from, named in the title as given; empty for the simulated
+// host's own day, which the title then says it is. False, with a reason,
+// when the font cannot be read. With `texts`, lists every text painted, in
+// paint order, its point in chart pixels.
+bool RenderChart(const std::string& tableName, Picture& chart, std::string& error,
+                 std::vector<DrawnText>* texts = nullptr);
+
+// The chart front end: a run of the host without a module, its table read
+// from `table` by the host's loader when there is one, charted into `path`
+// and nothing else written. RUN_REFUSED for a table the loader cannot read,
+// RUN_FAILED when the chart cannot be drawn (no font), RUN_CANNOT_WRITE
+// when the file cannot be written (nothing is left of it then).
+int WriteChartOfTable(const std::string& table, const std::string& path, std::string& error);
+
+}  // namespace sim

@@ -1,0 +1,40 @@
+#include "picture_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "host_run.h"
+#include "wide_text.h"
+
+namespace sim {
+
+int WritePictureFile(const Picture& picture, const std::string& path, const std::string& what, std::string& error) {
+  // Opening a folder to write fails as "Permission denied", which hides the fault.
+  if (IsFolder(path)) {
+    error = "cannot write " + what + " " + path + ": it is a folder; name a .png file";
+    return RUN_CANNOT_WRITE;
+  }
+  errno = 0;
+  if (!WritePng(picture, path)) {
+    error = "cannot write " + what + " " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return RUN_CANNOT_WRITE;
+  }
+  return RUN_DONE;
+}
+
+int WriteTablePicture(const std::string& table, const std::string& path, const std::string& what,
+                      const std::function<bool(Picture&, std::string&)>& draw, std::string& error) {
+  HostRunOptions options;
+  options.module.clear();
+  options.table = table;
+  const HostRun run(options);
+  if (run.Status() != RUN_DONE) {
+    error = run.Error();
+    return run.Status();
+  }
+  Picture picture;
+  if (!draw(picture, error)) return RUN_FAILED;
+  return WritePictureFile(picture, path, what, error);
+}
+
+}  // namespace sim

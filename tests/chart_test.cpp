@@ -1,0 +1,332 @@
+// The chart of the table's day: a spike in one value shows in its own panel,
+// at its hour and in its weather's colour, and nowhere else; the day wraps
+// from 11PM to the next Midnight; each axis fits its values but keeps a flat
+// line flat; the title names the table; the front end writes the PNG alone.
+#include "chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+#include "host_run.h"
+#include "scratch_folder.h"
+#include "timecycle_host.h"
+
+namespace {
+
+using sim::TIMECYCLE_HOURS;
+using sim::TIMECYCLE_WEATHERS;
+namespace col = sim::col;
+
+// The panels in the order the chart gives them: the groups of the table.
+enum Panel {
+  AMBIENT,
+  DIRECTIONAL,
+  SKY_TOP,
+  SKY_BOTTOM,
+  SUN_CORE,
+  SUN_CORONA,
+  SIZES,
+  SPRITE_BRIGHTNESS,
+  SHADOWS,
+  FAR_CLIP_FOG_START,
+  LIGHT_ON_GROUND,
+  LOW_CLOUDS,
+  TOP_CLOUD,
+  BOTTOM_CLOUD,
+  BLUR,
+};
+
+bool Same(const sim::DrawColour& a, const sim::DrawColour& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool Inside(const sim::ChartBox& b, int x, int y) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; }
+
+sim::Picture Drawn(const std::string& name = "") {
+  sim::Picture p;
+  std::string error;
+  EXPECT_TRUE(sim::RenderChart(name, p, error)) << error;
+  return p;
+}
+
+struct Pixel {
+  int x, y;
+  sim::DrawColour now;
+};
+std::vector<Pixel> Changed(const sim::Picture& before, const sim::Picture& after) {
+  std::vector<Pixel> changed;
+  for (int y = 0; y < after.height; ++y) {
+    for (int x = 0; x < after.width; ++x) {
+      if (!Same(before.At(x, y), after.At(x, y))) changed.push_back({x, y, after.At(x, y)});
+    }
+  }
+  return changed;
+}
+
+class Chart : public HostTest {};
+
+TEST_F(Chart, FitsAFullHdScreenWithEveryPanelApartAndEachHourAcrossItsValues) {
+  const sim::Picture p = Drawn();
+  EXPECT_EQ(p.width, 1920);
+  EXPECT_EQ(p.height, 1080);
+  for (int i = 0; i < sim::CHART_PANELS; ++i) {
+    SCOPED_TRACE("panel " + std::to_string(i));
+    const sim::ChartBox panel = sim::ChartPanelAt(i);
+    EXPECT_TRUE(panel.left >= 0 && panel.top >= 0 && panel.right <= p.width && panel.bottom <= p.height);
+    for (int j = 0; j < i; ++j) {
+      const sim::ChartBox other = sim::ChartPanelAt(j);
+      EXPECT_TRUE(panel.left >= other.right || panel.right <= other.left || panel.top >= other.bottom ||
+                  panel.bottom <= other.top)
+          << "overlaps panel " << j;
+    }
+    const bool colour = i <= SUN_CORONA || i >= LOW_CLOUDS;
+    int previousBottom = panel.top;
+    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+      const sim::ChartBox lines = sim::ChartLinesAt(i, w);
+      const sim::ChartBox strip = sim::ChartStripAt(i, w);
+      EXPECT_TRUE(lines.left >= panel.left && lines.right <= panel.right && lines.top >= previousBottom &&
+                  lines.bottom <= panel.bottom);
+      EXPECT_EQ(sim::ChartHourX(i, 0), lines.left);
+      EXPECT_EQ(sim::ChartHourX(i, TIMECYCLE_HOURS), lines.right - 1);
+      for (int h = 1; h <= TIMECYCLE_HOURS; ++h) EXPECT_GT(sim::ChartHourX(i, h), sim::ChartHourX(i, h - 1) + 4);
+      if (!colour) {
+        EXPECT_EQ(strip.right - strip.left, 0);
+        EXPECT_GT(lines.bottom - lines.top, 150);
+        continue;
+      }
+      // A band for each weather, top to bottom: its lines, then its strip.
+      EXPECT_TRUE(strip.left == lines.left && strip.right == lines.right && strip.top >= lines.bottom &&
+                  strip.bottom <= panel.bottom && strip.bottom > strip.top);
+      previousBottom = strip.bottom;
+    }
+  }
+}
+
+// The group's lines stand apart through the whole day: a colour's
+// components at 30, 90, 150 (and 210) in every weather; single values a
+// step of `unit` apart, weather after weather. A spike then changes one
+// line alone, and stays within the axis the rest of the group gives.
+struct Spike {
+  const char* what;
+  int panel, first, count;
+  bool colour;
+  int column, hour, weather;
+  double unit, by;
+};
+
+void LayFlatGroup(const Spike& s) {
+  for (int i = 0; i < s.count; ++i) {
+    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+      const double level = s.colour ? 30 + 60 * i : s.unit * (1 + w * s.count + i);
+      for (int h = 0; h < TIMECYCLE_HOURS; ++h) sim::SetTimecycleValue(s.first + i, h, w, level);
+    }
+  }
+}
+
+// Whether x stands within an hour of `hour`; Midnight stands at both ends.
+bool NearHour(int panel, int x, int hour) {
+  const int step = sim::ChartHourX(panel, 1) - sim::ChartHourX(panel, 0);
+  const auto within = [&](int h) { return std::abs(x - sim::ChartHourX(panel, h)) <= step + 2; };
+  return within(hour) || (hour == 0 && within(TIMECYCLE_HOURS));
+}
+
+TEST_F(Chart, ASpikeShowsInItsPanelAtItsHourInItsWeathersColourAndNowhereElse) {
+  // clang-format off
+  const Spike cases[] = {
+      {"SprBght at 3PM, CLOUDY",     SPRITE_BRIGHTNESS, col::SPR_BGHT,  1, false, col::SPR_BGHT,   15, 1, 0.1, 0.05},
+      {"Sky top G at 9AM, RAINY",    SKY_TOP,           col::SKY_TOP_R, 3, true,  col::SKY_TOP_G,  9,  2, 0,   40},
+      {"LightShd at 11PM, SUNNY",    SHADOWS,           col::SHDW,      3, false, col::LIGHT_SHD,  23, 0, 10,  5},
+      {"TopCloud B at Midnight, FOGGY", TOP_CLOUD,      col::TOP_CLOUD_R, 3, true, col::TOP_CLOUD_B, 0, 3, 0,  -40},
+  };
+  // clang-format on
+  for (const Spike& s : cases) {
+    SCOPED_TRACE(s.what);
+    sim::ResetHost();
+    LayFlatGroup(s);
+    const sim::Picture before = Drawn();
+    sim::SetTimecycleValue(s.column, s.hour, s.weather, sim::TimecycleValue(s.column, s.hour, s.weather) + s.by);
+    const sim::Picture after = Drawn();
+    const std::vector<Pixel> changed = Changed(before, after);
+    ASSERT_FALSE(changed.empty());
+
+    // Its own colour: the weather's line, or the component's line over the
+    // weather's strip.
+    const sim::DrawColour own =
+        s.colour ? sim::CHART_COMPONENT_COLOURS[s.column - s.first] : sim::CHART_WEATHER_COLOURS[s.weather];
+    const sim::ChartBox lines = sim::ChartLinesAt(s.panel, s.weather);
+    const sim::ChartBox strip = sim::ChartStripAt(s.panel, s.weather);
+    // Changes at the left and right ends of the day, in the lines and in the strip.
+    int inOwnColour = 0, inStrip = 0, lineEnds[2] = {}, stripEnds[2] = {};
+    for (const Pixel& px : changed) {
+      const bool inLines = Inside(lines, px.x, px.y);
+      ASSERT_TRUE(inLines || Inside(strip, px.x, px.y)) << "changed at " << px.x << ", " << px.y;
+      ASSERT_TRUE(NearHour(s.panel, px.x, s.hour)) << "changed at " << px.x << ", " << px.y;
+      const bool ownLine = inLines && Same(px.now, own);
+      inOwnColour += ownLine;
+      inStrip += !inLines;
+      const bool left = px.x <= sim::ChartHourX(s.panel, 2);
+      const bool right = px.x >= sim::ChartHourX(s.panel, TIMECYCLE_HOURS - 2);
+      if ((left || right) && (ownLine || !inLines)) ++(ownLine ? lineEnds : stripEnds)[right];
+      // No line of another weather or another component comes into view.
+      for (int other = 0; inLines && other < (s.colour ? 4 : TIMECYCLE_WEATHERS); ++other) {
+        const sim::DrawColour c = s.colour ? sim::CHART_COMPONENT_COLOURS[other] : sim::CHART_WEATHER_COLOURS[other];
+        if (!Same(c, own)) {
+          ASSERT_FALSE(Same(px.now, c)) << "another line at " << px.x << ", " << px.y;
+        }
+      }
+    }
+    EXPECT_GT(inOwnColour, 10);
+    if (s.hour == 0) {
+      EXPECT_GT(lineEnds[0], 0);
+      EXPECT_GT(lineEnds[1], 0);
+      EXPECT_GT(stripEnds[0], 0);
+      EXPECT_GT(stripEnds[1], 0);
+    }
+    if (s.colour) {
+      // The strip holds the colour itself at the spike's hour.
+      EXPECT_GT(inStrip, 0);
+      const sim::DrawColour shown = after.At(sim::ChartHourX(s.panel, s.hour), strip.top + 2);
+      const uint8_t expected[3] = {uint8_t(sim::TimecycleInt(s.first, s.hour, s.weather)),
+                                   uint8_t(sim::TimecycleInt(s.first + 1, s.hour, s.weather)),
+                                   uint8_t(sim::TimecycleInt(s.first + 2, s.hour, s.weather))};
+      EXPECT_EQ(shown.r, expected[0]);
+      EXPECT_EQ(shown.g, expected[1]);
+      EXPECT_EQ(shown.b, expected[2]);
+    }
+  }
+}
+
+// The rows of a plot that hold a colour, top and bottom; -1 when none does.
+std::pair<int, int> RowsHolding(const sim::Picture& p, const sim::ChartBox& b, const sim::DrawColour& c) {
+  int top = -1, bottom = -1;
+  for (int y = b.top; y < b.bottom; ++y) {
+    for (int x = b.left; x < b.right; ++x) {
+      if (!Same(p.At(x, y), c)) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  return {top, bottom};
+}
+
+TEST_F(Chart, EachAxisFitsItsValuesAndKeepsAFlatLineFlat) {
+  const sim::ChartBox plot = sim::ChartLinesAt(LIGHT_ON_GROUND, 0);
+  const sim::DrawColour foggy = sim::CHART_WEATHER_COLOURS[3];
+  // A day that rises from 0 to 2.3 fills the plot from its bottom to its top.
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) sim::TimecycleFloat(col::LIGHT_ON_GROUND, h, w) = 0.1f * h;
+  }
+  const auto [top, bottom] = RowsHolding(Drawn(), plot, foggy);
+  const int height = plot.bottom - plot.top;
+  EXPECT_LT(top - plot.top, height / 5);
+  EXPECT_LT(plot.bottom - bottom, height / 5);
+
+  // A flat day but for a trace at one hour stays one flat line.
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) sim::TimecycleFloat(col::LIGHT_ON_GROUND, h, w) = 0.5f;
+  }
+  sim::TimecycleFloat(col::LIGHT_ON_GROUND, 7, 3) = 0.5001f;
+  const auto [flatTop, flatBottom] = RowsHolding(Drawn(), plot, foggy);
+  ASSERT_GE(flatTop, 0);
+  EXPECT_LE(flatBottom - flatTop, 3);
+  EXPECT_GT(flatTop - plot.top, height / 5);
+  EXPECT_GT(plot.bottom - flatBottom, height / 5);
+}
+
+TEST_F(Chart, ValuesNoPictureCanShowDrawWithoutBreakingTheChart) {
+  // NaN, infinities and the largest floats: the panel still draws, the
+  // values it can show still show.
+  const float odd[] = {std::nanf(""), HUGE_VALF, -HUGE_VALF, 3.4e38f, -3.4e38f, -0.0f};
+  for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+      for (int c : {col::SUN_SZ, col::SPR_SZ, col::BLUR_A, col::FAR_CLP})
+        sim::TimecycleFloat(c, h, w) = odd[(h + w) % 6];
+      sim::TimecycleInt(col::AMB_R, h, w) = h % 2 ? 2147483647 : -2147483647 - 1;
+    }
+  }
+  const sim::Picture p = Drawn();
+  for (int panel : {SIZES, FAR_CLIP_FOG_START}) {
+    SCOPED_TRACE("panel " + std::to_string(panel));
+    int drawn = 0;
+    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
+      drawn += RowsHolding(p, sim::ChartLinesAt(panel, w), sim::CHART_WEATHER_COLOURS[w]).first >= 0;
+    EXPECT_GT(drawn, 0);
+  }
+}
+
+TEST_F(Chart, TitleNamesTheTableAsGivenOrSaysItIsTheSimulatedHostsOwnDay) {
+  struct Case {
+    std::string name, says;
+  };
+  const Case cases[] = {
+      {"", "the simulated host's own day, not the game's"},
+      {"mods/night.dat", "mods/night.dat"},
+      {"\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c \xe5\xa4\x9c.dat", "\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c \xe5\xa4\x9c.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Picture p;
+    std::vector<sim::DrawnText> texts;
+    std::string error;
+    ASSERT_TRUE(sim::RenderChart(c.name, p, error, &texts)) << error;
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.front().text.find(c.says), std::string::npos) << texts.front().text;
+    EXPECT_LT(texts.front().y, sim::ChartPanelAt(0).top);
+  }
+
+  // A path too long for the title loses folders from its middle, and stands
+  // clear of the note beside it.
+  std::string path;
+  for (int i = 0; i < 40; ++i) path += "folder " + std::to_string(i) + "/";
+  path += "\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.dat";
+  sim::Picture p;
+  std::vector<sim::DrawnText> texts;
+  std::string error;
+  ASSERT_TRUE(sim::RenderChart(path, p, error, &texts)) << error;
+  ASSERT_GE(texts.size(), 2u);
+  const std::string& title = texts[0].text;
+  EXPECT_EQ(title.rfind("Sundial: the day of folder 0/", 0), 0u) << title;
+  EXPECT_EQ(title.substr(title.size() - 12), "\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.dat") << title;
+  EXPECT_NE(title.find("\xe2\x80\xa6"), std::string::npos) << title;
+  sim::TextBox titleBox, noteBox;
+  ASSERT_TRUE(sim::MeasureText(texts[0], titleBox, error) && sim::MeasureText(texts[1], noteBox, error)) << error;
+  EXPECT_LT(titleBox.right, noteBox.left);
+  EXPECT_GT(titleBox.right, noteBox.left - 200);
+}
+
+TEST_F(Chart, IsWrittenAsThePngOfWhatItDrewAndNothingElse) {
+  ScratchFolder folder("sundial-chart");
+  const std::string table = SUNDIAL_TEST_DATA "/timecyc_small.dat";
+  std::string error;
+  ASSERT_EQ(sim::WriteChartOfTable(table, folder.prefix() + "day.png", error), sim::RUN_DONE) << error;
+  sim::Picture back;
+  ASSERT_TRUE(sim::ReadPng(folder.prefix() + "day.png", back));
+  // Drawn from the table the loader read, named as given.
+  sim::ResetHost();
+  ASSERT_EQ(sim::LoadTimecycleFile(table), "");
+  const sim::Picture drawn = Drawn(table);
+  EXPECT_EQ(back.width, drawn.width);
+  EXPECT_TRUE(back.bytes == drawn.bytes);
+  EXPECT_FALSE(back.bytes == Drawn().bytes);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.exists();
+  EXPECT_EQ(files, 1);
+
+  // A table the loader refuses and a file that cannot be written stop
+  // before anything is written.
+  std::filesystem::create_directories(folder.path() / "a-folder.png");
+  EXPECT_EQ(sim::WriteChartOfTable(folder.prefix() + "missing.dat", folder.prefix() + "none.png", error),
+            sim::RUN_REFUSED);
+  EXPECT_NE(error.find("missing.dat"), std::string::npos) << error;
+  for (const std::string& path : {folder.prefix() + "no-such-folder\\day.png", folder.prefix() + "a-folder.png"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(sim::WriteChartOfTable("", path, error), sim::RUN_CANNOT_WRITE);
+    EXPECT_EQ(error.rfind("cannot write the chart " + path, 0), 0u) << error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "none.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "no-such-folder"));
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "options.h"
 #include "poster.h"
 #include "session.h"
+#include "table_check.h"
 #include "table_compare.h"
 #include "terminal_output.h"
 #include "window.h"
@@ -42,6 +43,13 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
     case sim::DriverMode::POSTER:
       rc = sim::WritePosterOfTable(options.run.table, options.poster, error);
       break;
+    case sim::DriverMode::CHECK:
+      rc = sim::CheckTables(options.checked, report);
+      if (!sim::PrintOut(report)) {
+        sim::PrintError("simhost: cannot write the check's report\n");
+        return sim::CHECK_ERRORS;
+      }
+      return rc;
     case sim::DriverMode::COMPARE:
       rc = sim::CompareTables(options.compareA, options.compareB, options.poster, report, error);
       sim::PrintOut(report);

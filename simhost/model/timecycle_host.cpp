@@ -206,11 +206,6 @@ uint32_t TableOffset(int column, int hour, int weather) {
   return offset + uint32_t(hour * TIMECYCLE_WEATHERS + weather) * TimecycleElementSize(column);
 }
 
-// "10PM RAINY", the row's hour and weather by the place of the row.
-std::string RowName(int row) {
-  return std::string(TIMECYCLE_HOUR_NAMES[row % TIMECYCLE_HOURS]) + " " + WEATHER_NAMES[row / TIMECYCLE_HOURS];
-}
-
 // What is wrong with the words of a row before their types count: a comment
 // where a value should be, a non-breaking space that joins two values, the
 // wrong number of them. `cut` says that a NUL byte ended the line early.
@@ -469,7 +464,7 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     row.line = number;
     if (!tooLong) {
       row.read = ParseRow(line, nul != std::string_view::npos, rows, reading.table, row.texts, error);
-      if (!row.read && !goesOn(number, RowName(rows) + ": " + error)) break;
+      if (!row.read && !goesOn(number, TimecycleRowName(rows) + ": " + error)) break;
     }
     ++rows;
   }
@@ -668,6 +663,10 @@ static_assert(GroupsCoverTheColumns());
 bool WrittenWhole(int column) { return column >= col::BLUR_R; }
 
 }  // namespace
+
+std::string TimecycleRowName(int row) {
+  return std::string(TIMECYCLE_HOUR_NAMES[row % TIMECYCLE_HOURS]) + " " + WEATHER_NAMES[row / TIMECYCLE_HOURS];
+}
 
 std::string TimecycleColumnName(int column) { return TIMECYCLE_COLUMN_NAMES[column]; }
 

@@ -90,6 +90,9 @@ constexpr TimecycleGroup TIMECYCLE_GROUPS[] = {
 // clang-format on
 // "Sky top G", "SunSz", "Blur A".
 std::string TimecycleColumnName(int column);
+// "10PM RAINY": the hour and weather of a row of the file, by its place
+// (0..95: the weathers one after another, 24 hours each).
+std::string TimecycleRowName(int row);
 
 // The text the module's save writes for an element of the column, whatever
 // the process's locale: "%d" for the integers, and for the blur floats

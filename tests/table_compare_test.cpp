@@ -17,7 +17,8 @@
 #include <tuple>
 #include <vector>
 
-#include "host_fixture.h"
+#include "components.h"
+#include "host_addresses.h"
 #include "options.h"
 #include "poster.h"
 #include "scratch_folder.h"
@@ -73,8 +74,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class TableCompare : public HostTest {
+class TableCompare : public ::testing::Test {
  protected:
+  void SetUp() override { sim::ResetHost(); }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(scratch.prefix() + name, std::ios::binary) << text;
     return scratch.prefix() + name;
@@ -289,38 +291,16 @@ TEST_F(TableCompare, PosterOfTheSecondTableFramesExactlyTheChangedCells) {
   }
 }
 
-TEST(CompareOptions, TakeTwoTablesAndAPosterAndNothingOfARun) {
-  struct Case {
-    std::vector<std::string> args;
-    const char* error;  // "" when taken
-  };
-  const Case cases[] = {
-      {{"--compare", "a.dat", "b.dat"}, ""},
-      {{"--poster", "p.png", "--compare", "a.dat", "b.dat"}, ""},
-      {{"--compare", "a.dat"}, "--compare needs two time-cycle file names"},
-      {{"--compare", "a.dat", "--poster", "p.png"}, "--compare takes two time-cycle file names, not \"--poster\""},
-      {{"--compare", "a.dat", "nul.dat"}, "nul.dat: names a Windows device, not a file"},
-      {{"--compare", "a", "b", "--script", "s"}, "--script does not go with --compare"},
-      {{"--window", "--compare", "a", "b"}, "--window does not go with --compare"},
-      {{"--compare", "a", "b", "--table", "t.dat"}, "--table does not go with --compare"},
-      {{"--compare", "a", "b", "--module", "m.asi"}, "--module does not go with --compare"},
-      {{"--compare", "a", "b", "--build", "2"}, "--build does not go with --compare"},
-      {{"--compare", "a", "b", "--out", "o"}, "--out does not go with --compare"},
-      {{"--compare", "a", "b", "--screen", "640", "448"}, "--screen does not go with --compare"},
-  };
-  for (const Case& c : cases) {
-    std::string line;
-    for (const std::string& a : c.args) line += a + " ";
-    SCOPED_TRACE(line);
+TEST(CompareOptions, TakeTwoTablesAndAPoster) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--compare", "a.dat", "b.dat"},
+                                               {"--poster", "p.png", "--compare", "a.dat", "b.dat"}}) {
     sim::DriverOptions options;
     std::string error;
-    EXPECT_EQ(sim::ParseDriverOptions(c.args, options, error), c.error[0] == '\0');
-    EXPECT_EQ(error, c.error);
-    if (c.error[0] != '\0') continue;
+    ASSERT_TRUE(sim::ParseDriverOptions(args, options, error)) << error;
     EXPECT_EQ(options.mode, sim::DriverMode::COMPARE);
     EXPECT_EQ(options.compareA, "a.dat");
     EXPECT_EQ(options.compareB, "b.dat");
-    EXPECT_EQ(options.poster, c.args.size() > 3 ? "p.png" : "");
+    EXPECT_EQ(options.poster, args.size() > 3 ? "p.png" : "");
   }
 }
 

@@ -362,6 +362,13 @@ bool IsWindowsDeviceName(const std::string& path) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
+HostRunOptions TableOnlyRun(const std::string& table) {
+  HostRunOptions options;
+  options.module.clear();
+  options.table = table;
+  return options;
+}
+
 bool CanPaint(std::string& error) {
   Picture probe;
   return RenderFrame(FrameDrawing{}, Scene{}, 1, 1, probe, error);

@@ -164,6 +164,9 @@ class HostRun {
 // Whether a file name (the last part of a path) is one Windows keeps for a
 // device: "CON", "nul.session" and "Com1.x.png" all open a device, not a file.
 bool IsWindowsDeviceName(const std::string& path);
+// A run of the host on a table alone, as the front ends that only read it
+// start one: no module, no output folder, the table (if any) read first.
+HostRunOptions TableOnlyRun(const std::string& table);
 // Whether pictures can be painted on this machine (the font is there).
 bool CanPaint(std::string& error);
 // Whether the editor's three patches stand in the host now: the per-frame

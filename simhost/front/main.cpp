@@ -50,14 +50,14 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
         return sim::CHECK_ERRORS;
       }
       return rc;
+    case sim::DriverMode::CHART:
+      rc = sim::WriteChartOfTable(options.run.table, options.chart, error);
+      break;
     case sim::DriverMode::COMPARE:
       rc = sim::CompareTables(options.compareA, options.compareB, options.poster, report, error);
       sim::PrintOut(report);
       if (rc == sim::TABLES_TROUBLE) sim::PrintError("simhost: " + error + "\n");
       return rc;
-    case sim::DriverMode::CHART:
-      rc = sim::WriteChartOfTable(options.run.table, options.chart, error);
-      break;
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;

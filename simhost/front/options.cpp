@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -38,6 +39,9 @@ const Option OPTIONS[] = {
     {"--poster", "FILE", "a file name ending in .png",
      "write a PNG poster of the time-cycle table (24 hours x 4\n"
      "                       weathers, a sketch of each) and nothing else"},
+    {"--chart", "FILE", "a file name ending in .png",
+     "write a PNG chart of the table's day (a panel per group of\n"
+     "                       values, 24 hours across, a line per weather) and nothing else"},
     {"--compare", "A B", "two time-cycle file names",
      "list every value that time-cycle file B changes against A,\n"
      "                       then the count; exit 0 same, 1 different, 2 unreadable.\n"
@@ -50,9 +54,6 @@ const Option OPTIONS[] = {
      "                       Sound says that the simulated host's loader takes the\n"
      "                       file and nothing in it surprises, not that the game\n"
      "                       reads it"},
-    {"--chart", "FILE", "a file name ending in .png",
-     "write a PNG chart of the table's day (a panel per group of\n"
-     "                       values, 24 hours across, a line per weather) and nothing else"},
     {"--out", "FOLDER", "a folder name",
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
@@ -126,6 +127,16 @@ bool Number(const Option& o, const std::string& value, int low, int high, int& o
   return true;
 }
 
+// Whether two names given lead to one file that is already there: a picture
+// written to it would destroy the input it is drawn from.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code failed;
+  return std::filesystem::equivalent(std::filesystem::path(WideFromUtf8(a)), std::filesystem::path(WideFromUtf8(b)),
+                                     failed) &&
+         !failed;
+}
+
 }  // namespace
 
 bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
@@ -183,11 +194,11 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     } else if (name == "--poster") {
       ok = PictureName(*o, value, "the poster", options.poster, error);
       if (ok) options.mode = DriverMode::POSTER;
-    } else if (name == "--compare") {
-      ok = FileName(*o, value, options.compareA, error) && FileName(*o, args[++i], options.compareB, error);
     } else if (name == "--chart") {
       ok = PictureName(*o, value, "the chart", options.chart, error);
       if (ok) options.mode = DriverMode::CHART;
+    } else if (name == "--compare") {
+      ok = FileName(*o, value, options.compareA, error) && FileName(*o, args[++i], options.compareB, error);
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
       options.run.outGiven = true;
@@ -203,6 +214,14 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     if (given.count(stop)) {
       options.mode = std::string(stop) == "--help" ? DriverMode::HELP : DriverMode::VERSION;
       return true;
+    }
+  }
+  for (const std::string* written : {&options.poster, &options.chart, &options.testPicture}) {
+    for (const std::string* read : {&options.run.table, &options.run.script, &options.compareA, &options.compareB}) {
+      if (SameFile(*written, *read)) {
+        error = *written + " is also an input of this run; writing it would destroy that input";
+        return false;
+      }
     }
   }
   // Files checked, and nothing else done.
@@ -305,9 +324,9 @@ std::string UsageText() {
       "usage: simhost [--build N] [--module FILE] [--script FILE | --window] [--out FOLDER]\n"
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
-      "       simhost --check FILE...\n"
-      "       simhost --compare A B [--poster FILE.png]\n"
       "       simhost --chart FILE.png [--table FILE]\n"
+      "       simhost --compare A B [--poster FILE.png]\n"
+      "       simhost --check FILE...\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"

@@ -28,7 +28,7 @@ struct PosterMarks {
     int hour = 0, weather = 0;
   };
   std::vector<Cell> cells;
-  std::string meaning;  // "framed: ..."
+  std::string meaning;  // "Framed: ..."
 };
 // The frame's width: it stands this far out of the cell (sketch and
 // caption) into the gap around it, and as far again into the cell.

@@ -56,10 +56,7 @@ std::string DifferencesCount(const TableDifferences& d) {
 
 int CompareTables(const std::string& a, const std::string& b, const std::string& poster, std::string& report,
                   std::string& error) {
-  HostRunOptions options;
-  options.module.clear();
-  options.table = a;
-  const HostRun run(options);
+  const HostRun run(TableOnlyRun(a));
   if (run.Status() != RUN_DONE) {
     error = run.Error();
     return TABLES_TROUBLE;

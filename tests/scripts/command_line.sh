@@ -20,6 +20,8 @@ mkdir "$in" "$dir/cwd"
 printf 'frames 1\n' >"$in/good.session"
 printf 'frames 1\nsnapshot x .png\n' >"$in/stray.session"
 small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
+# A table under a picture's name, as a slip of the hand makes one.
+cp "$small" "$in/table.png"
 { printf '\xef\xbb\xbf'; cat "$small"; } >"$in/bom.dat"
 sed '53d' "$small" >"$in/cut.dat"
 echo "not a module" >"$in/text.asi"
@@ -113,6 +115,8 @@ cases=(
   "2||simhost: --module does not go with --chart|-|simhost.exe --chart day.png --module sundial.asi"
   "2||simhost: $in/数据 表\\.dat:52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected|-|simhost.exe --chart day.png --table '$in/数据 表.dat'"
   "2||simhost: /dev/zero: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB|-|simhost.exe --chart day.png --table /dev/zero"
+  # A picture never goes over the file it is drawn from.
+  "2||simhost: $in/table\\.png is also an input of this run; writing it would destroy that input|-|simhost.exe --chart $in/table.png --table $in/table.png"
   "2||simhost: unknown option \"--bogus\" \\(simhost --help lists the options\\)|-|simhost.exe --version --bogus"
   "2||simhost: --build takes a build number 0\\.\\.6, not \"9\"|-|simhost.exe --help --build 9"
   "1|simulated host: presenting build 1|simhost: cannot load the module simhost\\.exe: it is a program, not a plug-in|-|simhost.exe --module simhost.exe"

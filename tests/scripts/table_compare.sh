@@ -3,6 +3,7 @@
 # known places, the lines and the count on stdout and exit 1; a table with
 # itself exits 0; a table that cannot be read, or never ends, exits 2 with
 # one line on stderr. With --poster, B's poster and nothing else is written.
+# Names in Cyrillic and CJK letters work as any others.
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 run="${SUNDIAL_EMULATOR:?}"
@@ -12,28 +13,13 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# B: the small table with values changed where their texts say. Line 6 is
-# its Midnight SUNNY row, 92 CLOUDY's 4PM and 212 FOGGY's 11PM; a field is
-# counted from 1 in the row.
+# B: the small table with a few values changed (lib/changed_table.bash).
+source "$(dirname "$0")/lib/changed_table.bash"
 mkdir "$dir/in" "$dir/cwd" "$dir/out"
 a="$dir/in/a.dat"
 b="$dir/in/b.dat"
 cp "$small" "$a"
-python3 - "$a" "$b" <<'PY'
-import re, sys
-lines = open(sys.argv[1], "rb").read().split(b"\r\n")
-def change(line, field, text):
-    parts = re.split(rb"([ \t]+)", lines[line - 1])
-    parts[2 * (field - 1)] = text.encode()
-    lines[line - 1] = b"".join(parts)
-change(6, 8, "80"), change(6, 9, "90")  # Sky top G and B
-change(6, 19, "1.54")                   # SunSz: saves as 1.5, as before
-change(6, 21, "0.75")                   # SprBght: saves as 0.8, not 0.7
-change(6, 37, "127.9")                  # Blur R: saves as 127, as before
-change(92, 26, "-0.0")                  # FogSt
-change(212, 40, "0")                    # Blur A
-open(sys.argv[2], "wb").write(b"\r\n".join(lines))
-PY
+changed_table "$a" "$b"
 
 # rc | stdout | stderr | options. stdout is matched whole; stderr as one
 # line against a pattern, or "" for none.
@@ -69,6 +55,24 @@ for c in "${cases[@]}"; do
 done
 [ "$(ls -A "$dir/out")" = "b.png" ] || fail "the runs wrote $(ls -A "$dir/out") beside the poster"
 [ ! -e "$dir/none" ] || fail "a poster that cannot be written made its folder"
+
+# Names in any letters and with spaces: read and written where named, and
+# named in a message as given.
+home="$dir/Мои моды 数据 😀"
+mkdir "$home"
+cp "$a" "$home/таблица 表.dat"
+cp "$b" "$home/мод 模组.dat"
+rc=0
+"$run" "$bin/simhost.exe" --compare "$home/таблица 表.dat" "$home/мод 模组.dat" --poster "$home/плакат 海报.png" \
+  >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 1 ] && [ "$(cat "$dir/stdout")" = "$differences" ] ||
+  fail "in any letters: exit code $rc, stdout: $(cat "$dir/stdout") stderr: $(cat "$dir/stderr")"
+[ -s "$home/плакат 海报.png" ] || fail "no poster at $home/плакат 海报.png: $(ls -A "$home")"
+rc=0
+"$run" "$bin/simhost.exe" --compare "$home/таблица 表.dat" "$home/нет 没有.dat" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 2 ] && [ "$(cat "$dir/stderr")" = "simhost: $home/нет 没有.dat: cannot open the file (No such file or directory)" ] ||
+  fail "a missing table in any letters: exit code $rc, stderr: $(cat "$dir/stderr")"
+
 python3 -c '
 import sys
 b = open(sys.argv[1], "rb").read(8)

@@ -27,7 +27,7 @@
 
 namespace {
 
-namespace col = sim::col;
+using namespace sim::col;
 using sim::TIMECYCLE_COLUMNS;
 using sim::TIMECYCLE_HOURS;
 using sim::TIMECYCLE_WEATHERS;
@@ -42,7 +42,7 @@ struct Value {
 // numbers, one decimal for the floats, whole numbers for the blur colour.
 std::string BaseText(int c, int h, int w) {
   if (sim::addr::COLUMNS[c].type != sim::addr::ColumnType::FLOAT) return std::to_string((c * 7 + h * 3 + w) % 250);
-  if (c >= col::BLUR_R) return std::to_string((c + h + w) % 200);
+  if (c >= BLUR_R) return std::to_string((c + h + w) % 200);
   return std::to_string(h) + "." + std::to_string((c + w) % 10);
 }
 
@@ -97,76 +97,70 @@ TEST_F(TableCompare, ListsWhatDiffersAsTheSaveWouldWriteIt) {
       {"the same texts", {}, {}, {}, "0 values differ, in 0 of 96 hour-weather rows"},
       // Each pair saves as one text: "0.2", "0.2", "2.2", "1.0", "-0.0", "inf", "nan".
       {"floats that round alike",
-       {{col::SUN_SZ, 5, 0, "0.25"},
-        {col::SPR_SZ, 5, 0, "0.15"},
-        {col::SPR_BGHT, 5, 0, "2.25"},
-        {col::FAR_CLP, 5, 0, "1"},
-        {col::FOG_ST, 5, 0, "-0.04"},
-        {col::LIGHT_ON_GROUND, 5, 0, "inf"}},
-       {{col::SUN_SZ, 5, 0, "0.2"},
-        {col::SPR_SZ, 5, 0, "0.2"},
-        {col::SPR_BGHT, 5, 0, "2.2"},
-        {col::FAR_CLP, 5, 0, "1.04"},
-        {col::FOG_ST, 5, 0, "-0.0"},
-        {col::LIGHT_ON_GROUND, 5, 0, "1e39"}},
+       {{SUN_SZ, 5, 0, "0.25"},
+        {SPR_SZ, 5, 0, "0.15"},
+        {SPR_BGHT, 5, 0, "2.25"},
+        {FAR_CLP, 5, 0, "1"},
+        {FOG_ST, 5, 0, "-0.04"},
+        {LIGHT_ON_GROUND, 5, 0, "inf"}},
+       {{SUN_SZ, 5, 0, "0.2"},
+        {SPR_SZ, 5, 0, "0.2"},
+        {SPR_BGHT, 5, 0, "2.2"},
+        {FAR_CLP, 5, 0, "1.04"},
+        {FOG_ST, 5, 0, "-0.0"},
+        {LIGHT_ON_GROUND, 5, 0, "1e39"}},
        {},
        "0 values differ, in 0 of 96 hour-weather rows"},
       {"NaN is NaN, whatever its sign",
-       {{col::SUN_SZ, 0, 0, "nan"}},
-       {{col::SUN_SZ, 0, 0, "-NaN"}},
+       {{SUN_SZ, 0, 0, "nan"}},
+       {{SUN_SZ, 0, 0, "-NaN"}},
        {},
        "0 values differ, in 0 of 96 hour-weather rows"},
       {"blur values that truncate alike",
-       {{col::BLUR_R, 3, 1, "10.7"}, {col::BLUR_A, 3, 1, "nan"}},
-       {{col::BLUR_R, 3, 1, "10"}, {col::BLUR_A, 3, 1, "0"}},
+       {{BLUR_R, 3, 1, "10.7"}, {BLUR_A, 3, 1, "nan"}},
+       {{BLUR_R, 3, 1, "10"}, {BLUR_A, 3, 1, "0"}},
        {},
        "0 values differ, in 0 of 96 hour-weather rows"},
       {"-0.0 against 0.0",
-       {{col::FOG_ST, 0, 0, "-0.0"}},
-       {{col::FOG_ST, 0, 0, "0.0"}},
+       {{FOG_ST, 0, 0, "-0.0"}},
+       {{FOG_ST, 0, 0, "0.0"}},
        {"Midnight SUNNY  FogSt  -0.0 -> 0.0"},
        "1 value differs, in 1 of 96 hour-weather rows"},
       {"floats a tenth apart",
-       {{col::SUN_SZ, 12, 1, "0.25"}},
-       {{col::SUN_SZ, 12, 1, "0.26"}},
+       {{SUN_SZ, 12, 1, "0.25"}},
+       {{SUN_SZ, 12, 1, "0.26"}},
        {"Midday CLOUDY  SunSz  0.25 -> 0.26"},
        "1 value differs, in 1 of 96 hour-weather rows"},
       {"NaN against a number, infinities of two signs",
-       {{col::SPR_SZ, 1, 0, "nan"}, {col::FAR_CLP, 1, 0, "inf"}},
-       {{col::SPR_SZ, 1, 0, "0.0"}, {col::FAR_CLP, 1, 0, "-inf"}},
+       {{SPR_SZ, 1, 0, "nan"}, {FAR_CLP, 1, 0, "inf"}},
+       {{SPR_SZ, 1, 0, "0.0"}, {FAR_CLP, 1, 0, "-inf"}},
        {"1AM SUNNY  SprSz  nan -> 0.0", "1AM SUNNY  FarClp  inf -> -inf"},
        "2 values differ, in 1 of 96 hour-weather rows"},
       {"a colour on one line",
-       {{col::SKY_TOP_R, 22, RAINY, "40"}, {col::SKY_TOP_G, 22, RAINY, "110"}, {col::SKY_TOP_B, 22, RAINY, "200"}},
-       {{col::SKY_TOP_R, 22, RAINY, "30"}, {col::SKY_TOP_G, 22, RAINY, "90"}, {col::SKY_TOP_B, 22, RAINY, "180"}},
+       {{SKY_TOP_R, 22, RAINY, "40"}, {SKY_TOP_G, 22, RAINY, "110"}, {SKY_TOP_B, 22, RAINY, "200"}},
+       {{SKY_TOP_R, 22, RAINY, "30"}, {SKY_TOP_G, 22, RAINY, "90"}, {SKY_TOP_B, 22, RAINY, "180"}},
        {"10PM RAINY  Sky top  40 110 200 -> 30 90 180"},
        "3 values differ, in 1 of 96 hour-weather rows"},
       {"one component of a colour, the whole colour shown",
-       {{col::LOW_CLOUDS_R, 7, 0, "1"}, {col::LOW_CLOUDS_G, 7, 0, "2"}, {col::LOW_CLOUDS_B, 7, 0, "3"}},
-       {{col::LOW_CLOUDS_R, 7, 0, "1"}, {col::LOW_CLOUDS_G, 7, 0, "-2"}, {col::LOW_CLOUDS_B, 7, 0, "3"}},
+       {{LOW_CLOUDS_R, 7, 0, "1"}, {LOW_CLOUDS_G, 7, 0, "2"}, {LOW_CLOUDS_B, 7, 0, "3"}},
+       {{LOW_CLOUDS_R, 7, 0, "1"}, {LOW_CLOUDS_G, 7, 0, "-2"}, {LOW_CLOUDS_B, 7, 0, "3"}},
        {"7AM SUNNY  LowClouds  1 2 3 -> 1 -2 3"},
        "1 value differs, in 1 of 96 hour-weather rows"},
       {"the blur colour as whole numbers",
-       {{col::BLUR_R, 9, 1, "1"}, {col::BLUR_G, 9, 1, "2"}, {col::BLUR_B, 9, 1, "3"}, {col::BLUR_A, 9, 1, "10.7"}},
-       {{col::BLUR_R, 9, 1, "1"}, {col::BLUR_G, 9, 1, "2"}, {col::BLUR_B, 9, 1, "3"}, {col::BLUR_A, 9, 1, "11"}},
+       {{BLUR_R, 9, 1, "1"}, {BLUR_G, 9, 1, "2"}, {BLUR_B, 9, 1, "3"}, {BLUR_A, 9, 1, "10.7"}},
+       {{BLUR_R, 9, 1, "1"}, {BLUR_G, 9, 1, "2"}, {BLUR_B, 9, 1, "3"}, {BLUR_A, 9, 1, "11"}},
        {"9AM CLOUDY  Blur  1 2 3 10.7 -> 1 2 3 11"},
        "1 value differs, in 1 of 96 hour-weather rows"},
       {"a 16-bit value",
-       {{col::SHDW, 4, FOGGY, "7"}},
-       {{col::SHDW, 4, FOGGY, "-7"}},
+       {{SHDW, 4, FOGGY, "7"}},
+       {{SHDW, 4, FOGGY, "-7"}},
        {"4AM FOGGY  Shdw  7 -> -7"},
        "1 value differs, in 1 of 96 hour-weather rows"},
       // The first and last value of the first and last row, and two in one
       // row: counted once each, listed in the file's order.
       {"the corners, counted",
-       {{col::BLUR_A, 23, FOGGY, "1"},
-        {col::AMB_R, 0, 0, "1"},
-        {col::TREE_SHD, 6, 1, "1"},
-        {col::FAR_CLP, 6, 1, "1.0"}},
-       {{col::BLUR_A, 23, FOGGY, "2"},
-        {col::AMB_R, 0, 0, "2"},
-        {col::TREE_SHD, 6, 1, "2"},
-        {col::FAR_CLP, 6, 1, "2.0"}},
+       {{BLUR_A, 23, FOGGY, "1"}, {AMB_R, 0, 0, "1"}, {TREE_SHD, 6, 1, "1"}, {FAR_CLP, 6, 1, "1.0"}},
+       {{BLUR_A, 23, FOGGY, "2"}, {AMB_R, 0, 0, "2"}, {TREE_SHD, 6, 1, "2"}, {FAR_CLP, 6, 1, "2.0"}},
        {"Midnight SUNNY  Amb  1 7 14 -> 2 7 14", "6AM CLOUDY  TreeShd  1 -> 2", "6AM CLOUDY  FarClp  1.0 -> 2.0",
         "11PM FOGGY  Blur  62 63 64 1 -> 62 63 64 2"},
        "4 values differ, in 3 of 96 hour-weather rows"},
@@ -206,7 +200,7 @@ TEST_F(TableCompare, AnyTableTheReaderTakesComparedWithItselfIsTheSame) {
 
 TEST_F(TableCompare, TableThatCannotBeReadGivesTwoWithTheReadersReasonAndWritesNothing) {
   const std::string good = Write("good.dat", TableText({}));
-  const std::string bad = Write("bad.dat", TableText({{col::SKY_TOP_G, 0, 0, "x"}}));
+  const std::string bad = Write("bad.dat", TableText({{SKY_TOP_G, 0, 0, "x"}}));
   const std::string missing = scratch.prefix() + "missing.dat";
   struct Case {
     std::string a, b, reason;
@@ -249,7 +243,7 @@ TEST_F(TableCompare, PosterOfTheSecondTableFramesExactlyTheChangedCells) {
   const std::vector<std::pair<int, int>> changed = {{0, 0},     {23, 0},    {0, FOGGY}, {23, FOGGY},
                                                     {7, RAINY}, {8, RAINY}, {8, CLOUDY}};
   std::vector<Value> b;
-  for (const auto& [h, w] : changed) b.push_back({col::FAR_CLP, h, w, "777.7"});
+  for (const auto& [h, w] : changed) b.push_back({FAR_CLP, h, w, "777.7"});
   const std::string first = Write("a.dat", TableText({})), second = Write("b.dat", TableText(b));
   const std::string path = scratch.prefix() + "marked.png";
   std::string report, error;
@@ -309,7 +303,7 @@ TEST(CompareOptions, TakeTwoTablesAndAPoster) {
 // sweep; and the blur colour truncated as the writer truncates it.
 TEST(WrittenText, IsTheTextTheModulesSaveWrites) {
   sim::WriteTenthsFn* tenths = [](char* out, float value) {
-    const std::string text = sim::TimecycleWrittenText(col::SUN_SZ, value);
+    const std::string text = sim::TimecycleWrittenText(SUN_SZ, value);
     return std::copy(text.begin(), text.end(), out);
   };
   for (const sim::TenthsCase& c : sim::TENTHS_CASES) EXPECT_EQ(sim::ModuleTenths(tenths, c.value), c.text);
@@ -319,9 +313,9 @@ TEST(WrittenText, IsTheTextTheModulesSaveWrites) {
   const std::pair<float, const char*> blur[] = {
       {127.9f, "127"},         {-0.5f, "0"}, {-1.5f, "-1"},           {NAN, "0"}, {3e38f, "2147483647"},
       {-3e38f, "-2147483648"}, {-0.0f, "0"}, {INFINITY, "2147483647"}};
-  for (const auto& [value, text] : blur) EXPECT_EQ(sim::TimecycleWrittenText(col::BLUR_G, value), text) << value;
-  EXPECT_EQ(sim::TimecycleWrittenText(col::SHDW, -1), "-1");
-  EXPECT_EQ(sim::TimecycleWrittenText(col::AMB_R, -2147483648.0), "-2147483648");
+  for (const auto& [value, text] : blur) EXPECT_EQ(sim::TimecycleWrittenText(BLUR_G, value), text) << value;
+  EXPECT_EQ(sim::TimecycleWrittenText(SHDW, -1), "-1");
+  EXPECT_EQ(sim::TimecycleWrittenText(AMB_R, -2147483648.0), "-2147483648");
 }
 
 }  // namespace

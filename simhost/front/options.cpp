@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "editor_facts.h"
 #include "host_run.h"
 #include "module.h"
 #include "strict_number.h"
@@ -350,12 +351,14 @@ std::string UsageText() {
     std::snprintf(line, sizeof line, "  %-14s %4s / %d\n", c.name, pad, c.keyCode);
     text += line;
   }
-  text +=
-      "The editor switches on and off with pad slot 15 pressed while 16 is held\n"
-      "(\"pad hold decrease\", \"pad press switch\"), or key 1049 pressed while\n"
-      "1043 is held (\"key hold switch\", \"key press fine\").\n"
-      "\n"
-      "The window's keys are the simulated host's, not the game's:\n";
+  char pair[320];
+  std::snprintf(pair, sizeof pair,
+                "The editor switches on and off with pad slot %d pressed while %d is held\n"
+                "(\"pad hold %s\", \"pad press %s\"), or key %d pressed while\n"
+                "%d is held (\"key hold %s\", \"key press %s\").\n",
+                Pad(PAD_SWITCH.pressed), Pad(PAD_SWITCH.held), PAD_SWITCH.held, PAD_SWITCH.pressed,
+                Key(KEY_SWITCH.pressed), Key(KEY_SWITCH.held), KEY_SWITCH.held, KEY_SWITCH.pressed);
+  text += std::string(pair) + "\n" + "The window's keys are the simulated host's, not the game's:\n";
   for (int i = 0; i < WINDOW_KEY_COUNT; ++i) {
     const WindowKey& k = WINDOW_KEYS[i];
     std::string hostKeys;

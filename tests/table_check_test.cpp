@@ -25,9 +25,19 @@ namespace {
 
 namespace col = sim::col;
 
-// A sound table of the module's save: its Midnight SUNNY row on line 6,
-// 1AM SUNNY (all zeros) on line 8, CLOUDY's 4PM on line 92.
+// A table of the module's save: its Midnight SUNNY row on line 6, 1AM
+// SUNNY on line 8, CLOUDY's 4PM on line 92; some of its values surprise.
 std::vector<std::string> SmallTable() { return TextLines(FileText(SUNDIAL_TEST_DATA "/timecyc_small.dat")); }
+
+// The same with every value 0: a sound table.
+std::vector<std::string> SoundTable() {
+  std::vector<std::string> lines = SmallTable();
+  const std::regex value("[^ \t]+");
+  for (std::string& line : lines) {
+    if (line.rfind("//", 0) != 0) line = std::regex_replace(line, value, "0");
+  }
+  return lines;
+}
 
 // The lines with values of row line `number` replaced: column (from 0), text.
 std::vector<std::string> WithValues(std::vector<std::string> lines, int number,
@@ -82,7 +92,7 @@ TEST_F(TableCheck, FindsErrorsExactlyWhenTheLoaderRefusesAndFirstGivesTheLoaders
 }
 
 TEST_F(TableCheck, GoesOnPastAFaultInARowToTheNextRowAsFarAsTheFileCanBeFollowed) {
-  const std::vector<std::string> lines = SmallTable();
+  const std::vector<std::string> lines = SoundTable();
   std::vector<std::string> many = WithValues(lines, 6, {{2, "x"}});  // Amb B
   many = WithValues(many, 92, {{21, "40000"}});                      // Shdw
   many[9] = many[9] + std::string(1, '\0');                          // 2AM SUNNY: read past, as the loader does
@@ -112,7 +122,9 @@ TEST_F(TableCheck, GoesOnPastAFaultInARowToTheNextRowAsFarAsTheFileCanBeFollowed
       {"cr-and-more.dat",
        WithLine(WithValues(lines, 92, {{0, "x"}}), 7, "// 1AM\rnote"),
        {":7: a line ends in CR alone; save the file with CR LF or LF line ends"}},
-      {"rows-and-more.dat", Joined(lines) + lines[5] + "\n" + "1 2 3\n", {":213: a second row after the heading \"// 11PM\"; more than 96 rows"}},
+      {"rows-and-more.dat",
+       Joined(lines) + lines[5] + "\n" + "1 2 3\n",
+       {":213: a second row after the heading \"// 11PM\"; more than 96 rows"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +141,120 @@ TEST_F(TableCheck, GoesOnPastAFaultInARowToTheNextRowAsFarAsTheFileCanBeFollowed
       testing::ElementsAre(scratch.prefix() +
                            "many.dat:100: warning: 8PM CLOUDY, SunSz 0.25: more than one decimal, which the next "
                            "save rounds to 0.2"));
+}
+
+TEST_F(TableCheck, WarnsOfEachValueTheEditorCouldNeverHaveSetOrWillChange) {
+  const std::vector<std::string> lines = SoundTable();
+  struct Case {
+    const char* name;
+    int line;  // 8 is 1AM SUNNY
+    std::vector<std::pair<int, std::string>> values;
+    std::vector<std::string> warnings;  // after "PATH:LINE: warning: HOUR WEATHER, "
+  };
+  const std::string ranged = "a colour component outside 0..255";
+  const std::string fog = "a fog start above the far clip of the same hour and weather";
+  const Case cases[] = {
+      {"a colour component at its ends", 8, {{col::AMB_R, "255"}, {col::BOTTOM_CLOUD_B, "0"}}, {}},
+      {"a colour component past them",
+       8,
+       {{col::AMB_R, "256"}, {col::BOTTOM_CLOUD_B, "-1"}},
+       {"Amb R 256: " + ranged, "BottomCloud B -1: " + ranged}},
+      {"a 16-bit value at its ends", 8, {{col::SHDW, "255"}, {col::TREE_SHD, "0"}}, {}},
+      {"a 16-bit value past them",
+       8,
+       {{col::SHDW, "256"}, {col::TREE_SHD, "-1"}},
+       {"Shdw 256: a 16-bit value outside 0..255", "TreeShd -1: a 16-bit value outside 0..255"}},
+      {"a blur component at its ends", 8, {{col::BLUR_R, "255"}, {col::BLUR_A, "0"}}, {}},
+      {"a blur component past them",
+       8,
+       {{col::BLUR_R, "256"}, {col::BLUR_A, "-1"}},
+       {"Blur R 256: a blur component outside 0..255", "Blur A -1: a blur component outside 0..255"}},
+      {"a blur value with a fraction",
+       8,
+       {{col::BLUR_G, "254.5"}, {col::BLUR_B, "-0.5"}},
+       {"Blur G 254.5: a blur value with a fraction, which the editor drops as soon as page 21 is shown, and the "
+        "save writes 254",
+        "Blur B -0.5: a blur component outside 0..255",
+        "Blur B -0.5: a blur value with a fraction, which the editor drops as soon as page 21 is shown, and the "
+        "save writes 0"}},
+      {"floats at their pages' bounds",
+       8,
+       {{col::SPR_BGHT, "1.0"}, {col::SUN_SZ, "100000.0"}, {col::LIGHT_ON_GROUND, "0.0"}},
+       {}},
+      {"floats past them",
+       8,
+       {{col::SPR_BGHT, "1.1"}, {col::SUN_SZ, "100000.1"}, {col::LIGHT_ON_GROUND, "-0.1"}},
+       {"SunSz 100000.1: a float above the editor's bound of 100000.0",
+        "SprBght 1.1: a float above the editor's bound of 1.0", "LightOnGround -0.1: a float below 0"}},
+      {"not numbers, infinities and a negative zero",
+       8,
+       {{col::SUN_SZ, "nan"},
+        {col::SPR_SZ, "-inf"},
+        {col::SPR_BGHT, "1e39"},
+        {col::FAR_CLP, "-0.0"},
+        {col::BLUR_A, "inf"}},
+       {"SunSz nan: not a number (NaN)", "SprSz -inf: an infinity", "SprBght 1e39: an infinity",
+        "FarClp -0.0: a negative zero (-0.0)", "Blur A inf: an infinity"}},
+      {"floats the save writes back as they are",
+       8,
+       {{col::SUN_SZ, "0.10"}, {col::SPR_SZ, "99999.9"}, {col::FAR_CLP, "3"}, {col::LIGHT_ON_GROUND, "+0.5"}},
+       {}},
+      {"floats of more than one decimal",
+       8,
+       {{col::SUN_SZ, "0.25"}, {col::SPR_SZ, "0.05"}, {col::FAR_CLP, "1e-45"}},
+       {"SunSz 0.25: more than one decimal, which the next save rounds to 0.2",
+        "SprSz 0.05: more than one decimal, which the next save rounds to 0.1",
+        "FarClp 1e-45: more than one decimal, which the next save rounds to 0.0"}},
+      {"a fog start at the far clip", 8, {{col::FAR_CLP, "5.0"}, {col::FOG_ST, "5.0"}}, {}},
+      {"a fog start beyond it",
+       8,
+       {{col::FAR_CLP, "5.0"}, {col::FOG_ST, "5.1"}},
+       {"FogSt 5.1: " + fog + " (FarClp 5.0)"}},
+      {"another hour and weather", 92, {{col::SKY_TOP_G, "300"}}, {"Sky top G 300: " + ranged}},
+  };
+  const std::string path = scratch.prefix() + "table.dat";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("table.dat", Joined(WithValues(lines, c.line, c.values)));
+    const std::string where =
+        path + ":" + std::to_string(c.line) + ": warning: " + (c.line == 8 ? "1AM SUNNY, " : "4PM CLOUDY, ");
+    std::vector<std::string> expected;
+    for (const std::string& w : c.warnings) expected.push_back(where + w);
+    const sim::TableCheck check = sim::CheckTable(path);
+    EXPECT_THAT(check.errors, testing::IsEmpty());
+    EXPECT_THAT(check.warnings, testing::ElementsAreArray(expected));
+    EXPECT_EQ(check.Result(), expected.empty() ? sim::CHECK_SOUND : sim::CHECK_WARNINGS);
+  }
+}
+
+TEST_F(TableCheck, SeveralFilesExitWithTheWorstEachCountedOnItsOwn) {
+  const std::vector<std::string> lines = SoundTable();
+  const std::string sound = Write("sound.dat", Joined(lines));
+  const std::string warned = Write("warned.dat", Joined(WithValues(lines, 8, {{col::SHDW, "256"}})));
+  const std::string missing = scratch.prefix() + "missing.dat";
+  const std::string warning = warned + ":8: warning: 1AM SUNNY, Shdw 256: a 16-bit value outside 0..255\n";
+  struct Case {
+    std::vector<std::string> files;
+    int result;
+    std::string report;
+  };
+  const Case cases[] = {
+      {{sound}, sim::CHECK_SOUND, sound + ": 0 errors, 0 warnings\n"},
+      {{sound, warned, sound},
+       sim::CHECK_WARNINGS,
+       sound + ": 0 errors, 0 warnings\n" + warning + warned + ": 0 errors, 1 warning\n" + sound +
+           ": 0 errors, 0 warnings\n"},
+      {{missing, warned},
+       sim::CHECK_ERRORS,
+       missing + ": cannot open the file (No such file or directory)\n" + missing + ": 1 error, 0 warnings\n" +
+           warning + warned + ": 0 errors, 1 warning\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.size());
+    std::string report;
+    EXPECT_EQ(sim::CheckTables(c.files, report), c.result);
+    EXPECT_EQ(report, c.report);
+  }
 }
 
 }  // namespace

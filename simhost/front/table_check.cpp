@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
+#include "editor_facts.h"
 #include "host_addresses.h"
 
 namespace sim {
@@ -20,7 +22,26 @@ std::string Shown(const std::string& text) {
   return text.size() <= SHOWN_VALUE ? text : text.substr(0, SHOWN_VALUE) + "...";
 }
 
-// What one value of a row that read calls for, or "".
+// Where the value stands against the range its editor page keeps it in, or
+// "" when within.
+std::string RangeRule(int column, double value) {
+  const PageFacts& page = EDITOR_PAGES[PageOfColumn(column)];
+  if (!std::isfinite(value) || (value >= 0 && value <= page.top)) return "";
+  char range[64];
+  std::snprintf(range, sizeof range, page.Whole() ? "0..%.0f" : "%.1f", page.top);
+  switch (page.kind) {
+    case PageKind::COLOUR:
+      return std::string("a colour component outside ") + range;
+    case PageKind::BLUR:
+      return std::string("a blur component outside ") + range;
+    case PageKind::SHORT:
+      return std::string("a 16-bit value outside ") + range;
+    default:
+      return value < 0 ? "a float below 0" : std::string("a float above the editor's bound of ") + range;
+  }
+}
+
+// What a float of a row that read calls for besides its range, or "".
 std::string FloatRule(int column, float value) {
   if (std::isnan(value)) return "not a number (NaN)";
   if (std::isinf(value)) return "an infinity";
@@ -52,9 +73,10 @@ std::vector<std::string> TableWarnings(const TimecycleReading& reading) {
       warnings.push_back(where + TimecycleColumnName(column) + " " + Shown(row.texts[column]) + ": " + rule);
     };
     for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
-      if (!IsFloat(c)) continue;
-      const std::string rule = FloatRule(c, float(reading.Value(c, n)));
-      if (!rule.empty()) warn(c, rule);
+      const double value = reading.Value(c, n);
+      for (const std::string& rule : {RangeRule(c, value), IsFloat(c) ? FloatRule(c, float(value)) : ""}) {
+        if (!rule.empty()) warn(c, rule);
+      }
     }
     const double fog = reading.Value(col::FOG_ST, n), far = reading.Value(col::FAR_CLP, n);
     if (fog > far)

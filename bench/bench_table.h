@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace bench {
 

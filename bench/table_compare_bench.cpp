@@ -9,10 +9,10 @@
 
 #include "bench.h"
 #include "bench_table.h"
-#include "components.h"
-#include "host_addresses.h"
-#include "table_compare.h"
-#include "timecycle_host.h"
+#include "front/table_compare.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

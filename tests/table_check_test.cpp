@@ -3,7 +3,7 @@
 // the loader's own message; every fault in a row, going on to the next;
 // then a warning for each value that the editor could never have set or
 // will change on its own; exit 0 sound, 1 warnings only, 2 errors.
-#include "table_check.h"
+#include "front/table_check.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "model/timecycle_host.h"
 #include "scratch_folder.h"
 #include "table_cases.h"
 #include "test_environment.h"
-#include "timecycle_host.h"
 
 namespace {
 

@@ -1,16 +1,17 @@
 // The live window's keys as the host gets them, frame by frame, without a
 // window: the key queue is fed what the window procedure would receive.
-#include "window_input.h"
+#include "front/window_input.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
-#include "components.h"
-#include "editor_facts.h"
+#include "model/components.h"
+#include "facts/editor_facts.h"
 #include "editor_fixture.h"
-#include "input.h"
+#include "model/input.h"
 
 namespace {
 
@@ -48,6 +49,15 @@ TEST_F(WindowKeys, EveryKeyHoldsTheControlsItNames) {
     }
   }
   EXPECT_TRUE(sim::HostKeysOf('Q').empty());
+}
+
+TEST_F(WindowKeys, WithoutTheEditorTheSwitchKeysItemSaysItIsNotInstalled) {
+  const std::vector<std::string> installed = sim::WindowKeyItems(true), without = sim::WindowKeyItems(false);
+  EXPECT_EQ(installed.front(), "Space editor on/off");
+  EXPECT_EQ(without.front(), "editor not installed");
+  EXPECT_EQ(std::vector<std::string>(installed.begin() + 1, installed.end()),
+            std::vector<std::string>(without.begin() + 1, without.end()));
+  EXPECT_EQ(installed.back(), "Esc quit");
 }
 
 TEST_F(WindowKeys, ControlStaysDownWhileEitherOfItsTwoKeysIs) {

@@ -1,12 +1,12 @@
-#include "table_check.h"
+#include "front/table_check.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "editor_facts.h"
-#include "host_addresses.h"
+#include "facts/editor_facts.h"
+#include "model/host_addresses.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace sim {
 

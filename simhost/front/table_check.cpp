@@ -15,7 +15,6 @@ namespace {
 constexpr size_t SHOWN_VALUE = 40;  // as much of a value as a line shows, as the loader's messages do
 
 bool IsFloat(int column) { return addr::COLUMNS[column].type == addr::ColumnType::FLOAT; }
-bool IsBlur(int column) { return column >= col::BLUR_R; }
 
 // The value as the file writes it, as a message shows it.
 std::string Shown(const std::string& text) {
@@ -47,12 +46,11 @@ std::string FloatRule(int column, float value) {
   if (std::isinf(value)) return "an infinity";
   if (value == 0 && std::signbit(value)) return "a negative zero (-0.0)";
   const std::string written = TimecycleWrittenText(column, value);
-  if (IsBlur(column)) {
-    if (value != std::trunc(value))
-      return "a blur value with a fraction, which the editor drops as soon as page 21 is shown, and the save "
-             "writes " +
-             written;
-    return "";
+  const int page = PageOfColumn(column);
+  if (EDITOR_PAGES[page].kind == PageKind::BLUR) {
+    if (value == std::trunc(value)) return "";
+    return "a blur value with a fraction, which the editor drops as soon as page " + std::to_string(page) +
+           " is shown, and the save writes " + written;
   }
   float saved = 0;
   std::from_chars(written.data(), written.data() + written.size(), saved);

@@ -13,6 +13,7 @@ export SUNDIAL_RUN_LIMIT=120
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_case.bash"
 
 mkdir "$dir/cwd" "$dir/in"
 "$run" "$bin/simhost.exe" --module "$bin/sundial.asi" --script "${SUNDIAL_SOURCE:?}/sessions/demo.session" \
@@ -100,21 +101,7 @@ Z:$dir/in/folder.dat: 1 error, 0 warnings||--check Z:$dir/in/folder.dat"
   "2||simhost: --table does not go with --check|--check demo.dat --table demo.dat"
   "2||simhost: --check is given twice|--check demo.dat --check planted.dat"
 )
-for c in "${cases[@]}"; do
-  IFS='|' read -r rc out err options <<<"$(tr '\n' '\f' <<<"$c")"
-  out=$(tr '\f' '\n' <<<"$out")
-  options=${options%$'\f'}
-  got=0
-  (cd "$dir/cwd" && "$run" "$bin/simhost.exe" $options) >"$dir/stdout" 2>"$dir/stderr" || got=$?
-  [ "$got" -eq "$rc" ] || fail "$options: exit code $got, not $rc; stderr: $(cat "$dir/stderr")"
-  [ "$(tr -d '\r' <"$dir/stdout")" = "$out" ] || fail "$options: stdout is: $(cat "$dir/stdout")"
-  if [ -z "$err" ]; then
-    [ ! -s "$dir/stderr" ] || fail "$options: stderr is: $(cat "$dir/stderr")"
-  else
-    [ "$(wc -l <"$dir/stderr")" -eq 1 ] || fail "$options: stderr is not one line: $(cat "$dir/stderr")"
-    tr -d '\r' <"$dir/stderr" | grep -Eqx "$err" || fail "$options: stderr is: $(cat "$dir/stderr")"
-  fi
-done
+for c in "${cases[@]}"; do cli_case "$c" "$dir/cwd"; done
 
 # A name in other letters, as given.
 got=0

@@ -280,7 +280,8 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
        "  host loader, frame 8: DATA\\timecyc.dat: cannot open the file (No such file or directory); the table "
        "stays as it was\n"},
       {"// a header\n1 2 3\n",
-       "  host loader, frame 8: DATA\\timecyc.dat:2: Midnight SUNNY: 3 values, 40 expected; the table stays as it was\n"},
+       "  host loader, frame 8: DATA\\timecyc.dat:2: Midnight SUNNY: 3 values, 40 expected; the table stays as it "
+       "was\n"},
   };
   options.module = ProductModule();
   for (const Case& c : cases) {

@@ -20,25 +20,7 @@ constexpr int RUNS = 41;
 // What the overlay draws on "SKY TOP": nine page titles, the value line
 // with its shadow, the preview box.
 sim::FrameDrawing EditorDrawing(int width, int height) {
-  namespace look = overlay_look;
-  const float k = float(width) / look::LAYOUT_WIDTH, ky = float(height) / look::LAYOUT_HEIGHT;
-  const float sx = look::TEXT_SCALE * k, sy = look::TEXT_SCALE * ky;
-  constexpr int S = look::SHADOW_OFFSET;
-  sim::FrameDrawing d;
-  using sim::TextAlign;
-  for (int row = 0; row < look::LIST_ROWS; ++row)
-    d.texts.push_back(
-        {look::LIST_X * k, look::RowY(row) * ky, sx, sy, look::TITLE_COLOUR, "SKY BOTTOM", TextAlign::RIGHT});
-  d.texts.push_back({(look::STATUS_X + S) * k, (look::STATUS_Y + S) * ky, sx, sy, look::SHADOW_COLOUR,
-                     "  >40  110  200", TextAlign::CENTRE});
-  d.texts.push_back(
-      {look::STATUS_X * k, look::STATUS_Y * ky, sx, sy, look::STATUS_COLOUR, "  >40  110  200", TextAlign::CENTRE});
-  d.rects.push_back({look::PREVIEW_LEFT * k,
-                     look::PREVIEW_TOP * ky,
-                     look::PREVIEW_RIGHT * k,
-                     look::PREVIEW_BOTTOM * ky,
-                     {40, 110, 200, 255}});
-  return d;
+  return overlay_look::SkyTopDrawing(width, height, overlay_look::LIST_ROWS);
 }
 
 bool SketchBench() {

@@ -38,4 +38,23 @@ constexpr size_t STATUS_PRINT = 1;
 constexpr size_t TitlePrint(int row) { return 2 + 2 * size_t(row) + 1; }
 constexpr size_t CURRENT_TITLE_PRINT = TitlePrint(CURRENT_ROW);
 
+// What the overlay draws of "SKY TOP" on a screen of that size, for the
+// renderer's tests and benches: `titles` page titles, then the value line
+// with its shadow, then the preview box.
+inline sim::FrameDrawing SkyTopDrawing(int width, int height, int titles) {
+  const float kx = float(width) / LAYOUT_WIDTH, ky = float(height) / LAYOUT_HEIGHT;
+  const float sx = TEXT_SCALE * kx, sy = TEXT_SCALE * ky;
+  constexpr int S = SHADOW_OFFSET;
+  using sim::TextAlign;
+  sim::FrameDrawing d;
+  for (int row = 0; row < titles; ++row)
+    d.texts.push_back({LIST_X * kx, RowY(row) * ky, sx, sy, TITLE_COLOUR, "SKY BOTTOM", TextAlign::RIGHT});
+  d.texts.push_back(
+      {(STATUS_X + S) * kx, (STATUS_Y + S) * ky, sx, sy, SHADOW_COLOUR, "  >40  110  200", TextAlign::CENTRE});
+  d.texts.push_back({STATUS_X * kx, STATUS_Y * ky, sx, sy, STATUS_COLOUR, "  >40  110  200", TextAlign::CENTRE});
+  d.rects.push_back(
+      {PREVIEW_LEFT * kx, PREVIEW_TOP * ky, PREVIEW_RIGHT * kx, PREVIEW_BOTTOM * ky, {40, 110, 200, 255}});
+  return d;
+}
+
 }  // namespace overlay_look

@@ -19,23 +19,9 @@ namespace {
 // ending at its point, a value line with its shadow centred on theirs, a note
 // starting at its point, and the preview box.
 sim::FrameDrawing OverlayOn(int width, int height) {
-  namespace look = overlay_look;
-  const float kx = float(width) / look::LAYOUT_WIDTH, ky = float(height) / look::LAYOUT_HEIGHT;
-  const float sx = look::TEXT_SCALE * kx, sy = look::TEXT_SCALE * ky;
-  constexpr int S = look::SHADOW_OFFSET;
-  using sim::TextAlign;
-  sim::FrameDrawing d;
-  d.texts.push_back({look::LIST_X * kx, look::LIST_Y * ky, sx, sy, look::TITLE_COLOUR, "SKY BOTTOM", TextAlign::RIGHT});
-  d.texts.push_back({(look::STATUS_X + S) * kx, (look::STATUS_Y + S) * ky, sx, sy, look::SHADOW_COLOUR,
-                     "  >40  110  200", TextAlign::CENTRE});
-  d.texts.push_back(
-      {look::STATUS_X * kx, look::STATUS_Y * ky, sx, sy, look::STATUS_COLOUR, "  >40  110  200", TextAlign::CENTRE});
-  d.texts.push_back({20 * kx, 300 * ky, 1.0f * kx, 1.0f * ky, {250, 40, 10, 255}, "NOT SAVED", TextAlign::LEFT});
-  d.rects.push_back({look::PREVIEW_LEFT * kx,
-                     look::PREVIEW_TOP * ky,
-                     look::PREVIEW_RIGHT * kx,
-                     look::PREVIEW_BOTTOM * ky,
-                     {40, 110, 200, 255}});
+  sim::FrameDrawing d = overlay_look::SkyTopDrawing(width, height, 1);
+  const float kx = float(width) / overlay_look::LAYOUT_WIDTH, ky = float(height) / overlay_look::LAYOUT_HEIGHT;
+  d.texts.push_back({20 * kx, 300 * ky, 1.0f * kx, 1.0f * ky, {250, 40, 10, 255}, "NOT SAVED", sim::TextAlign::LEFT});
   return d;
 }
 

@@ -67,11 +67,9 @@ constexpr int BAND_HEIGHT = 69;
 constexpr float TITLE_SCALE = 0.9f;
 constexpr float PANEL_TITLE_SCALE = 0.7f;
 constexpr float SMALL_SCALE = 0.55f;
-constexpr DrawColour BACKGROUND{28, 30, 34, 255};
 constexpr DrawColour PANEL_BACKGROUND{40, 43, 48, 255};
 constexpr DrawColour PLOT_BACKGROUND{20, 22, 25, 255};
 constexpr DrawColour GRID{58, 62, 69, 255};
-constexpr DrawColour TEXT{215, 215, 205, 255};
 constexpr DrawColour DIM_TEXT{150, 152, 150, 255};
 
 int HeaderHeight(const Group& g) { return LEGEND_TOP + LINE_STEP + (!g.colour && g.count > 1 ? LINE_STEP : 0) + 2; }
@@ -99,7 +97,7 @@ struct Canvas {
 
 bool WidthOf(const std::string& text, float scale, float& width, std::string& error) {
   TextBox box;
-  if (!MeasureText({0, 0, scale, scale, TEXT, text}, box, error)) return false;
+  if (!MeasureText({0, 0, scale, scale, PICTURE_TEXT, text}, box, error)) return false;
   width = box.right - box.left;
   return true;
 }
@@ -302,9 +300,9 @@ bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
   for (int i = 0; i < g.count; ++i) {
     float along = 0;
     const float middle = y + LINE_STEP + 5;
-    Stroke(c.p, panel, x, middle, x + 20, middle, TEXT, STYLES[i], along);
-    if (!Label(c, x + 24, y + LINE_STEP, SMALL_SCALE, TEXT, TIMECYCLE_COLUMN_NAMES[g.first + i], TextAlign::LEFT,
-               &width))
+    Stroke(c.p, panel, x, middle, x + 20, middle, PICTURE_TEXT, STYLES[i], along);
+    if (!Label(c, x + 24, y + LINE_STEP, SMALL_SCALE, PICTURE_TEXT, TIMECYCLE_COLUMN_NAMES[g.first + i],
+               TextAlign::LEFT, &width))
       return false;
     x += 24 + width + 10;
   }
@@ -327,7 +325,7 @@ bool PaintPanel(Canvas& c, int panel) {
   const Group& g = GROUPS[panel];
   const ChartBox box = ChartPanelAt(panel);
   Fill(p, box, PANEL_BACKGROUND);
-  if (!Label(c, float(box.left + 8), float(box.top + 5), PANEL_TITLE_SCALE, TEXT, g.title, TextAlign::LEFT) ||
+  if (!Label(c, float(box.left + 8), float(box.top + 5), PANEL_TITLE_SCALE, PICTURE_TEXT, g.title, TextAlign::LEFT) ||
       !Legend(c, box, g) || !HourLabels(c, panel))
     return false;
   const Axis axis = AxisOf(g);
@@ -396,7 +394,7 @@ bool RenderChart(const std::string& tableName, Picture& chart, std::string& erro
   chart.height = CHART_HEIGHT;
   chart.layout = PixelLayout::RGB;
   chart.bytes.assign(size_t(CHART_WIDTH) * CHART_HEIGHT * 3, 0);
-  Fill(chart, {0, 0, CHART_WIDTH, CHART_HEIGHT}, BACKGROUND);
+  Fill(chart, {0, 0, CHART_WIDTH, CHART_HEIGHT}, PICTURE_BACKGROUND);
   std::string title = tableName.empty()
                           ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of "
                             "your own)"
@@ -405,7 +403,7 @@ bool RenderChart(const std::string& tableName, Picture& chart, std::string& erro
   float noteWidth = 0;
   if (!WidthOf(note, SMALL_SCALE, noteWidth, error) ||
       !Fit(title, TITLE_SCALE, CHART_WIDTH - 2 * MARGIN - noteWidth - 20, error) ||
-      !Label(canvas, MARGIN, 8, TITLE_SCALE, TEXT, title, TextAlign::LEFT) ||
+      !Label(canvas, MARGIN, 8, TITLE_SCALE, PICTURE_TEXT, title, TextAlign::LEFT) ||
       !Label(canvas, CHART_WIDTH - MARGIN, 12, SMALL_SCALE, DIM_TEXT, note, TextAlign::RIGHT))
     return false;
   for (int panel = 0; panel < CHART_PANELS; ++panel) {

@@ -8,6 +8,11 @@
 
 namespace sim {
 
+// The ground and the text of the front ends' own pictures (the poster, the
+// chart), so that they read as one set.
+constexpr DrawColour PICTURE_BACKGROUND{28, 30, 34, 255};
+constexpr DrawColour PICTURE_TEXT{215, 215, 205, 255};
+
 // RUN_DONE when written; RUN_CANNOT_WRITE, with "cannot write WHAT PATH:
 // why" in error, when the file cannot be written, and nothing is left of it.
 int WritePictureFile(const Picture& picture, const std::string& path, const std::string& what, std::string& error);

@@ -16,8 +16,6 @@ constexpr int GAP = 4;
 constexpr int CAPTION_HEIGHT = 16;
 constexpr int FOOTER_HEIGHT = 22;
 constexpr float CAPTION_SCALE = 0.55f;
-constexpr DrawColour BACKGROUND{28, 30, 34, 255};
-constexpr DrawColour CAPTION_COLOUR{215, 215, 205, 255};
 constexpr DrawColour MARK_COLOUR{255, 196, 0, 255};
 
 void Fill(Picture& p, const DrawColour& c) {
@@ -44,9 +42,9 @@ bool Caption(Picture& poster, int left, int top, int width, float x, TextAlign a
   strip.width = width;
   strip.height = CAPTION_HEIGHT;
   strip.bytes.assign(size_t(width) * CAPTION_HEIGHT * 3, 0);
-  Fill(strip, BACKGROUND);
+  Fill(strip, PICTURE_BACKGROUND);
   FrameDrawing d;
-  d.texts.push_back({x, 2, CAPTION_SCALE, CAPTION_SCALE, CAPTION_COLOUR, text, align});
+  d.texts.push_back({x, 2, CAPTION_SCALE, CAPTION_SCALE, PICTURE_TEXT, text, align});
   if (!PaintDrawing(d, strip, error)) return false;
   Blit(strip, poster, left, top);
   if (texts) {
@@ -89,7 +87,7 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
   poster.width = 2 * MARGIN + TIMECYCLE_HOURS * POSTER_CELL_WIDTH + (TIMECYCLE_HOURS - 1) * GAP;
   poster.height = PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN;
   poster.bytes.assign(size_t(poster.width) * poster.height * 3, 0);
-  Fill(poster, BACKGROUND);
+  Fill(poster, PICTURE_BACKGROUND);
   Picture cell;
   cell.width = POSTER_CELL_WIDTH;
   cell.height = POSTER_CELL_HEIGHT;

@@ -27,6 +27,7 @@
 #include "bench.h"
 #include "builds.h"
 #include "components.h"
+#include "editor_facts.h"
 #include "frame.h"
 #include "host_addresses.h"
 #include "host_memory.h"
@@ -144,7 +145,7 @@ bool SaveBench() {
 
   editorActive = 1;
   currentPage = 23;
-  PadDown({14});  // the action, newly pressed in every frame
+  PadDown({sim::Pad("action")});  // newly pressed in every frame
   HostFrameCall();  // the first save: no file stood there
   HostFrameCall();  // the second makes the backup
   const auto& statusText = internals::statusText();
@@ -272,19 +273,19 @@ bool FrameUpdateBench() {
   const Case cases[] = {
       {"editor off", false, 1, {}},
       {"page 1, hour", true, 1, {}},
-      {"page 1, hour, right pressed", true, 1, {11}},
+      {"page 1, hour, right pressed", true, 1, {sim::Pad("right")}},
       {"page 2, weather", true, 2, {}},
-      {"page 2, weather, left pressed", true, 2, {10}},
+      {"page 2, weather, left pressed", true, 2, {sim::Pad("left")}},
       {"page 3, colour", true, 3, {}},
-      {"page 3, colour, increase coarse", true, 3, {14, 4}},
+      {"page 3, colour, increase coarse", true, 3, {sim::Pad("increase"), sim::Pad("coarse")}},
       {"page 21, blur", true, 21, {}},
-      {"page 21, blur, increase", true, 21, {14}},
+      {"page 21, blur, increase", true, 21, {sim::Pad("increase")}},
       {"page 9, float", true, 9, {}},
-      {"page 9, float, increase both modifiers", true, 9, {14, 4, 5}},
+      {"page 9, float, increase both modifiers", true, 9, {sim::Pad("increase"), sim::Pad("coarse"), sim::Pad("fine")}},
       {"page 12, 16-bit", true, 12, {}},
-      {"page 12, 16-bit, decrease", true, 12, {16}},
+      {"page 12, 16-bit, decrease", true, 12, {sim::Pad("decrease")}},
       {"page 22, load", true, 22, {}},
-      {"page 22, load, action (host loader returns)", true, 22, {14}},
+      {"page 22, load, action (host loader returns)", true, 22, {sim::Pad("action")}},
       {"page 23, save", true, 23, {}},
       {"page 24, empty", true, 24, {}},
   };

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench.h"
-#include "controls.h"
+#include "editor_facts.h"
 #include "host_run.h"
 #include "input.h"
 
@@ -27,13 +27,13 @@ constexpr double TARGET_MS = 20;
 // its frame and its strip below the picture, as the window measured them.
 constexpr int ROOM_WIDTH = 1274, ROOM_HEIGHT = 931;
 
-int Key(const char* control) { return sim::FindControl(control)->keyCode; }
+using sim::Key;
 
 // The editor switched on and turned to "SKY TOP" (four pages on), its
 // increase then held.
 void EditorOnSkyTop(sim::HostRun& run) {
-  sim::HoldKey(Key("switch"));
-  sim::HoldKey(Key("fine"));
+  sim::HoldKey(Key(sim::KEY_SWITCH.held));
+  sim::HoldKey(Key(sim::KEY_SWITCH.pressed));
   run.RunShownFrames(1);
   sim::ReleaseAllInput();
   run.RunShownFrames(1);

@@ -9,6 +9,7 @@
 
 #include "bench.h"
 #include "components.h"
+#include "overlay_look.h"
 #include "render.h"
 #include "timecycle_host.h"
 
@@ -19,16 +20,24 @@ constexpr int RUNS = 41;
 // What the overlay draws on "SKY TOP": nine page titles, the value line
 // with its shadow, the preview box.
 sim::FrameDrawing EditorDrawing(int width, int height) {
-  const float k = width / 640.0f, ky = height / 448.0f;
+  namespace look = overlay_look;
+  const float k = float(width) / look::LAYOUT_WIDTH, ky = float(height) / look::LAYOUT_HEIGHT;
+  const float sx = look::TEXT_SCALE * k, sy = look::TEXT_SCALE * ky;
+  constexpr int S = look::SHADOW_OFFSET;
   sim::FrameDrawing d;
   using sim::TextAlign;
-  for (int row = 0; row < 9; ++row)
+  for (int row = 0; row < look::LIST_ROWS; ++row)
     d.texts.push_back(
-        {620 * k, (20 + 16 * row) * ky, 0.7f * k, 0.7f * ky, {193, 164, 120, 255}, "SKY BOTTOM", TextAlign::RIGHT});
-  d.texts.push_back({322 * k, 402 * ky, 0.7f * k, 0.7f * ky, {0, 0, 0, 255}, "  >40  110  200", TextAlign::CENTRE});
+        {look::LIST_X * k, look::RowY(row) * ky, sx, sy, look::TITLE_COLOUR, "SKY BOTTOM", TextAlign::RIGHT});
+  d.texts.push_back({(look::STATUS_X + S) * k, (look::STATUS_Y + S) * ky, sx, sy, look::SHADOW_COLOUR,
+                     "  >40  110  200", TextAlign::CENTRE});
   d.texts.push_back(
-      {320 * k, 400 * ky, 0.7f * k, 0.7f * ky, {255, 255, 255, 255}, "  >40  110  200", TextAlign::CENTRE});
-  d.rects.push_back({580 * k, 388 * ky, 620 * k, 428 * ky, {40, 110, 200, 255}});
+      {look::STATUS_X * k, look::STATUS_Y * ky, sx, sy, look::STATUS_COLOUR, "  >40  110  200", TextAlign::CENTRE});
+  d.rects.push_back({look::PREVIEW_LEFT * k,
+                     look::PREVIEW_TOP * ky,
+                     look::PREVIEW_RIGHT * k,
+                     look::PREVIEW_BOTTOM * ky,
+                     {40, 110, 200, 255}});
   return d;
 }
 

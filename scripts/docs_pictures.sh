@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes the pictures in docs/ from the build, so that they show what the
 # simulated host draws today: a frame of the demo session, the chart of the
-# table it saved, the poster of the simulated host's own table, and the live
+# table it saved, the poster of the simulated host's own table, a poster
+# marked by --compare, and the live
 # window with its strip, taken from a virtual display. `make docs` runs it after a build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +36,16 @@ docs="$PWD/docs"
 (cd "$work/demo" && run --chart "$docs/chart.png" --table DATA/timecyc.dat)
 
 run --poster docs/poster.png
+
+# The demo's saved table with a few values changed (changed_table), against
+# the saved table: the changed table's poster with its changed cells framed.
+source tests/scripts/lib/changed_table.bash
+cp "$work/demo/DATA/timecyc.dat" "$work/demo.dat"
+changed_table "$work/demo.dat" "$work/changed.dat"
+rc=0
+(cd "$work" && run --compare demo.dat changed.dat --poster compare.png >/dev/null) || rc=$?
+[ "$rc" -eq 1 ] || fail "--compare of the demo's table and a changed one ended with $rc, not 1"
+cp "$work/compare.png" docs/compare.png
 
 # The window at the demo's size, the editor on at "SKY TOP". The client area
 # is the picture and the strip below it, as the window prints it for tests.
@@ -82,4 +93,4 @@ wait_for "window showing the page \"SKY TOP\"" shown_on_screen
 xdotool key --window "$window" Escape 2>/dev/null
 wait "$host_pid" || fail "the window ended with exit code $?"
 host_pid=""
-echo "docs: remade docs/editor.png, docs/chart.png, docs/poster.png and docs/window.png"
+echo "docs: remade docs/editor.png, docs/chart.png, docs/poster.png, docs/compare.png and docs/window.png"

@@ -41,8 +41,9 @@ void AttachEveryBuild(const char* module, ModuleView view) {
       EXPECT_EQ(Describe(driver.watch().CheckWholeRange(patchBytes)), "") << "the load wrote more than its patches";
 
       // Switched on once by the pad, then left to chance.
-      fault = driver.RunFrameWith({16}, {});
-      if (fault.empty()) fault = driver.RunFrameWith({16, 15}, {});
+      const int held = sim::Pad(sim::PAD_SWITCH.held), pressed = sim::Pad(sim::PAD_SWITCH.pressed);
+      fault = driver.RunFrameWith({held}, {});
+      if (fault.empty()) fault = driver.RunFrameWith({held, pressed}, {});
       if (fault.empty()) fault = driver.RunFrames(1000);
       EXPECT_EQ(fault, "");
       if (editorBuild) {

@@ -15,6 +15,7 @@
 
 #include "host_fixture.h"
 #include "input.h"
+#include "overlay_look.h"
 #include "test_environment.h"
 #include "windows_protect.h"
 
@@ -24,10 +25,8 @@ namespace addr = sim::addr;
 
 constexpr const char* NEIGHBOUR_MODULE = "neighbour.dll";
 
-// Pad slots of the editor's controls.
-constexpr int PAD_RIGHT = 11;
-constexpr int PAD_SWITCH_A = 15;
-constexpr int PAD_SWITCH_B = 16;
+// The pad's switch, both of its controls down in one frame.
+const std::vector<int> SWITCH_BY_PAD = {sim::Pad(sim::PAD_SWITCH.held), sim::Pad(sim::PAD_SWITCH.pressed)};
 
 // Each neighbour tells the call log when its routine runs, and whether the
 // editor bit was set then (it is, for the neighbours the editor calls).
@@ -153,7 +152,8 @@ class Coexistence : public HostTest {
     }
     EXPECT_EQ(sim::HookedRoutineCalls() - hostBefore, 1);
     EXPECT_EQ(sim::HookedRoutineOtherReceivers(), 0);
-    EXPECT_EQ(sim::CallsOf("HostTextPrint").size(), editorOnAfter ? 20u : 0u) << "one overlay while on";
+    EXPECT_EQ(sim::CallsOf("HostTextPrint").size(), editorOnAfter ? overlay_look::PRINTS_PER_FRAME : 0u)
+        << "one overlay while on";
     EXPECT_EQ(sim::LastDrawPath().hostDrawStepRan, !editorOnAfter);
     EXPECT_TRUE(sim::LastDrawPath().stateKept) << sim::LastDrawPath().difference;
   }
@@ -163,15 +163,15 @@ class Coexistence : public HostTest {
   void ExpectOneEditor() {
     const int8_t hour = sim::At<int8_t>(addr::HOUR);
     Frame({}, false);
-    Frame({PAD_SWITCH_A, PAD_SWITCH_B}, true);
+    Frame(SWITCH_BY_PAD, true);
     Frame({}, true);
     EXPECT_EQ(sim::CallsOf("HostHookedRoutine").at(0).args, "editor bit");
-    Frame({PAD_RIGHT}, true);
+    Frame({sim::Pad("right")}, true);
     EXPECT_EQ(sim::At<int8_t>(addr::HOUR), (hour + 1) % 24) << "one step per press";
     Frame({}, true);
-    Frame({PAD_RIGHT}, true);
+    Frame({sim::Pad("right")}, true);
     EXPECT_EQ(sim::At<int8_t>(addr::HOUR), (hour + 2) % 24) << "one step per press";
-    Frame({PAD_SWITCH_A, PAD_SWITCH_B}, false);
+    Frame(SWITCH_BY_PAD, false);
     Frame({}, false);
     EXPECT_EQ(sim::CallsOf("HostHookedRoutine").at(0).args, "");
     EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 1u) << "one editor reads the pad";
@@ -213,7 +213,7 @@ TEST_F(Coexistence, FiftyNeighboursAroundTheModuleRunInChainOrder) {
 
   // The last loaded runs first; those loaded before the module run inside
   // the editor's frame update, so they see the editor bit while it is on.
-  Frame({PAD_SWITCH_A, PAD_SWITCH_B}, true);
+  Frame(SWITCH_BY_PAD, true);
   Frame({}, true);
   std::vector<std::string> expected;
   for (int n = 50; n >= 1; --n) expected.push_back("Neighbour(" + std::to_string(n) + (n <= 25 ? " editor bit)" : ")"));
@@ -296,9 +296,9 @@ TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
     bool installs;
   };
   const Case cases[] = {
-      {"another copy's editor: 0x4C and a jump out of the host's image",
+      {"another copy's editor: the branch to the jump site and a jump out of the host's image",
        [](uint32_t) {
-         sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = 0x4C;
+         sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = sim::DRAW_BRANCH_TO_JUMP;
          sim::LayJump(addr::DRAW_JUMP_SITE, Foreign().jumpedTo);
        },
        0, false},
@@ -306,9 +306,9 @@ TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
        false},
       {"a foreign call at the jump site", [](uint32_t) { sim::LayCall(addr::DRAW_JUMP_SITE, Foreign().calledAt); }, 0,
        false},
-      {"0x4C alone: the branch leads to code of another kind at the jump site",
+      {"the branch to the jump site alone: code of another kind stands there",
        [](uint32_t) {
-         sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = 0x4C;
+         sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = sim::DRAW_BRANCH_TO_JUMP;
          LayJumpThroughPointer(addr::DRAW_JUMP_SITE, Foreign().pointer);
        },
        0, false},
@@ -353,7 +353,7 @@ TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
       // The host's code runs as laid, the other plug-in's hook with it, and
       // the switch brings up no overlay.
       Frame({}, false);
-      Frame({PAD_SWITCH_A, PAD_SWITCH_B}, false);
+      Frame(SWITCH_BY_PAD, false);
       Frame({}, false);
     }
     sim::UnloadModule();
@@ -477,7 +477,7 @@ TEST_F(Coexistence, FailureWhilePuttingBackTheSetLeavesTheHostRunningWithoutAHal
       ExpectOneEditor();
     } else {
       Frame({}, false);
-      Frame({PAD_SWITCH_A, PAD_SWITCH_B}, false);
+      Frame(SWITCH_BY_PAD, false);
       Frame({}, false);
       EXPECT_EQ(sim::CallsOf("HostGetPad").size(), 0u);
     }

@@ -107,18 +107,18 @@ class ShippedEditorTest : public EditorFrames {
       SwitchEditor();
       RunFrameWith({});
     }
-    const int forward = (page - page_ + 24) % 24;
+    const int forward = (page - page_ + sim::EDITOR_PAGE_COUNT) % sim::EDITOR_PAGE_COUNT;
     const bool back = forward > 12;
-    for (int step = 0; step < (back ? 24 - forward : forward); ++step) {
-      RunFrameWith({{back ? 8 : 9}});
+    for (int step = 0; step < (back ? sim::EDITOR_PAGE_COUNT - forward : forward); ++step) {
+      RunFrameWith({{back ? sim::Pad("page-back") : sim::Pad("page-forward")}});
       RunFrameWith({});
     }
     page_ = page;
   }
 
-  // Keys 1043 and 1049 down together. Not the pad pair: its 16 is also the
-  // decrease, which the frame that switches on applies to a value page.
-  void SwitchEditor() { RunFrameWith({{}, {1043, 1049}}); }
+  // The keys' switch, both down together. Not the pad's: its held control is
+  // the decrease, which the frame that switches on applies to a value page.
+  void SwitchEditor() { RunFrameWith({{}, {sim::Key(sim::KEY_SWITCH.held), sim::Key(sim::KEY_SWITCH.pressed)}}); }
 
   // What the last frame drew: whether the overlay drew, the highlighted
   // page, the value line, the preview box.

@@ -31,7 +31,7 @@ class ModuleEntry : public HostTest {
 TEST_F(ModuleEntry, ProcessAttachInBuild1ChangesExactlyTheTenEditorBytes) {
   sim::PresentBuild(1);
   const sim::HostSnapshot before = sim::Snapshot();
-  ASSERT_NE(sim::LoadModule(), nullptr);
+  ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
 
   const std::map<uint32_t, uint8_t> expected = EditorPatches();
   ASSERT_EQ(expected.size(), 10u);
@@ -81,7 +81,7 @@ TEST_F(ModuleEntry, OtherBuildsAndNoKnownBuildWriteNothing) {
     sim::PresentBuild(build);
     const sim::HostSnapshot before = sim::Snapshot();
     // LoadLibrary fails when the entry answers FALSE to process attach.
-    ASSERT_NE(sim::LoadModule(), nullptr);
+    ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
     EXPECT_EQ(internals::BuildId(), build);
     EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
     EXPECT_EQ(dllMain()(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
@@ -137,8 +137,8 @@ TEST_F(ModuleEntry, ThreadsAndDetachChangeNothingAndThePatchesStay) {
   // FreeLibrary sends process detach; the host keeps the patched code.
   sim::UnloadModule();
   EXPECT_EQ(sim::Describe(sim::Diff(patched)), "");
-  EXPECT_EQ(sim::At<uint8_t>(0x48e417), 0x4C);
-  EXPECT_EQ(sim::At<uint8_t>(0x48e464), 0xE9);
+  EXPECT_EQ(sim::At<uint8_t>(sim::addr::DRAW_BRANCH_DISPLACEMENT), sim::DRAW_BRANCH_TO_JUMP);
+  EXPECT_EQ(sim::At<uint8_t>(sim::addr::DRAW_JUMP_SITE), 0xE9);
 }
 
 // The host's code paths and the module's routine addresses, written where

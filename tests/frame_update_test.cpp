@@ -1,11 +1,6 @@
 // The editor's frame update, driven frame by frame through the host's
-// per-frame call with pad buttons and host keys.
-//
-// Pad: 4 coarse, 5 fine, 6 once-per-press, 8/9 page back/forward, 10/11 left/
-// right, 14 increase and action, 16 decrease, 15 with 16 the switch.
-// Keys: 1017/1018 increase/decrease, 32 once-per-press, 1019/1020 paging,
-// 1021/1022 left/right, 1045 action, 1046/1047 coarse, 1049/1050 fine,
-// 1043 with 1049 the switch.
+// per-frame call with pad buttons and host keys, each named by its control
+// (editor_facts.h): Pad("decrease") is the decrease's pad slot.
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -19,6 +14,8 @@ namespace {
 using enum sim::col::Column;
 using sim::HostHour;
 using sim::HostWeather;
+using sim::Key;
+using sim::Pad;
 using sim::TimecycleFloat;
 using sim::TimecycleInt;
 using sim::TimecycleShort;
@@ -57,19 +54,35 @@ struct ToggleCase {
 
 TEST_F(EditorFrameUpdate, SwitchByPadAndByKeys) {
   const ToggleCase cases[] = {
-      {"hold 16, then press 15", {{{16}}, {{16, 15}}}, {0, 1}},
-      {"hold 15, then press 16", {{{15}}, {{15, 16}}}, {0, 1}},
-      {"15 and 16 in one frame switch on once", {{{15, 16}}, {{15, 16}}, {{15, 16}}}, {1, 1, 1}},
-      {"15 and 16 one after the other", {{{15}}, {}, {{16}}}, {0, 0, 0}},
-      {"pressing 15 again switches off", {{{16}}, {{16, 15}}, {{16}}, {{16, 15}}}, {0, 1, 1, 0}},
-      {"hold key 1043, then press 1049", {{{}, {1043}}, {{}, {1043, 1049}}}, {0, 1}},
-      {"hold key 1049, then press 1043", {{{}, {1049}}, {{}, {1049, 1043}}}, {0, 1}},
-      {"keys 1043 and 1049 in one frame switch on once", {{{}, {1043, 1049}}, {{}, {1043, 1049}}}, {1, 1}},
-      {"pressing key 1049 again switches off",
-       {{{}, {1043}}, {{}, {1043, 1049}}, {{}, {1043}}, {{}, {1043, 1049}}},
+      {"hold decrease, then press switch", {{{Pad("decrease")}}, {{Pad("decrease"), Pad("switch")}}}, {0, 1}},
+      {"hold switch, then press decrease", {{{Pad("switch")}}, {{Pad("switch"), Pad("decrease")}}}, {0, 1}},
+      {"switch and decrease in one frame switch on once",
+       {{{Pad("switch"), Pad("decrease")}}, {{Pad("switch"), Pad("decrease")}}, {{Pad("switch"), Pad("decrease")}}},
+       {1, 1, 1}},
+      {"switch and decrease one after the other", {{{Pad("switch")}}, {}, {{Pad("decrease")}}}, {0, 0, 0}},
+      {"pressing switch again switches off",
+       {{{Pad("decrease")}},
+        {{Pad("decrease"), Pad("switch")}},
+        {{Pad("decrease")}},
+        {{Pad("decrease"), Pad("switch")}}},
        {0, 1, 1, 0}},
-      {"button 16 held and key 1049 pressed are no pair", {{{16}}, {{16}, {1049}}}, {0, 0}},
-      {"key 1043 held and button 15 pressed are no pair", {{{}, {1043}}, {{15}, {1043}}}, {0, 0}},
+      {"hold key switch, then press fine", {{{}, {Key("switch")}}, {{}, {Key("switch"), Key("fine")}}}, {0, 1}},
+      {"hold key fine, then press switch", {{{}, {Key("fine")}}, {{}, {Key("fine"), Key("switch")}}}, {0, 1}},
+      {"keys switch and fine in one frame switch on once",
+       {{{}, {Key("switch"), Key("fine")}}, {{}, {Key("switch"), Key("fine")}}},
+       {1, 1}},
+      {"pressing key fine again switches off",
+       {{{}, {Key("switch")}},
+        {{}, {Key("switch"), Key("fine")}},
+        {{}, {Key("switch")}},
+        {{}, {Key("switch"), Key("fine")}}},
+       {0, 1, 1, 0}},
+      {"the pad's decrease held and the keys' fine pressed are no pair",
+       {{{Pad("decrease")}}, {{Pad("decrease")}, {Key("fine")}}},
+       {0, 0}},
+      {"the keys' switch held and the pad's switch pressed are no pair",
+       {{{}, {Key("switch")}}, {{Pad("switch")}, {Key("switch")}}},
+       {0, 0}},
   };
   for (const ToggleCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,9 +107,20 @@ TEST_F(EditorFrameUpdate, SwitchPressedDuringAnEditSwitchesOffWithoutEditing) {
     Frame switchOff;
   };
   const Case cases[] = {
-      {"button 15 while 16 decreases", 3, AMB_R, 100, {{{16}}, {{16}}, {{16}}}, 97, {{16, 15}}},
-      {"key 1043 while the fine modifier is held", 9, SUN_SZ, 5.0, {{{}, {1049, 1017}}, {{}, {1049, 1017}}}, 5.2,
-       {{}, {1049, 1043, 1017}}},
+      {"the pad's switch while its decrease decreases",
+       3,
+       AMB_R,
+       100,
+       {{{Pad("decrease")}}, {{Pad("decrease")}}, {{Pad("decrease")}}},
+       97,
+       {{Pad("decrease"), Pad("switch")}}},
+      {"the keys' switch while their fine modifier is held",
+       9,
+       SUN_SZ,
+       5.0,
+       {{{}, {Key("fine"), Key("increase")}}, {{}, {Key("fine"), Key("increase")}}},
+       5.2,
+       {{}, {Key("fine"), Key("switch"), Key("increase")}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,9 +142,9 @@ bool InVariable(uint32_t address, uint32_t variable, uint32_t size) {
 TEST_F(EditorFrameUpdate, SwitchingOnWritesTheHostVariablesOnceAndSwitchingOffNone) {
   HostWeather() = 3;
   sim::HostSecondWeather() = 1;
-  RunFrameWith({{16}});
+  RunFrameWith({{Pad("decrease")}});
   const sim::HostSnapshot before = sim::Snapshot();
-  RunFrameWith({{16, 15}});
+  RunFrameWith({{Pad("decrease"), Pad("switch")}});
   ASSERT_EQ(editorActive(), 1);
   EXPECT_EQ(sim::HostSecondWeather(), 3);
   EXPECT_EQ(sim::HostResetFloat(), 0.0f);
@@ -139,15 +163,15 @@ TEST_F(EditorFrameUpdate, SwitchingOnWritesTheHostVariablesOnceAndSwitchingOffNo
   sim::HostResetByte() = 9;
   sim::HostResetShort() = 4;
   sim::HostSecondWeather() = 0;
-  RunFramesWith({{{16}}, {}});
+  RunFramesWith({{{Pad("decrease")}}, {}});
   EXPECT_EQ(sim::HostResetFloat(), 2.5f);
   EXPECT_EQ(sim::HostResetByte(), 9);
   EXPECT_EQ(sim::HostResetShort(), 4);
   EXPECT_EQ(sim::HostSecondWeather(), 0);
 
-  RunFrameWith({{16}});
+  RunFrameWith({{Pad("decrease")}});
   const sim::HostSnapshot beforeOff = sim::Snapshot();
-  RunFrameWith({{16, 15}});
+  RunFrameWith({{Pad("decrease"), Pad("switch")}});
   ASSERT_EQ(editorActive(), 0);
   for (const sim::ByteChange& c : sim::Diff(beforeOff)) {
     EXPECT_LT(c.address, sim::addr::HOST_LOWEST) << "switching off changed host byte " << std::hex << c.address;
@@ -166,18 +190,18 @@ void SIM_THISCALL FlagChangingRoutine(uint8_t* receiver) {
 }
 
 TEST_F(EditorFrameUpdate, EditorBitIsSetAroundTheHostRoutineFromTheFrameAfterSwitchingOn) {
-  RunFramesWith({{}, {{16}}});
+  RunFramesWith({{}, {{Pad("decrease")}}});
   EXPECT_EQ(sim::HookedRoutineCalls(), 2);
   EXPECT_FALSE(sim::EditorBitSeenByHost());
 
-  RunFrameWith({{16, 15}});
+  RunFrameWith({{Pad("decrease"), Pad("switch")}});
   EXPECT_FALSE(sim::EditorBitSeenByHost()) << "set in the frame that switches on";
   RunFrameWith({});
   EXPECT_TRUE(sim::EditorBitSeenByHost());
   EXPECT_EQ(sim::HostFlagByte(), 0x41) << "the byte goes back as it was";
 
-  RunFrameWith({{16}});
-  RunFrameWith({{16, 15}});
+  RunFrameWith({{Pad("decrease")}});
+  RunFrameWith({{Pad("decrease"), Pad("switch")}});
   EXPECT_EQ(editorActive(), 0);
   EXPECT_TRUE(sim::EditorBitSeenByHost()) << "the frame that switches off still sets it";
   EXPECT_EQ(sim::HostFlagByte(), 0x41);
@@ -198,9 +222,8 @@ TEST_F(EditorFrameUpdate, FlagByteGoesBackWholeUnlessTheHostClearedTheBit) {
   };
   const Case cases[] = {
       {false, 0x41, false, 0, 0x41, 0x41},  // off: not touched
-      {false, 0x41, true, 0x10, 0x41, 0x10},
-      {true, 0x41, false, 0, 0x43, 0x41},
-      {true, 0x43, false, 0, 0x43, 0x43},   // a bit the host had set itself stays
+      {false, 0x41, true, 0x10, 0x41, 0x10}, {true, 0x41, false, 0, 0x43, 0x41},
+      {true, 0x43, false, 0, 0x43, 0x43},    // a bit the host had set itself stays
       {true, 0x41, true, 0xC3, 0x43, 0x41},  // other bits changed, editor bit still set: restored
       {true, 0x41, true, 0x10, 0x43, 0x10},  // the host cleared the bit: left as the host made it
   };
@@ -252,21 +275,23 @@ TEST_F(EditorFrameUpdate, PostEditCallsOnlyWhileOnOncePerFrameInOrderOnEveryPage
 }
 
 TEST_F(EditorFrameUpdate, InputsAreAskedOfPadOneAndOnlyOnThePagesThatUseThem) {
-  const std::set<int> always = {1049, 1043, 1019, 1020};
+  const std::set<int> switchKeys = {Key("switch"), Key("fine")};
+  std::set<int> always = {Key("page-back"), Key("page-forward")};
+  always.insert(switchKeys.begin(), switchKeys.end());
+  const std::set<int> sideways = {Key("left"), Key("right")};
+  // A value page's steps; the fine modifier on a float page only.
+  const std::set<int> steps = {Key("coarse"), Key("coarse-2"), Key("increase"), Key("decrease")};
+  std::set<int> sidewaysAndSteps = sideways, fineSteps = steps;
+  sidewaysAndSteps.insert(steps.begin(), steps.end());
+  fineSteps.insert({Key("fine"), Key("fine-2")});
   struct Case {
     int page;
     std::set<int> more;
   };
   const Case cases[] = {
-      {1, {1021, 1022}},
-      {2, {1021, 1022}},
-      {3, {1021, 1022, 1046, 1047, 1017, 1018}},
-      {21, {1021, 1022, 1046, 1047, 1017, 1018}},
-      {9, {1046, 1047, 1049, 1050, 1017, 1018}},
-      {12, {1046, 1047, 1017, 1018}},
-      {22, {1045}},
-      {23, {1045}},
-      {24, {}},
+      {1, sideways},          {2, sideways},         {3, sidewaysAndSteps},
+      {21, sidewaysAndSteps}, {9, fineSteps},        {12, steps},
+      {22, {Key("action")}},  {23, {Key("action")}}, {24, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -293,7 +318,7 @@ TEST_F(EditorFrameUpdate, InputsAreAskedOfPadOneAndOnlyOnThePagesThatUseThem) {
   for (const sim::HostCall& call : sim::CallLog()) {
     if (call.routine == "HostKeyJustDown" || call.routine == "HostKeyDown") asked.insert(std::stoi(call.args));
   }
-  EXPECT_EQ(asked, (std::set<int>{1049, 1043})) << "the editor off asks for the switch only";
+  EXPECT_EQ(asked, switchKeys) << "the editor off asks for the switch only";
 }
 
 // --- Paging ------------------------------------------------------------------
@@ -306,16 +331,19 @@ TEST_F(EditorFrameUpdate, PagingWrapsAndActsOncePerPress) {
     int to;
   };
   const Case cases[] = {
-      {"page back from page 1 gives page 24", 1, {{{8}}}, 24},
-      {"page forward from page 24 gives page 1", 24, {{{9}}}, 1},
-      {"back and forward in one frame", 5, {{{8, 9}}}, 5},
-      {"key 1019 back from page 1", 1, {{{}, {1019}}}, 24},
-      {"key 1020 forward from page 24", 24, {{{}, {1020}}}, 1},
-      {"keys 1019 and 1020 in one frame", 12, {{{}, {1019, 1020}}}, 12},
-      {"button 8 and key 1019 together are one step", 12, {{{8}, {1019}}}, 11},
-      {"button 9 held moves once", 3, {{{9}}, {{9}}, {{9}}}, 4},
-      {"key 1020 held moves once", 3, {{{}, {1020}}, {{}, {1020}}}, 4},
-      {"three presses", 22, {{{9}}, {}, {{9}}, {}, {{9}}}, 1},
+      {"page back from page 1 gives page 24", 1, {{{Pad("page-back")}}}, 24},
+      {"page forward from page 24 gives page 1", 24, {{{Pad("page-forward")}}}, 1},
+      {"back and forward in one frame", 5, {{{Pad("page-back"), Pad("page-forward")}}}, 5},
+      {"key page-back from page 1", 1, {{{}, {Key("page-back")}}}, 24},
+      {"key page-forward from page 24", 24, {{{}, {Key("page-forward")}}}, 1},
+      {"keys page-back and page-forward in one frame", 12, {{{}, {Key("page-back"), Key("page-forward")}}}, 12},
+      {"button and key page-back together are one step", 12, {{{Pad("page-back")}, {Key("page-back")}}}, 11},
+      {"button page-forward held moves once",
+       3,
+       {{{Pad("page-forward")}}, {{Pad("page-forward")}}, {{Pad("page-forward")}}},
+       4},
+      {"key page-forward held moves once", 3, {{{}, {Key("page-forward")}}, {{}, {Key("page-forward")}}}, 4},
+      {"three presses", 22, {{{Pad("page-forward")}}, {}, {{Pad("page-forward")}}, {}, {{Pad("page-forward")}}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -327,8 +355,8 @@ TEST_F(EditorFrameUpdate, PagingWrapsAndActsOncePerPress) {
 }
 
 TEST_F(EditorFrameUpdate, PagingWorksInTheFrameThatSwitchesOn) {
-  RunFrameWith({{16}});
-  RunFrameWith({{16, 15, 8}});
+  RunFrameWith({{Pad("decrease")}});
+  RunFrameWith({{Pad("decrease"), Pad("switch"), Pad("page-back")}});
   EXPECT_EQ(editorActive(), 1);
   EXPECT_EQ(currentPage(), 24);
 }
@@ -337,16 +365,16 @@ TEST_F(EditorFrameUpdate, PagingWorksInTheFrameThatSwitchesOn) {
 
 TEST_F(EditorFrameUpdate, HourAndWeatherWrapAround) {
   const StepCase<int> cases[] = {
-      {1, 0, {{10}}, 23, "23"},
-      {1, 23, {{11}}, 0, "0"},
-      {1, 7, {{10, 11}}, 7, "7"},
-      {1, 7, {{}, {1022}}, 8, "8"},
-      {1, 7, {{}, {1021}}, 6, "6"},
+      {1, 0, {{Pad("left")}}, 23, "23"},
+      {1, 23, {{Pad("right")}}, 0, "0"},
+      {1, 7, {{Pad("left"), Pad("right")}}, 7, "7"},
+      {1, 7, {{}, {Key("right")}}, 8, "8"},
+      {1, 7, {{}, {Key("left")}}, 6, "6"},
       {1, 7, {}, 7, "7"},
-      {2, 0, {{10}}, 3, "FOGGY"},
-      {2, 3, {{11}}, 0, "SUNNY"},
-      {2, 2, {{}, {1021}}, 1, "CLOUDY"},
-      {2, 1, {{}, {1022}}, 2, "RAINY"},
+      {2, 0, {{Pad("left")}}, 3, "FOGGY"},
+      {2, 3, {{Pad("right")}}, 0, "SUNNY"},
+      {2, 2, {{}, {Key("left")}}, 1, "CLOUDY"},
+      {2, 1, {{}, {Key("right")}}, 2, "RAINY"},
       {2, 1, {}, 1, "CLOUDY"},
   };
   for (const auto& c : cases) {
@@ -377,28 +405,21 @@ void ExpectOnlyElementChanged(const sim::HostSnapshot& before, int column, int h
 }
 
 TEST_F(EditorFrameUpdate, EachPageIncreasesItsOwnElementAtTheCurrentHourAndWeatherAndNothingElse) {
-  const struct {
-    int page;
-    int column;
-  } cases[] = {
-      {3, AMB_R},          {4, DIR_R},          {5, SKY_TOP_R},    {6, SKY_BOT_R},     {7, SUN_CORE_R},
-      {8, SUN_CORONA_R},   {9, SUN_SZ},         {10, SPR_SZ},      {11, SPR_BGHT},     {12, SHDW},
-      {13, LIGHT_SHD},     {14, TREE_SHD},      {15, FAR_CLP},     {16, FOG_ST},       {17, LIGHT_ON_GROUND},
-      {18, LOW_CLOUDS_R},  {19, TOP_CLOUD_R},   {20, BOTTOM_CLOUD_R}, {21, BLUR_R},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "page " << c.page << " column " << sim::addr::COLUMNS[c.column].name);
+  for (int page = 1; page <= sim::EDITOR_PAGE_COUNT; ++page) {
+    if (!sim::EDITOR_PAGES[page].HasValue()) continue;
+    const int column = sim::EDITOR_PAGES[page].columns[0];
+    SCOPED_TRACE(testing::Message() << "page " << page << " column " << sim::addr::COLUMNS[column].name);
     for (const auto& at : {std::pair{5, 2}, std::pair{23, 3}}) {
-      EditorOnAt(c.page);
+      EditorOnAt(page);
       selectedComponent() = 0;
       HostHour() = int8_t(at.first);
       HostWeather() = int16_t(at.second);
-      sim::SetTimecycleValue(c.column, at.first, at.second, 0);
+      sim::SetTimecycleValue(column, at.first, at.second, 0);
       RunFrameWith({});  // the blur page settles its working copies first
       const sim::HostSnapshot before = sim::Snapshot();
-      RunFrameWith({{14}});
-      EXPECT_EQ(sim::TimecycleValue(c.column, at.first, at.second), 1);
-      ExpectOnlyElementChanged(before, c.column, at.first, at.second);
+      RunFrameWith({{Pad("increase")}});
+      EXPECT_EQ(sim::TimecycleValue(column, at.first, at.second), 1);
+      ExpectOnlyElementChanged(before, column, at.first, at.second);
     }
   }
 }
@@ -419,7 +440,7 @@ TEST_F(EditorFrameUpdate, FarClipAndFogStartPagesEditTheColumnsTheirTitlesName) 
     const float before = TimecycleFloat(c.column, 12, 0), otherBefore = TimecycleFloat(c.other, 12, 0);
     RunFrameWith({});
     EXPECT_EQ(statusText(), c.status);
-    RunFrameWith({{14}});
+    RunFrameWith({{Pad("increase")}});
     EXPECT_EQ(TimecycleFloat(c.column, 12, 0), before + 1.0f);
     EXPECT_EQ(TimecycleFloat(c.other, 12, 0), otherBefore);
   }
@@ -438,38 +459,25 @@ void SetComponents(int firstColumn, int r, int g, int b) {
 // Every component of every colour page, selected and increased, moves the
 // host column it stands for, at the current hour and weather, and nothing else.
 TEST_F(EditorFrameUpdate, EachColourComponentEditsItsOwnHostColumn) {
-  const struct {
-    int page;
-    std::vector<int> columns;  // components in order: R, G, B (and A)
-  } pages[] = {
-      {3, {AMB_R, AMB_G, AMB_B}},
-      {4, {DIR_R, DIR_G, DIR_B}},
-      {5, {SKY_TOP_R, SKY_TOP_G, SKY_TOP_B}},
-      {6, {SKY_BOT_R, SKY_BOT_G, SKY_BOT_B}},
-      {7, {SUN_CORE_R, SUN_CORE_G, SUN_CORE_B}},
-      {8, {SUN_CORONA_R, SUN_CORONA_G, SUN_CORONA_B}},
-      {18, {LOW_CLOUDS_R, LOW_CLOUDS_G, LOW_CLOUDS_B}},
-      {19, {TOP_CLOUD_R, TOP_CLOUD_G, TOP_CLOUD_B}},
-      {20, {BOTTOM_CLOUD_R, BOTTOM_CLOUD_G, BOTTOM_CLOUD_B}},
-      {21, {BLUR_R, BLUR_G, BLUR_B, BLUR_A}},
-  };
   constexpr int H = 7, W = 1;
-  for (const auto& p : pages) {
-    for (int selected = 0; selected < int(p.columns.size()); ++selected) {
+  for (int page = 1; page <= sim::EDITOR_PAGE_COUNT; ++page) {
+    const sim::PageFacts& p = sim::EDITOR_PAGES[page];
+    if (p.kind != sim::PageKind::COLOUR && p.kind != sim::PageKind::BLUR) continue;
+    for (int selected = 0; selected < p.columnCount; ++selected) {
       const int column = p.columns[selected];
-      SCOPED_TRACE(testing::Message() << "page " << p.page << " component " << selected << " column "
+      SCOPED_TRACE(testing::Message() << "page " << page << " component " << selected << " column "
                                       << sim::addr::COLUMNS[column].name);
-      EditorOnAt(p.page);
+      EditorOnAt(page);
       HostHour() = H;
       HostWeather() = W;
       // A different value in each component, so that whichever column moves shows.
-      for (size_t i = 0; i < p.columns.size(); ++i) sim::SetTimecycleValue(p.columns[i], H, W, 10.0 * double(i + 1));
+      for (int i = 0; i < p.columnCount; ++i) sim::SetTimecycleValue(p.columns[i], H, W, 10.0 * double(i + 1));
       selectedComponent() = selected;
       RunFrameWith({});  // the blur page settles its working copies first
       const sim::HostSnapshot before = sim::Snapshot();
-      RunFrameWith({{14}});
-      for (size_t i = 0; i < p.columns.size(); ++i) {
-        EXPECT_EQ(sim::TimecycleValue(p.columns[i], H, W), 10.0 * double(i + 1) + (int(i) == selected ? 1 : 0))
+      RunFrameWith({{Pad("increase")}});
+      for (int i = 0; i < p.columnCount; ++i) {
+        EXPECT_EQ(sim::TimecycleValue(p.columns[i], H, W), 10.0 * double(i + 1) + (i == selected ? 1 : 0))
             << sim::addr::COLUMNS[p.columns[i]].name;
       }
       ExpectOnlyElementChanged(before, column, H, W);
@@ -487,29 +495,29 @@ struct ComponentCase {
 
 TEST_F(EditorFrameUpdate, ColourComponentsStepClampAndSelect) {
   const ComponentCase cases[] = {
-      {{100, 100, 100}, 0, {{14}}, {101, 100, 100}, 0},
-      {{100, 100, 100}, 1, {{16}}, {100, 99, 100}, 1},
-      {{254, 0, 0}, 0, {{14, 4}}, {255, 0, 0}, 0},
-      {{1, 0, 0}, 0, {{16, 4}}, {0, 0, 0}, 0},
-      {{0, 0, 100}, 2, {{}, {1017, 1046}}, {0, 0, 102}, 2},
-      {{0, 0, 100}, 2, {{}, {1018, 1047}}, {0, 0, 98}, 2},
-      {{255, 0, 0}, 0, {{14}}, {255, 0, 0}, 0},
-      {{0, 0, 0}, 0, {{16}}, {0, 0, 0}, 0},
+      {{100, 100, 100}, 0, {{Pad("increase")}}, {101, 100, 100}, 0},
+      {{100, 100, 100}, 1, {{Pad("decrease")}}, {100, 99, 100}, 1},
+      {{254, 0, 0}, 0, {{Pad("increase"), Pad("coarse")}}, {255, 0, 0}, 0},
+      {{1, 0, 0}, 0, {{Pad("decrease"), Pad("coarse")}}, {0, 0, 0}, 0},
+      {{0, 0, 100}, 2, {{}, {Key("increase"), Key("coarse")}}, {0, 0, 102}, 2},
+      {{0, 0, 100}, 2, {{}, {Key("decrease"), Key("coarse-2")}}, {0, 0, 98}, 2},
+      {{255, 0, 0}, 0, {{Pad("increase")}}, {255, 0, 0}, 0},
+      {{0, 0, 0}, 0, {{Pad("decrease")}}, {0, 0, 0}, 0},
       // Out of range as the host holds it: shown and left until changed.
       {{300, -5, 0}, 0, {}, {300, -5, 0}, 0},
-      {{300, -5, 0}, 0, {{14}}, {255, -5, 0}, 0},
-      {{300, -5, 0}, 0, {{16}}, {299, -5, 0}, 0},
-      {{300, -5, 0}, 1, {{16}}, {300, 0, 0}, 1},
-      {{300, -5, 0}, 1, {{14}}, {300, -4, 0}, 1},
-      {{INT_MAX, INT_MIN, 0}, 0, {{14, 4}}, {255, INT_MIN, 0}, 0},
-      {{INT_MAX, INT_MIN, 0}, 1, {{16, 4}}, {INT_MAX, 0, 0}, 1},
+      {{300, -5, 0}, 0, {{Pad("increase")}}, {255, -5, 0}, 0},
+      {{300, -5, 0}, 0, {{Pad("decrease")}}, {299, -5, 0}, 0},
+      {{300, -5, 0}, 1, {{Pad("decrease")}}, {300, 0, 0}, 1},
+      {{300, -5, 0}, 1, {{Pad("increase")}}, {300, -4, 0}, 1},
+      {{INT_MAX, INT_MIN, 0}, 0, {{Pad("increase"), Pad("coarse")}}, {255, INT_MIN, 0}, 0},
+      {{INT_MAX, INT_MIN, 0}, 1, {{Pad("decrease"), Pad("coarse")}}, {INT_MAX, 0, 0}, 1},
       // Left and right move the selection, wrapping, before the step.
-      {{10, 20, 30}, 0, {{10}}, {10, 20, 30}, 2},
-      {{10, 20, 30}, 2, {{11}}, {10, 20, 30}, 0},
-      {{10, 20, 30}, 0, {{}, {1022}}, {10, 20, 30}, 1},
-      {{10, 20, 30}, 1, {{}, {1021}}, {10, 20, 30}, 0},
-      {{10, 20, 30}, 0, {{11, 14}}, {10, 21, 30}, 1},
-      {{10, 20, 30}, 0, {{10, 11}}, {10, 20, 30}, 0},
+      {{10, 20, 30}, 0, {{Pad("left")}}, {10, 20, 30}, 2},
+      {{10, 20, 30}, 2, {{Pad("right")}}, {10, 20, 30}, 0},
+      {{10, 20, 30}, 0, {{}, {Key("right")}}, {10, 20, 30}, 1},
+      {{10, 20, 30}, 1, {{}, {Key("left")}}, {10, 20, 30}, 0},
+      {{10, 20, 30}, 0, {{Pad("right"), Pad("increase")}}, {10, 21, 30}, 1},
+      {{10, 20, 30}, 0, {{Pad("left"), Pad("right")}}, {10, 20, 30}, 0},
   };
   for (const ComponentCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from[0] << " " << c.from[1] << " " << c.from[2] << " selected "
@@ -573,13 +581,13 @@ TEST_F(EditorFrameUpdate, SelectedComponentIsSharedByAllColourPages) {
   EditorOnAt(21);
   selectedComponent() = 3;
   SetComponents(BOTTOM_CLOUD_R, 1, 2, 3);
-  RunFrameWith({{8}});
+  RunFrameWith({{Pad("page-back")}});
   EXPECT_EQ(currentPage(), 20);
   EXPECT_EQ(selectedComponent(), 2);
   EXPECT_EQ(componentCount(), 3);
   EXPECT_EQ(statusText(), "    1    2   >3");
 
-  RunFrameWith({{8}});  // page 19: the selection carries over
+  RunFrameWith({{Pad("page-back")}});  // page 19: the selection carries over
   EXPECT_EQ(selectedComponent(), 2);
 
   EditorOnAt(21);
@@ -589,7 +597,7 @@ TEST_F(EditorFrameUpdate, SelectedComponentIsSharedByAllColourPages) {
   for (int page : {1, 2, 9, 12, 22, 24}) {
     SCOPED_TRACE(page);
     EditorOnAt(page);
-    RunFrameWith({{10}});
+    RunFrameWith({{Pad("left")}});
     EXPECT_EQ(selectedComponent(), 3);
     EXPECT_EQ(componentCount(), 4);
   }
@@ -604,15 +612,35 @@ TEST_F(EditorFrameUpdate, HeldIncreaseRepeatsUnlessItsOwnOncePerPressModifierIsH
     int to;
   };
   const Case cases[] = {
-      {"button 14 held, every frame", {{{14}}, {{14}}, {{14}}}, 103},
-      {"button 14 with 6 held, once per press", {{{14, 6}}, {{14, 6}}, {{14, 6}}}, 101},
-      {"button 14 pressed twice with 6 held", {{{14, 6}}, {{6}}, {{14, 6}}}, 102},
-      {"button 16 with 6 held, once per press", {{{16, 6}}, {{16, 6}}, {{16, 6}}}, 99},
-      {"key 1017 held, every frame", {{{}, {1017}}, {{}, {1017}}, {{}, {1017}}}, 103},
-      {"key 1017 with 32 held, once per press", {{{}, {1017, 32}}, {{}, {1017, 32}}, {{}, {1017, 32}}}, 101},
-      {"key 1018 with 32 held, once per press", {{{}, {1018, 32}}, {{}, {1018, 32}}, {{}, {1018, 32}}}, 99},
-      {"button 6 does not hold back the keys", {{{6}, {1017}}, {{6}, {1017}}, {{6}, {1017}}}, 103},
-      {"key 32 does not hold back the pad", {{{14}, {32}}, {{14}, {32}}, {{14}, {32}}}, 103},
+      {"button increase held, every frame", {{{Pad("increase")}}, {{Pad("increase")}}, {{Pad("increase")}}}, 103},
+      {"button increase with once held, once per press",
+       {{{Pad("increase"), Pad("once")}}, {{Pad("increase"), Pad("once")}}, {{Pad("increase"), Pad("once")}}},
+       101},
+      {"button increase pressed twice with once held",
+       {{{Pad("increase"), Pad("once")}}, {{Pad("once")}}, {{Pad("increase"), Pad("once")}}},
+       102},
+      {"button decrease with once held, once per press",
+       {{{Pad("decrease"), Pad("once")}}, {{Pad("decrease"), Pad("once")}}, {{Pad("decrease"), Pad("once")}}},
+       99},
+      {"key increase held, every frame",
+       {{{}, {Key("increase")}}, {{}, {Key("increase")}}, {{}, {Key("increase")}}},
+       103},
+      {"key increase with once held, once per press",
+       {{{}, {Key("increase"), Key("once")}},
+        {{}, {Key("increase"), Key("once")}},
+        {{}, {Key("increase"), Key("once")}}},
+       101},
+      {"key decrease with once held, once per press",
+       {{{}, {Key("decrease"), Key("once")}},
+        {{}, {Key("decrease"), Key("once")}},
+        {{}, {Key("decrease"), Key("once")}}},
+       99},
+      {"button once does not hold back the keys",
+       {{{Pad("once")}, {Key("increase")}}, {{Pad("once")}, {Key("increase")}}, {{Pad("once")}, {Key("increase")}}},
+       103},
+      {"key once does not hold back the pad",
+       {{{Pad("increase")}, {Key("once")}}, {{Pad("increase")}, {Key("once")}}, {{Pad("increase")}, {Key("once")}}},
+       103},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -628,44 +656,43 @@ TEST_F(EditorFrameUpdate, HeldIncreaseRepeatsUnlessItsOwnOncePerPressModifierIsH
 
 TEST_F(EditorFrameUpdate, FloatStepsAndBounds) {
   const StepCase<float> cases[] = {
-      {9, 5.0f, {{14}}, 6.0f, "6.0000"},
-      {9, 5.0f, {{14, 4}}, 5.5f, "5.5000"},
-      {9, 5.0f, {{14, 5}}, 5.1f, "5.1000"},
-      {9, 5.0f, {{14, 4, 5}}, 15.0f, "15.0000"},
-      {9, 5.0f, {{14, 4}, {1050}}, 15.0f, "15.0000"},
-      {9, 5.0f, {{}, {1017, 1049}}, 5.1f, "5.1000"},
-      {9, 5.0f, {{}, {1018, 1046}}, 4.5f, "4.5000"},
-      {9, 5.0f, {{}, {1018, 1047, 1050}}, 0.0f, "0.0000"},
-      {9, 5.0f, {{16}}, 4.0f, "4.0000"},
-      {11, 0.95f, {{14}}, 1.0f, "1.0000"},
-      {11, 0.5f, {{14, 5}}, 0.6f, "0.6000"},
+      {9, 5.0f, {{Pad("increase")}}, 6.0f, "6.0000"},
+      {9, 5.0f, {{Pad("increase"), Pad("coarse")}}, 5.5f, "5.5000"},
+      {9, 5.0f, {{Pad("increase"), Pad("fine")}}, 5.1f, "5.1000"},
+      {9, 5.0f, {{Pad("increase"), Pad("coarse"), Pad("fine")}}, 15.0f, "15.0000"},
+      {9, 5.0f, {{Pad("increase"), Pad("coarse")}, {Key("fine-2")}}, 15.0f, "15.0000"},
+      {9, 5.0f, {{}, {Key("increase"), Key("fine")}}, 5.1f, "5.1000"},
+      {9, 5.0f, {{}, {Key("decrease"), Key("coarse")}}, 4.5f, "4.5000"},
+      {9, 5.0f, {{}, {Key("decrease"), Key("coarse-2"), Key("fine-2")}}, 0.0f, "0.0000"},
+      {9, 5.0f, {{Pad("decrease")}}, 4.0f, "4.0000"},
+      {11, 0.95f, {{Pad("increase")}}, 1.0f, "1.0000"},
+      {11, 0.5f, {{Pad("increase"), Pad("fine")}}, 0.6f, "0.6000"},
       {11, 3.0f, {}, 3.0f, "3.0000"},
-      {11, 3.0f, {{16, 5}}, 2.9f, "2.9000"},
+      {11, 3.0f, {{Pad("decrease"), Pad("fine")}}, 2.9f, "2.9000"},
       {9, 200000.0f, {}, 200000.0f, "200000.0000"},
-      {9, 200000.0f, {{14}}, 100000.0f, "100000.0000"},
-      {9, 200000.0f, {{16}}, 199999.0f, "199999.0000"},
-      {10, 99999.5f, {{14}}, 100000.0f, "100000.0000"},
-      {17, 99999.5f, {{14}}, 100000.0f, "100000.0000"},
-      {9, 0.05f, {{16, 5}}, 0.0f, "0.0000"},
-      {16, -3.0f, {{14}}, -2.0f, "-2.0000"},
-      {16, -1.0f, {{14}}, 0.0f, "0.0000"},  // +0, as x + -x gives
-      {15, -3.0f, {{16}}, 0.0f, "0.0000"},
+      {9, 200000.0f, {{Pad("increase")}}, 100000.0f, "100000.0000"},
+      {9, 200000.0f, {{Pad("decrease")}}, 199999.0f, "199999.0000"},
+      {10, 99999.5f, {{Pad("increase")}}, 100000.0f, "100000.0000"},
+      {17, 99999.5f, {{Pad("increase")}}, 100000.0f, "100000.0000"},
+      {9, 0.05f, {{Pad("decrease"), Pad("fine")}}, 0.0f, "0.0000"},
+      {16, -3.0f, {{Pad("increase")}}, -2.0f, "-2.0000"},
+      {16, -1.0f, {{Pad("increase")}}, 0.0f, "0.0000"},  // +0, as x + -x gives
+      {15, -3.0f, {{Pad("decrease")}}, 0.0f, "0.0000"},
       // NaN is within no bound: a step still brings back a number.
-      {9, std::numeric_limits<float>::quiet_NaN(), {{14}}, 100000.0f, "100000.0000"},
-      {11, -std::numeric_limits<float>::quiet_NaN(), {{14, 5}}, 1.0f, "1.0000"},
-      {17, std::numeric_limits<float>::quiet_NaN(), {{16}}, 0.0f, "0.0000"},
+      {9, std::numeric_limits<float>::quiet_NaN(), {{Pad("increase")}}, 100000.0f, "100000.0000"},
+      {11, -std::numeric_limits<float>::quiet_NaN(), {{Pad("increase"), Pad("fine")}}, 1.0f, "1.0000"},
+      {17, std::numeric_limits<float>::quiet_NaN(), {{Pad("decrease")}}, 0.0f, "0.0000"},
   };
-  const int columnOf[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, SUN_SZ, SPR_SZ, SPR_BGHT, 0, 0, 0, FAR_CLP, FOG_ST,
-                            LIGHT_ON_GROUND};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " from " << c.from << " to " << c.to);
     EditorOnAt(c.page);
     selectedComponent() = 2;
     componentCount() = 3;
-    TimecycleFloat(columnOf[c.page], 12, 0) = c.from;
+    float& value = TimecycleFloat(sim::EDITOR_PAGES[c.page].columns[0], 12, 0);
+    value = c.from;
     RunFrameWith(c.frame);
-    EXPECT_FLOAT_EQ(TimecycleFloat(columnOf[c.page], 12, 0), c.to);
-    EXPECT_EQ(std::signbit(TimecycleFloat(columnOf[c.page], 12, 0)), std::signbit(c.to)) << "the sign of the value";
+    EXPECT_FLOAT_EQ(value, c.to);
+    EXPECT_EQ(std::signbit(value), std::signbit(c.to)) << "the sign of the value";
     EXPECT_EQ(statusText(), c.status);
     EXPECT_EQ(selectedComponent(), 2);
     EXPECT_EQ(componentCount(), 3);
@@ -676,26 +703,26 @@ TEST_F(EditorFrameUpdate, FloatStepsAndBounds) {
 
 TEST_F(EditorFrameUpdate, ShortStepsAndBounds) {
   const StepCase<int16_t> cases[] = {
-      {12, 100, {{14}}, 101, "101"},
-      {12, 100, {{14, 4}}, 102, "102"},
-      {13, 100, {{}, {1018, 1046}}, 98, "98"},
-      {14, 254, {{14, 4}}, 255, "255"},
-      {12, 1, {{16, 4}}, 0, "0"},
+      {12, 100, {{Pad("increase")}}, 101, "101"},
+      {12, 100, {{Pad("increase"), Pad("coarse")}}, 102, "102"},
+      {13, 100, {{}, {Key("decrease"), Key("coarse")}}, 98, "98"},
+      {14, 254, {{Pad("increase"), Pad("coarse")}}, 255, "255"},
+      {12, 1, {{Pad("decrease"), Pad("coarse")}}, 0, "0"},
       {12, 300, {}, 300, "300"},
-      {12, 300, {{14}}, 255, "255"},
-      {12, 300, {{16}}, 299, "299"},
+      {12, 300, {{Pad("increase")}}, 255, "255"},
+      {12, 300, {{Pad("decrease")}}, 299, "299"},
       {12, -1, {}, -1, "-1"},
-      {12, -1, {{14}}, 0, "0"},
-      {12, -1, {{16}}, 0, "0"},
+      {12, -1, {{Pad("increase")}}, 0, "0"},
+      {12, -1, {{Pad("decrease")}}, 0, "0"},
       // At the ends of the 16-bit range a step must not wrap round.
-      {12, 32767, {{14}}, 255, "255"},
-      {12, -32768, {{16}}, 0, "0"},
-      {12, -32768, {{14}}, -32767, "-32767"},
+      {12, 32767, {{Pad("increase")}}, 255, "255"},
+      {12, -32768, {{Pad("decrease")}}, 0, "0"},
+      {12, -32768, {{Pad("increase")}}, -32767, "-32767"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " from " << c.from);
     EditorOnAt(c.page);
-    const int column = c.page == 12 ? SHDW : c.page == 13 ? LIGHT_SHD : TREE_SHD;
+    const int column = sim::EDITOR_PAGES[c.page].columns[0];
     TimecycleShort(column, 12, 0) = c.from;
     RunFrameWith(c.frame);
     EXPECT_EQ(TimecycleShort(column, 12, 0), c.to);
@@ -717,7 +744,7 @@ TEST_F(EditorFrameUpdate, BlurPageTruncatesTheHostValuesInItsFirstFrame) {
   EXPECT_EQ(TimecycleFloat(BLUR_R, 20, 1), 127.9f) << "untouched until the blur page is shown";
 
   selectedComponent() = 0;
-  RunFrameWith({{9}});
+  RunFrameWith({{Pad("page-forward")}});
   ASSERT_EQ(currentPage(), 21);
   EXPECT_EQ(statusText(), " >127    0  300  255");
   EXPECT_EQ(TimecycleFloat(BLUR_R, 20, 1), 127.0f);
@@ -726,10 +753,10 @@ TEST_F(EditorFrameUpdate, BlurPageTruncatesTheHostValuesInItsFirstFrame) {
   EXPECT_EQ(blurShadow(0, 20, 1), 127);
   EXPECT_EQ(componentCount(), 4);
 
-  RunFrameWith({{14}});
+  RunFrameWith({{Pad("increase")}});
   EXPECT_EQ(TimecycleFloat(BLUR_R, 20, 1), 128.0f);
   selectedComponent() = 3;
-  RunFrameWith({{14}});
+  RunFrameWith({{Pad("increase")}});
   EXPECT_EQ(TimecycleFloat(BLUR_A, 20, 1), 255.0f);
   EXPECT_EQ(statusText(), "  128    0  300 >255");
 }
@@ -740,12 +767,9 @@ TEST_F(EditorFrameUpdate, BlurPreviewIsScaledByItsAlpha) {
     Rgba preview;
   };
   const Case cases[] = {
-      {200, 100, 50, 128, {100, 50, 25, 255}},
-      {200, 100, 50, 255, {200, 100, 50, 255}},
-      {200, 100, 50, 0, {0, 0, 0, 255}},
-      {255, 255, 255, 1, {1, 1, 1, 255}},
-      {254, 255, 255, 1, {0, 1, 1, 255}},
-      {10, 20, 30, 255, {10, 20, 30, 255}},
+      {200, 100, 50, 128, {100, 50, 25, 255}}, {200, 100, 50, 255, {200, 100, 50, 255}},
+      {200, 100, 50, 0, {0, 0, 0, 255}},       {255, 255, 255, 1, {1, 1, 1, 255}},
+      {254, 255, 255, 1, {0, 1, 1, 255}},      {10, 20, 30, 255, {10, 20, 30, 255}},
       {300, 0, 0, 255, {44, 0, 0, 255}},  // the low byte of 300, then scaled
       {100, 0, 0, 510, {200, 0, 0, 255}},
   };
@@ -777,7 +801,13 @@ TEST_F(EditorFrameUpdate, PagesWithoutColourShowNoPreviewAndEmptyPagesNoText) {
 }
 
 TEST_F(EditorFrameUpdate, AFrameAllocatesNothing) {
-  std::vector<Frame> frames = {{}, {{14}}, {{14, 4}}, {{16, 5}}, {{10}}, {{11}}, {{}, {1017, 1049}}};
+  std::vector<Frame> frames = {{},
+                               {{Pad("increase")}},
+                               {{Pad("increase"), Pad("coarse")}},
+                               {{Pad("decrease"), Pad("fine")}},
+                               {{Pad("left")}},
+                               {{Pad("right")}},
+                               {{}, {Key("increase"), Key("fine")}}};
   sim::ModuleAllocations() = sim::AllocationCounts{};
   for (int page = 1; page <= 22; ++page) {
     EditorOnAt(page);

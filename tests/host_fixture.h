@@ -10,6 +10,7 @@
 #include "builds.h"
 #include "call_log.h"
 #include "components.h"
+#include "editor_facts.h"
 #include "frame.h"
 #include "host_addresses.h"
 #include "host_memory.h"
@@ -39,7 +40,7 @@ inline std::map<uint32_t, uint8_t> EditorPatches() {
     for (int i = 0; i < 4; ++i) bytes[site + 1 + i] = rel[i];
   };
   branch(addr::FRAME_CALL_SITE, internals::AddressOf(internals::EditorFrameUpdate()));
-  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
+  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = sim::DRAW_BRANCH_TO_JUMP;
   bytes[addr::DRAW_JUMP_SITE] = 0xE9;
   branch(addr::DRAW_JUMP_SITE, internals::AddressOf(internals::OverlayTrampoline()));
   return bytes;
@@ -56,7 +57,7 @@ inline std::map<uint32_t, uint8_t> EditorPatchesAsWritten() {
       << "the drawing jump does not reach the module";
   std::map<uint32_t, uint8_t> bytes;
   for (uint32_t a = addr::FRAME_CALL_SITE + 1; a < addr::FRAME_CALL_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
-  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = 0x4C;
+  bytes[addr::DRAW_BRANCH_DISPLACEMENT] = sim::DRAW_BRANCH_TO_JUMP;
   bytes[addr::DRAW_JUMP_SITE] = 0xE9;
   for (uint32_t a = addr::DRAW_JUMP_SITE + 1; a < addr::DRAW_JUMP_SITE + 5; ++a) bytes[a] = sim::At<uint8_t>(a);
   return bytes;

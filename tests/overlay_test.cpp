@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "overlay_look.h"
 #include "text_routines.h"
 
 namespace {
+
+namespace look = overlay_look;
 
 bool IsDrawingCall(const sim::HostCall& call) {
   return call.routine.rfind("HostText", 0) == 0 || call.routine == "HostDrawRect";
@@ -51,11 +54,16 @@ TEST_F(Overlay, TrampolineDrawsOnlyWhileTheEditorIsOnAndKeepsTheMachineState) {
     if (f.draws) {
       EXPECT_EQ(sim::CallsOf("HostTextStateA").size(), 1u);
       EXPECT_EQ(sim::CallsOf("HostDrawRect").size(), 1u);
-      EXPECT_EQ(sim::CallsOf("HostTextPrint").size(), 20u);
+      EXPECT_EQ(sim::CallsOf("HostTextPrint").size(), look::PRINTS_PER_FRAME);
     } else {
       EXPECT_EQ(DrawingCalls(), 0) << testing::PrintToString(sim::CallLines());
     }
   }
+}
+
+std::string Colour(const sim::DrawColour& c) {
+  return "HostTextColour(" + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
+         std::to_string(c.a) + ")";
 }
 
 // One frame of the overlay as the host's call log must show it, for factors
@@ -63,7 +71,8 @@ TEST_F(Overlay, TrampolineDrawsOnlyWhileTheEditorIsOnAndKeepsTheMachineState) {
 std::vector<std::string> ExpectedOverlay(int fx, int fy, const std::string& textScale, const std::string& status,
                                          const std::vector<std::string>& titles, const std::string& preview) {
   auto at = [&](int x, int y) { return std::to_string(x * fx) + " " + std::to_string(y * fy); };
-  const std::string shadow = "HostTextColour(0 0 0 255)";
+  const std::string shadow = Colour(look::SHADOW_COLOUR);
+  constexpr int S = look::SHADOW_OFFSET;
   std::vector<std::string> calls = {
       "HostTextStateA()",
       "HostTextScale(" + textScale + ")",
@@ -75,25 +84,26 @@ std::vector<std::string> ExpectedOverlay(int fx, int fy, const std::string& text
       "HostTextStateE()",
       "HostTextStateInt(2)",
       shadow,
-      "HostTextPrint(" + at(322, 402) + " \"" + status + "\")",
-      "HostTextColour(255 255 255 255)",
-      "HostTextPrint(" + at(320, 400) + " \"" + status + "\")",
+      "HostTextPrint(" + at(look::STATUS_X + S, look::STATUS_Y + S) + " \"" + status + "\")",
+      Colour(look::STATUS_COLOUR),
+      "HostTextPrint(" + at(look::STATUS_X, look::STATUS_Y) + " \"" + status + "\")",
       "HostTextStateF()",
       "HostTextStateG()",
       "HostTextStateInt(0)",
       "HostTextStateH()",
       "HostTextScale(" + textScale + ")",
   };
-  for (int row = 0; row < 9; ++row) {
+  for (int row = 0; row < look::LIST_ROWS; ++row) {
     const std::string title = "\"" + titles[row] + "\"";
-    const int y = 20 + 16 * row;
+    const int y = look::RowY(row);
     calls.push_back("HostTextFromAscii(" + title + ")");
     calls.push_back(shadow);
-    calls.push_back("HostTextPrint(" + at(622, y + 2) + " " + title + ")");
-    calls.push_back(row == 4 ? "HostTextColour(156 91 40 255)" : "HostTextColour(193 164 120 255)");
-    calls.push_back("HostTextPrint(" + at(620, y) + " " + title + ")");
+    calls.push_back("HostTextPrint(" + at(look::LIST_X + S, y + S) + " " + title + ")");
+    calls.push_back(Colour(row == look::CURRENT_ROW ? look::CURRENT_TITLE_COLOUR : look::TITLE_COLOUR));
+    calls.push_back("HostTextPrint(" + at(look::LIST_X, y) + " " + title + ")");
   }
-  calls.push_back("HostDrawRect(" + at(580, 388) + " " + at(620, 428) + ", " + preview + ")");
+  calls.push_back("HostDrawRect(" + at(look::PREVIEW_LEFT, look::PREVIEW_TOP) + " " +
+                  at(look::PREVIEW_RIGHT, look::PREVIEW_BOTTOM) + ", " + preview + ")");
   return calls;
 }
 
@@ -168,17 +178,18 @@ TEST_F(Overlay, FrameDrawingKeepsPositionsScaleAndColourOfEveryPrint) {
   sim::RunFrame();
 
   const sim::FrameDrawing& drawing = sim::LastFrameDrawing();
-  ASSERT_EQ(drawing.texts.size(), 20u);
+  ASSERT_EQ(drawing.texts.size(), look::PRINTS_PER_FRAME);
   ASSERT_EQ(drawing.rects.size(), 1u);
-  const sim::DrawnText& current = drawing.texts[2 + 2 * 4 + 1];  // the fifth row's text, after its shadow
+  const sim::DrawnText& current = drawing.texts[look::CURRENT_TITLE_PRINT];
   EXPECT_EQ(current.text, "SKY TOP");
   EXPECT_EQ(current.x, 1240.0f);
   EXPECT_EQ(current.y, 168.0f);
   EXPECT_FLOAT_EQ(current.scaleX, 1.4f);
   EXPECT_FLOAT_EQ(current.scaleY, 1.4f);
+  const sim::DrawColour lit = look::CURRENT_TITLE_COLOUR;
   EXPECT_EQ((std::vector<int>{current.colour.r, current.colour.g, current.colour.b, current.colour.a}),
-            (std::vector<int>{156, 91, 40, 255}));
-  const sim::DrawnText& shadow = drawing.texts[2 + 2 * 4];
+            (std::vector<int>{lit.r, lit.g, lit.b, lit.a}));
+  const sim::DrawnText& shadow = drawing.texts[look::CURRENT_TITLE_PRINT - 1];
   EXPECT_EQ(shadow.text, "SKY TOP");
   EXPECT_EQ(shadow.colour.a, 255);
   EXPECT_EQ(shadow.colour.r + shadow.colour.g + shadow.colour.b, 0);

@@ -18,6 +18,7 @@
 
 #include "host_fixture.h"
 #include "input.h"
+#include "overlay_look.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
 #include "text_routines.h"
@@ -27,19 +28,12 @@ namespace {
 
 namespace col = sim::col;
 
-// Pad slots and host keys of the editor's controls.
-constexpr int PAD_COARSE = 4;
-constexpr int PAD_FINE = 5;
-constexpr int PAD_PAGE_BACK = 8;
-constexpr int PAD_PAGE_FORWARD = 9;
-constexpr int PAD_LEFT = 10;
-constexpr int PAD_RIGHT = 11;
-constexpr int PAD_INCREASE = 14;  // also the action
-constexpr int PAD_SWITCH_A = 15;
-constexpr int PAD_SWITCH_B = 16;
-constexpr int PAD_DECREASE = 16;
-constexpr int KEY_INCREASE = 1017;
-constexpr int KEY_FINE = 1050;
+namespace look = overlay_look;
+using sim::Key;
+using sim::Pad;
+
+// The pad's switch, both of its controls down in one frame.
+const std::vector<int> SWITCH_BY_PAD = {Pad(sim::PAD_SWITCH.held), Pad(sim::PAD_SWITCH.pressed)};
 
 constexpr const char* LOADER_MODULE = "sundial_test_loader.dll";
 
@@ -116,37 +110,37 @@ std::vector<Input> SessionInputs() {
   };
   int page = 1;
   auto toPage = [&](int to) {
-    for (; page < to; ++page) press({PAD_PAGE_FORWARD});
+    for (; page < to; ++page) press({Pad("page-forward")});
   };
-  press({PAD_SWITCH_A, PAD_SWITCH_B});  // on, at "HOUR"
-  press({PAD_RIGHT});
-  press({PAD_LEFT});
+  press(SWITCH_BY_PAD);  // on, at "HOUR"
+  press({Pad("right")});
+  press({Pad("left")});
   toPage(3);  // "AMBIENT"
-  hold(3, {PAD_INCREASE, PAD_COARSE});
-  press({PAD_RIGHT});
-  hold(2, {PAD_DECREASE});
+  hold(3, {Pad("increase"), Pad("coarse")});
+  press({Pad("right")});
+  hold(2, {Pad("decrease")});
   toPage(9);  // "SUN SIZE" from 0.25, in steps of 0.1, 0.5 and 10.0
-  hold(3, {PAD_INCREASE, PAD_FINE});
-  hold(2, {PAD_DECREASE, PAD_COARSE});
-  press({PAD_INCREASE, PAD_COARSE}, {KEY_FINE});
+  hold(3, {Pad("increase"), Pad("fine")});
+  hold(2, {Pad("decrease"), Pad("coarse")});
+  press({Pad("increase"), Pad("coarse")}, {Key("fine-2")});
   toPage(11);  // "SPRITE BGHT" from 0.95 to its bound of 1.0
-  hold(2, {PAD_INCREASE, PAD_FINE});
+  hold(2, {Pad("increase"), Pad("fine")});
   toPage(12);  // "SHADOW"
-  hold(2, {PAD_INCREASE});
+  hold(2, {Pad("increase")});
   toPage(16);  // "FOG START", which edits the far clip: 1712.4
-  hold(4, {}, {KEY_INCREASE, KEY_FINE});
-  hold(3, {PAD_DECREASE, PAD_FINE});
-  hold(2, {PAD_DECREASE, PAD_COARSE});
+  hold(4, {}, {Key("increase"), Key("fine-2")});
+  hold(3, {Pad("decrease"), Pad("fine")});
+  hold(2, {Pad("decrease"), Pad("coarse")});
   toPage(17);  // "LIGHT GROUND" from 0.05 down to 0.0 and up again
-  hold(1, {PAD_DECREASE, PAD_FINE});
-  hold(2, {PAD_INCREASE, PAD_FINE});
+  hold(1, {Pad("decrease"), Pad("fine")});
+  hold(2, {Pad("increase"), Pad("fine")});
   toPage(21);  // "BLUR" from 127.9
-  hold(2, {PAD_INCREASE});
+  hold(2, {Pad("increase")});
   toPage(23);  // "SAVE FILE"
-  press({PAD_INCREASE});
-  press({PAD_PAGE_BACK});  // "LOAD FILE": the host reads the saved file back
-  press({PAD_INCREASE});
-  press({PAD_SWITCH_A, PAD_SWITCH_B});  // off
+  press({Pad("action")});
+  press({Pad("page-back")});  // "LOAD FILE": the host reads the saved file back
+  press({Pad("action")});
+  press(SWITCH_BY_PAD);  // off
   return s;
 }
 
@@ -184,12 +178,12 @@ struct Outcome {
 
 std::string DrawnFrame() {
   const sim::FrameDrawing& d = sim::LastFrameDrawing();
-  if (d.texts.size() != 20 || d.rects.size() != 1) {
+  if (d.texts.size() != look::PRINTS_PER_FRAME || d.rects.size() != 1) {
     return std::to_string(d.texts.size()) + " texts, " + std::to_string(d.rects.size()) + " rectangles";
   }
   const sim::DrawColour& c = d.rects[0].colour;
-  return "\"" + d.texts[1].text + "\" preview " + std::to_string(c.r) + " " + std::to_string(c.g) + " " +
-         std::to_string(c.b) + " " + std::to_string(c.a);
+  return "\"" + d.texts[look::STATUS_PRINT].text + "\" preview " + std::to_string(c.r) + " " + std::to_string(c.g) +
+         " " + std::to_string(c.b) + " " + std::to_string(c.a);
 }
 
 uint32_t FloatBits(float f) {
@@ -412,10 +406,12 @@ TEST_F(ProcessState, FloatStepsGiveThePlainSumInEveryRoundingMode) {
     for (int key : keys) sim::PressKey(key);
     sim::RunFrame();
   };
-  frame({PAD_SWITCH_A, PAD_SWITCH_B});
-  for (int page = 1; page < 9; ++page) {  // to "SUN SIZE", bounded by 100000.0
+  frame(SWITCH_BY_PAD);
+  constexpr int SUN_SIZE_PAGE = 9;
+  const double top = sim::EDITOR_PAGES[SUN_SIZE_PAGE].top;
+  for (int page = 1; page < SUN_SIZE_PAGE; ++page) {
     frame({});
-    frame({PAD_PAGE_FORWARD});
+    frame({Pad("page-forward")});
   }
   frame({});
 
@@ -425,8 +421,11 @@ TEST_F(ProcessState, FloatStepsGiveThePlainSumInEveryRoundingMode) {
     float size;
     std::vector<int> pads, keys;
   };
-  const Step steps[] = {
-      {1.0f, {}, {}}, {0.5f, {PAD_COARSE}, {}}, {0.1f, {PAD_FINE}, {}}, {10.0f, {PAD_COARSE}, {KEY_FINE}}};
+  const sim::PageSteps& s = sim::EDITOR_PAGES[SUN_SIZE_PAGE].steps;
+  const Step steps[] = {{float(s.plain), {}, {}},
+                        {float(s.coarse), {Pad("coarse")}, {}},
+                        {float(s.fine), {Pad("fine")}, {}},
+                        {float(s.coarseAndFine), {Pad("coarse")}, {Key("fine-2")}}};
   std::mt19937 random(1712);
   float& value = sim::TimecycleFloat(col::SUN_SZ, 12, 0);
   for (int i = 0; i < 1200; ++i) {
@@ -441,25 +440,25 @@ TEST_F(ProcessState, FloatStepsGiveThePlainSumInEveryRoundingMode) {
     std::memcpy(&start, &bits, sizeof start);
     const Step& step = steps[(i / 2) % 4];
     float expected = up ? start + step.size : start - step.size;
-    if (up && !(expected <= 100000.0f)) expected = 100000.0f;
+    if (up && !(expected <= top)) expected = float(top);
     if (!up && !(expected >= 0.0f)) expected = 0.0f;
     char line[64];
     std::snprintf(line, sizeof line, "%.4f", double(expected));
 
     value = start;
     std::vector<int> pads = step.pads;
-    pads.push_back(up ? PAD_INCREASE : PAD_DECREASE);
+    pads.push_back(up ? Pad("increase") : Pad("decrease"));
     FpState changed = plain;
     changed.mxcsr = (plain.mxcsr & ~(SSE_ROUNDING | SSE_FTZ | SSE_DAZ)) | modes[(i / 8) % 4];
     if (changed.mxcsr != plain.mxcsr) changed.mxcsr |= SSE_FTZ | SSE_DAZ;
     WriteFpState(changed);
     frame(pads, step.keys);
     WriteFpState(plain);
-    if (FloatBits(value) != FloatBits(expected) || sim::LastFrameDrawing().texts.at(1).text != line) {
+    if (FloatBits(value) != FloatBits(expected) || sim::LastFrameDrawing().texts.at(look::STATUS_PRINT).text != line) {
       ADD_FAILURE() << "value " << Hex(bits) << (up ? " + " : " - ") << step.size << " with MXCSR "
                     << Hex(changed.mxcsr) << ": " << Hex(FloatBits(value)) << " \""
-                    << sim::LastFrameDrawing().texts.at(1).text << "\", plain sum " << Hex(FloatBits(expected)) << " \""
-                    << line << "\"";
+                    << sim::LastFrameDrawing().texts.at(look::STATUS_PRINT).text << "\", plain sum "
+                    << Hex(FloatBits(expected)) << " \"" << line << "\"";
       break;
     }
   }

@@ -63,7 +63,7 @@ class SaveFaultMatrix : public ShippedEditorTest {
 
   std::string SaveFromEditor() {
     EditorOnAt(23);
-    RunFrameWith({{14}});
+    RunFrameWith({{sim::Pad("action")}});
     return statusText();
   }
 

@@ -10,12 +10,15 @@
 
 #include "host_fixture.h"
 #include "input.h"
+#include "overlay_look.h"
 #include "scratch_folder.h"
 #include "session.h"
 #include "test_environment.h"
 #include "text_routines.h"
 
 namespace {
+
+namespace look = overlay_look;
 
 std::string Rgba(const sim::DrawColour& c) {
   return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
@@ -43,42 +46,41 @@ class RoadOfOneSave : public HostTest {
 };
 
 TEST_F(RoadOfOneSave, SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {
-  // Button 16 held and 15 pressed switch the editor on.
-  sim::HoldPad(16);
-  sim::PressPad(15);
+  sim::HoldPad(sim::Pad(sim::PAD_SWITCH.held));
+  sim::PressPad(sim::Pad(sim::PAD_SWITCH.pressed));
   sim::RunFrame();
-  sim::ReleasePad(16);
+  sim::ReleasePad(sim::Pad(sim::PAD_SWITCH.held));
   ASSERT_EQ(PageShown(), "HOUR");
 
   // Back from page 1 to 24, then to 23: one press each, with a frame
   // between so that the second is new again.
-  sim::PressPad(8);
+  sim::PressPad(sim::Pad("page-back"));
   sim::RunFrames(2);
-  sim::PressPad(8);
+  sim::PressPad(sim::Pad("page-back"));
   sim::RunFrame();
   ASSERT_EQ(PageShown(), "SAVE FILE");
   ASSERT_EQ(SavedFileSize(), 0u);
 
-  sim::PressPad(14);  // the action button
+  sim::PressPad(sim::Pad("action"));
   sim::RunFrame();
   EXPECT_GT(SavedFileSize(), 0u);
   const sim::FrameDrawing& saved = sim::LastFrameDrawing();
-  ASSERT_EQ(saved.texts.size(), 20u);
-  EXPECT_EQ(saved.texts[0].text, "TIMECYC.DAT  SAVED");  // the shadow
-  EXPECT_EQ(saved.texts[1].text, "TIMECYC.DAT  SAVED");
-  const sim::DrawnText& currentRow = saved.texts[2 + 2 * 4 + 1];
+  ASSERT_EQ(saved.texts.size(), look::PRINTS_PER_FRAME);
+  EXPECT_EQ(saved.texts[look::STATUS_PRINT - 1].text, "TIMECYC.DAT  SAVED");  // the shadow
+  EXPECT_EQ(saved.texts[look::STATUS_PRINT].text, "TIMECYC.DAT  SAVED");
+  const sim::DrawnText& currentRow = saved.texts[look::CURRENT_TITLE_PRINT];
   EXPECT_EQ(currentRow.text, "SAVE FILE");
-  EXPECT_EQ(Rgba(currentRow.colour), "156 91 40 255");
+  EXPECT_EQ(Rgba(currentRow.colour), Rgba(look::CURRENT_TITLE_COLOUR));
   ASSERT_EQ(saved.rects.size(), 1u);
-  EXPECT_EQ(saved.rects[0].left, 580.0f);
-  EXPECT_EQ(saved.rects[0].bottom, 428.0f);
+  EXPECT_EQ(saved.rects[0].left, float(look::PREVIEW_LEFT));
+  EXPECT_EQ(saved.rects[0].bottom, float(look::PREVIEW_BOTTOM));
   EXPECT_EQ(Rgba(saved.rects[0].colour), "0 0 0 0");  // no colour on the save page
 
   // The message stands for that one frame.
   sim::RunFrame();
-  ASSERT_EQ(sim::LastFrameDrawing().texts.size(), 20u);
-  EXPECT_EQ(sim::LastFrameDrawing().texts[1].text, "");
-  EXPECT_EQ(sim::LastFrameDrawing().texts[11].text, "SAVE FILE");
+  ASSERT_EQ(sim::LastFrameDrawing().texts.size(), look::PRINTS_PER_FRAME);
+  EXPECT_EQ(sim::LastFrameDrawing().texts[look::STATUS_PRINT].text, "");
+  EXPECT_EQ(sim::LastFrameDrawing().texts[look::CURRENT_TITLE_PRINT].text, "SAVE FILE");
 }
 
 }  // namespace

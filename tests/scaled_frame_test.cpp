@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "overlay_look.h"
 #include "render.h"
 #include "sketch.h"
 
@@ -18,15 +19,23 @@ namespace {
 // ending at its point, a value line with its shadow centred on theirs, a note
 // starting at its point, and the preview box.
 sim::FrameDrawing OverlayOn(int width, int height) {
-  const float kx = width / 640.0f, ky = height / 448.0f;
+  namespace look = overlay_look;
+  const float kx = float(width) / look::LAYOUT_WIDTH, ky = float(height) / look::LAYOUT_HEIGHT;
+  const float sx = look::TEXT_SCALE * kx, sy = look::TEXT_SCALE * ky;
+  constexpr int S = look::SHADOW_OFFSET;
   using sim::TextAlign;
   sim::FrameDrawing d;
-  d.texts.push_back({620 * kx, 20 * ky, 0.7f * kx, 0.7f * ky, {193, 164, 120, 255}, "SKY BOTTOM", TextAlign::RIGHT});
-  d.texts.push_back({322 * kx, 402 * ky, 0.7f * kx, 0.7f * ky, {0, 0, 0, 255}, "  >40  110  200", TextAlign::CENTRE});
+  d.texts.push_back({look::LIST_X * kx, look::LIST_Y * ky, sx, sy, look::TITLE_COLOUR, "SKY BOTTOM", TextAlign::RIGHT});
+  d.texts.push_back({(look::STATUS_X + S) * kx, (look::STATUS_Y + S) * ky, sx, sy, look::SHADOW_COLOUR,
+                     "  >40  110  200", TextAlign::CENTRE});
   d.texts.push_back(
-      {320 * kx, 400 * ky, 0.7f * kx, 0.7f * ky, {255, 255, 255, 255}, "  >40  110  200", TextAlign::CENTRE});
+      {look::STATUS_X * kx, look::STATUS_Y * ky, sx, sy, look::STATUS_COLOUR, "  >40  110  200", TextAlign::CENTRE});
   d.texts.push_back({20 * kx, 300 * ky, 1.0f * kx, 1.0f * ky, {250, 40, 10, 255}, "NOT SAVED", TextAlign::LEFT});
-  d.rects.push_back({580 * kx, 388 * ky, 620 * kx, 428 * ky, {40, 110, 200, 255}});
+  d.rects.push_back({look::PREVIEW_LEFT * kx,
+                     look::PREVIEW_TOP * ky,
+                     look::PREVIEW_RIGHT * kx,
+                     look::PREVIEW_BOTTOM * ky,
+                     {40, 110, 200, 255}});
   return d;
 }
 

@@ -14,6 +14,7 @@
 
 #include "editor_fixture.h"
 #include "host_fixture.h"
+#include "overlay_look.h"
 #include "picture_ink.h"
 #include "render.h"
 #include "scratch_folder.h"
@@ -21,6 +22,8 @@
 #include "timecycle_host.h"
 
 namespace {
+
+namespace look = overlay_look;
 
 std::string Rgb(const sim::DrawColour& c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -195,35 +198,37 @@ TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsTh
 
     // The preview box: 40 x 40 units at 580, 388, in the preview colour.
     const Ink box = InkIn(p, SKY_TOP, 560 * k, 380 * k, c.width, 440 * k);
-    EXPECT_EQ(box.count, 40 * k * 40 * k);
-    EXPECT_EQ(box.left, 580 * k);
-    EXPECT_EQ(box.top, 388 * k);
-    EXPECT_EQ(Rgb(p.At(600 * k, 408 * k)), Rgb(SKY_TOP));
-    EXPECT_FALSE(SameRgb(p.At(579 * k, 408 * k), SKY_TOP));
-    EXPECT_FALSE(SameRgb(p.At(620 * k, 408 * k), SKY_TOP));
+    EXPECT_EQ(box.count,
+              (look::PREVIEW_RIGHT - look::PREVIEW_LEFT) * k * (look::PREVIEW_BOTTOM - look::PREVIEW_TOP) * k);
+    EXPECT_EQ(box.left, look::PREVIEW_LEFT * k);
+    EXPECT_EQ(box.top, look::PREVIEW_TOP * k);
+    const int middle = (look::PREVIEW_TOP + look::PREVIEW_BOTTOM) / 2 * k;
+    EXPECT_EQ(Rgb(p.At((look::PREVIEW_LEFT + look::PREVIEW_RIGHT) / 2 * k, middle)), Rgb(SKY_TOP));
+    EXPECT_FALSE(SameRgb(p.At(look::PREVIEW_LEFT * k - 1, middle), SKY_TOP));
+    EXPECT_FALSE(SameRgb(p.At(look::PREVIEW_RIGHT * k, middle), SKY_TOP));
 
     // The page list: nine rows ending at x 620, 16 units apart, the fifth
     // (the current page) in the highlight colour.
-    for (int row = 0; row < 9; ++row) {
+    for (int row = 0; row < look::LIST_ROWS; ++row) {
       SCOPED_TRACE(row);
-      const sim::DrawColour colour = row == 4 ? sim::DrawColour{156, 91, 40, 255} : sim::DrawColour{193, 164, 120, 255};
-      const int top = (20 + 16 * row) * k;
+      const sim::DrawColour colour = row == look::CURRENT_ROW ? look::CURRENT_TITLE_COLOUR : look::TITLE_COLOUR;
+      const int top = look::RowY(row) * k;
       const Ink ink = InkIn(p, colour, 0, top, c.width, top + 14 * k);
       ASSERT_GT(ink.count, 20 * k * k);
-      EXPECT_LE(ink.right, 620 * k);
-      EXPECT_GE(ink.right, 610 * k);
+      EXPECT_LE(ink.right, look::LIST_X * k);
+      EXPECT_GE(ink.right, (look::LIST_X - 10) * k);
       EXPECT_GT(ink.left, 480 * k);
     }
-    const Ink highlight = InkIn(p, {156, 91, 40, 255}, 0, 0, c.width, c.height);
+    const Ink highlight = InkIn(p, look::CURRENT_TITLE_COLOUR, 0, 0, c.width, c.height);
     EXPECT_GE(highlight.top, 84 * k);
     EXPECT_LT(highlight.bottom, 100 * k);
 
     // The value line, white, centred on 320 above its shadow.
-    const Ink status = InkIn(p, {255, 255, 255, 255}, 0, 0, c.width, c.height);
+    const Ink status = InkIn(p, look::STATUS_COLOUR, 0, 0, c.width, c.height);
     ASSERT_GT(status.count, 20 * k * k);
-    EXPECT_GE(status.top, 400 * k);
-    EXPECT_LE(status.bottom, 416 * k);
-    EXPECT_NEAR((status.left + status.right) / 2.0, 320.0 * k, 20.0 * k);
+    EXPECT_GE(status.top, look::STATUS_Y * k);
+    EXPECT_LE(status.bottom, (look::STATUS_Y + 16) * k);
+    EXPECT_NEAR((status.left + status.right) / 2.0, look::STATUS_X * k, 20.0 * k);
 
     const sim::SnapshotSummary summary = sim::SummariseDrawing(drawing);
     EXPECT_TRUE(summary.overlayDrawn);
@@ -276,12 +281,18 @@ TEST(SessionScript, EveryCommandReadsAsItsOperation) {
     std::vector<int> values;
   };
   const Expected expected[] = {
-      {3, sim::SessionOp::SCREEN, {1280, 896}},    {4, sim::SessionOp::SET_HOUR, {23}},
-      {5, sim::SessionOp::SET_WEATHER, {2}},       {6, sim::SessionOp::SET_WEATHER, {1}},
-      {7, sim::SessionOp::PAD_HOLD, {16, 4}},      {8, sim::SessionOp::PAD_PRESS, {15}},
-      {9, sim::SessionOp::KEY_HOLD, {1043, 1047}}, {10, sim::SessionOp::KEY_PRESS, {1049, 1050}},
-      {11, sim::SessionOp::FRAMES, {3}},           {12, sim::SessionOp::PAD_RELEASE, {16}},
-      {13, sim::SessionOp::KEY_RELEASE, {1043}},   {14, sim::SessionOp::RELEASE_ALL, {}},
+      {3, sim::SessionOp::SCREEN, {1280, 896}},
+      {4, sim::SessionOp::SET_HOUR, {23}},
+      {5, sim::SessionOp::SET_WEATHER, {2}},
+      {6, sim::SessionOp::SET_WEATHER, {1}},
+      {7, sim::SessionOp::PAD_HOLD, {sim::Pad("decrease"), 4}},
+      {8, sim::SessionOp::PAD_PRESS, {sim::Pad("switch")}},
+      {9, sim::SessionOp::KEY_HOLD, {sim::Key("switch"), sim::Key("coarse-2")}},
+      {10, sim::SessionOp::KEY_PRESS, {sim::Key("fine"), 1050}},
+      {11, sim::SessionOp::FRAMES, {3}},
+      {12, sim::SessionOp::PAD_RELEASE, {16}},
+      {13, sim::SessionOp::KEY_RELEASE, {sim::Key("switch")}},
+      {14, sim::SessionOp::RELEASE_ALL, {}},
       {15, sim::SessionOp::SNAPSHOT, {}},
   };
   for (size_t i = 0; i < s.commands.size(); ++i) {
@@ -553,7 +564,7 @@ TEST_F(EditorHooks, CountAsInstalledOnlyWithAllThreePatchesLeadingIntoTheModule)
     sim::ResetHost();
     LoadModuleIn(1, ProductModule());
     c.change();
-    EXPECT_EQ(sim::EditorHooksInPlace(), &c == &cases[0]);
+    EXPECT_EQ(sim::EditorInstalled(), &c == &cases[0]);
     sim::UnloadModule();
   }
 }

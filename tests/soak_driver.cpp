@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "call_log.h"
+#include "editor_facts.h"
 #include "frame.h"
 #include "host_addresses.h"
 #include "host_memory.h"
@@ -21,43 +22,9 @@
 namespace {
 
 namespace addr = sim::addr;
-using enum sim::col::Column;
-
-// The editor's pages as the host's side states them: what each edits, and
-// the top of its range.
-enum class Kind { HOUR, WEATHER, COLOUR, BLUR, FLOAT, SHORT, LOAD, SAVE, EMPTY };
-struct PageInfo {
-  Kind kind;
-  std::vector<int> columns;
-  double top;
-};
-const PageInfo PAGE_INFO[25] = {
-    {Kind::EMPTY, {}, 0},
-    {Kind::HOUR, {}, 0},
-    {Kind::WEATHER, {}, 0},
-    {Kind::COLOUR, {AMB_R, AMB_G, AMB_B}, 255},
-    {Kind::COLOUR, {DIR_R, DIR_G, DIR_B}, 255},
-    {Kind::COLOUR, {SKY_TOP_R, SKY_TOP_G, SKY_TOP_B}, 255},
-    {Kind::COLOUR, {SKY_BOT_R, SKY_BOT_G, SKY_BOT_B}, 255},
-    {Kind::COLOUR, {SUN_CORE_R, SUN_CORE_G, SUN_CORE_B}, 255},
-    {Kind::COLOUR, {SUN_CORONA_R, SUN_CORONA_G, SUN_CORONA_B}, 255},
-    {Kind::FLOAT, {SUN_SZ}, 100000},
-    {Kind::FLOAT, {SPR_SZ}, 100000},
-    {Kind::FLOAT, {SPR_BGHT}, 1},
-    {Kind::SHORT, {SHDW}, 255},
-    {Kind::SHORT, {LIGHT_SHD}, 255},
-    {Kind::SHORT, {TREE_SHD}, 255},
-    {Kind::FLOAT, {FAR_CLP}, 100000},  // "FAR CLIP"
-    {Kind::FLOAT, {FOG_ST}, 100000},   // "FOG START"
-    {Kind::FLOAT, {LIGHT_ON_GROUND}, 100000},
-    {Kind::COLOUR, {LOW_CLOUDS_R, LOW_CLOUDS_G, LOW_CLOUDS_B}, 255},
-    {Kind::COLOUR, {TOP_CLOUD_R, TOP_CLOUD_G, TOP_CLOUD_B}, 255},
-    {Kind::COLOUR, {BOTTOM_CLOUD_R, BOTTOM_CLOUD_G, BOTTOM_CLOUD_B}, 255},
-    {Kind::BLUR, {BLUR_R, BLUR_G, BLUR_B, BLUR_A}, 255},
-    {Kind::LOAD, {}, 0},
-    {Kind::SAVE, {}, 0},
-    {Kind::EMPTY, {}, 0},
-};
+using sim::Key;
+using sim::Pad;
+using sim::PageKind;
 
 // The pad slots and host keys the editor reads, and how a player's hands
 // move over them: how likely a free input is taken and held, or pressed for
@@ -69,32 +36,32 @@ struct InputHabit {
 };
 const InputHabit HABITS[] = {
     // Modifiers: held for a while.
-    {true, 4, 0.01, 0.0, 0.05},
-    {true, 5, 0.01, 0.0, 0.05},
-    {true, 6, 0.01, 0.0, 0.05},
-    {false, 32, 0.01, 0.0, 0.05},
-    {false, 1046, 0.006, 0.0, 0.05},
-    {false, 1047, 0.006, 0.0, 0.05},
-    {false, 1049, 0.01, 0.0, 0.05},
-    {false, 1050, 0.006, 0.0, 0.05},
+    {true, Pad("coarse"), 0.01, 0.0, 0.05},
+    {true, Pad("fine"), 0.01, 0.0, 0.05},
+    {true, Pad("once"), 0.01, 0.0, 0.05},
+    {false, Key("once"), 0.01, 0.0, 0.05},
+    {false, Key("coarse"), 0.006, 0.0, 0.05},
+    {false, Key("coarse-2"), 0.006, 0.0, 0.05},
+    {false, Key("fine"), 0.01, 0.0, 0.05},
+    {false, Key("fine-2"), 0.006, 0.0, 0.05},
     // Paging, left and right: mostly single presses.
-    {true, 8, 0.002, 0.02, 0.2},
-    {true, 9, 0.002, 0.02, 0.2},
-    {false, 1019, 0.002, 0.01, 0.2},
-    {false, 1020, 0.002, 0.01, 0.2},
-    {true, 10, 0.003, 0.03, 0.2},
-    {true, 11, 0.003, 0.03, 0.2},
-    {false, 1021, 0.003, 0.02, 0.2},
-    {false, 1022, 0.003, 0.02, 0.2},
+    {true, Pad("page-back"), 0.002, 0.02, 0.2},
+    {true, Pad("page-forward"), 0.002, 0.02, 0.2},
+    {false, Key("page-back"), 0.002, 0.01, 0.2},
+    {false, Key("page-forward"), 0.002, 0.01, 0.2},
+    {true, Pad("left"), 0.003, 0.03, 0.2},
+    {true, Pad("right"), 0.003, 0.03, 0.2},
+    {false, Key("left"), 0.003, 0.02, 0.2},
+    {false, Key("right"), 0.003, 0.02, 0.2},
     // Increase, decrease and the action: held and pressed.
-    {true, 14, 0.02, 0.03, 0.1},
-    {true, 16, 0.02, 0.03, 0.1},
-    {false, 1017, 0.02, 0.03, 0.1},
-    {false, 1018, 0.02, 0.03, 0.1},
-    {false, 1045, 0.002, 0.01, 0.2},
+    {true, Pad("increase"), 0.02, 0.03, 0.1},
+    {true, Pad("decrease"), 0.02, 0.03, 0.1},
+    {false, Key("increase"), 0.02, 0.03, 0.1},
+    {false, Key("decrease"), 0.02, 0.03, 0.1},
+    {false, Key("action"), 0.002, 0.01, 0.2},
     // The other halves of the switch.
-    {true, 15, 0.002, 0.004, 0.2},
-    {false, 1043, 0.002, 0.004, 0.2},
+    {true, Pad("switch"), 0.002, 0.004, 0.2},
+    {false, Key("switch"), 0.002, 0.004, 0.2},
     // Slots and keys the editor does not read.
     {true, 0, 0.005, 0.01, 0.1},
     {true, 12, 0.005, 0.01, 0.1},
@@ -103,7 +70,14 @@ const InputHabit HABITS[] = {
     {false, 1048, 0.005, 0.01, 0.1},
 };
 
-const std::set<int> EDITOR_KEYS = {32, 1017, 1018, 1019, 1020, 1021, 1022, 1043, 1045, 1046, 1047, 1049, 1050};
+// The host keys of the editor's controls.
+const std::set<int> EDITOR_KEYS = [] {
+  std::set<int> keys;
+  for (const sim::ControlName& c : sim::CONTROL_NAMES) {
+    if (c.keyCode >= 0) keys.insert(c.keyCode);
+  }
+  return keys;
+}();
 
 // The host routines the editor, its overlay and its writer call.
 const std::set<std::string> EDITOR_ROUTINES = {
@@ -253,16 +227,20 @@ SoakDriver::Requests SoakDriver::RequestsOfThisFrame() const {
   auto key = [&](int code) { return keysNow_.count(code) != 0; };
   auto keyNew = [&](int code) { return key(code) && !keysBefore_.count(code); };
   Requests r;
-  r.increase = (pad(14) && (!pad(6) || padNew(14))) || keyNew(1017) || (key(1017) && !key(32));
-  r.decrease = (pad(16) && (!pad(6) || padNew(16))) || keyNew(1018) || (key(1018) && !key(32));
-  r.coarse = pad(4) || key(1046) || key(1047);
-  r.fine = pad(5) || key(1049) || key(1050);
+  // A held increase or decrease acts once per press with its own device's "once" held.
+  auto request = [&](int slot, int code) {
+    return (pad(slot) && (!pad(Pad("once")) || padNew(slot))) || keyNew(code) || (key(code) && !key(Key("once")));
+  };
+  r.increase = request(Pad("increase"), Key("increase"));
+  r.decrease = request(Pad("decrease"), Key("decrease"));
+  r.coarse = pad(Pad("coarse")) || key(Key("coarse")) || key(Key("coarse-2"));
+  r.fine = pad(Pad("fine")) || key(Key("fine")) || key(Key("fine-2"));
   return r;
 }
 
 std::string SoakDriver::CheckEditorState() const {
   const int32_t page = internals::currentPage();
-  if (page < 1 || page > 24) return Text("currentPage %d", page);
+  if (page < 1 || page > sim::EDITOR_PAGE_COUNT) return Text("currentPage %d", page);
   if (internals::selectedComponent() < 0 || internals::selectedComponent() >= internals::componentCount()) {
     return Text("selectedComponent %d of %d", internals::selectedComponent(), internals::componentCount());
   }
@@ -301,30 +279,30 @@ std::string SoakDriver::CheckCallLog() {
 std::string SoakDriver::CheckEditedValue(const Requests& r) {
   if (!r.increase && !r.decrease) return "";
   const int page = internals::currentPage();
-  const PageInfo& info = PAGE_INFO[page];
+  const sim::PageFacts& info = sim::EDITOR_PAGES[page];
   const int h = sim::HostHour();
   const int w = sim::HostWeather();
   double before, after;
   switch (info.kind) {
-    case Kind::COLOUR: {
+    case PageKind::COLOUR: {
       const uint32_t at = sim::TimecycleElementAddress(info.columns[internals::selectedComponent()], h, w);
       before = watch_.BeforeAs<int32_t>(at);
       after = sim::At<int32_t>(at);
       break;
     }
-    case Kind::BLUR: {
+    case PageKind::BLUR: {
       const int k = internals::selectedComponent();
       before = WholeNumber(watch_.BeforeAs<float>(sim::TimecycleElementAddress(info.columns[k], h, w)));
       after = internals::blurShadow()[k][h][w];
       break;
     }
-    case Kind::SHORT: {
+    case PageKind::SHORT: {
       const uint32_t at = sim::TimecycleElementAddress(info.columns[0], h, w);
       before = watch_.BeforeAs<int16_t>(at);
       after = sim::At<int16_t>(at);
       break;
     }
-    case Kind::FLOAT: {
+    case PageKind::FLOAT: {
       const uint32_t at = sim::TimecycleElementAddress(info.columns[0], h, w);
       before = watch_.BeforeAs<float>(at);
       after = sim::At<float>(at);
@@ -377,12 +355,13 @@ AllowedSet SoakDriver::AllowedThisFrame(bool activeBefore, bool activeAfter, boo
     allowed.insert(allowed.end(), std::begin(switchedOnWrites), std::end(switchedOnWrites));
   if (!activeAfter) return allowed;
 
-  const PageInfo& info = PAGE_INFO[internals::currentPage()];
-  if (info.kind == Kind::HOUR) allowed.push_back(hour);
-  if (info.kind == Kind::WEATHER) allowed.insert(allowed.end(), {weather, switchedOnWrites[0]});
+  const sim::PageFacts& info = sim::EDITOR_PAGES[internals::currentPage()];
+  if (info.kind == PageKind::HOUR) allowed.push_back(hour);
+  if (info.kind == PageKind::WEATHER) allowed.insert(allowed.end(), {weather, switchedOnWrites[0]});
   const int h = sim::HostHour();
   const int w = sim::HostWeather();
-  for (int c : info.columns) {
+  for (int i = 0; i < info.columnCount; ++i) {
+    const int c = info.columns[i];
     const uint32_t at = sim::TimecycleElementAddress(c, h, w);
     allowed.push_back(
         {at, at + sim::TimecycleElementSize(c), std::string(addr::COLUMNS[c].name) + " at this hour and weather"});

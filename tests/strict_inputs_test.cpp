@@ -69,6 +69,18 @@ TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
       {{"--poster", "p.png", "--out", "x"}, "--out needs --script or --window"},
       {{"--poster", "p.png", "--build", "2"}, "--build does not go with --poster"},
       {{"--poster", ""}, "--poster takes a file name ending in .png, not \"\""},
+      // --compare reads its two tables and at most draws a poster: nothing of a run goes with it.
+      {{"--compare", "a.dat"}, "--compare needs two time-cycle file names"},
+      {{"--compare", "a.dat", "--poster", "p.png"}, "--compare takes two time-cycle file names, not \"--poster\""},
+      {{"--compare", "a.dat", "nul.dat"}, "nul.dat: names a Windows device, not a file"},
+      {{"--compare", "a", "b", "--poster", "p.bmp"}, "--poster takes a file name ending in .png, not \"p.bmp\""},
+      {{"--compare", "a", "b", "--script", "s"}, "--script does not go with --compare"},
+      {{"--window", "--compare", "a", "b"}, "--window does not go with --compare"},
+      {{"--compare", "a", "b", "--table", "t.dat"}, "--table does not go with --compare"},
+      {{"--compare", "a", "b", "--module", "m.asi"}, "--module does not go with --compare"},
+      {{"--compare", "a", "b", "--build", "2"}, "--build does not go with --compare"},
+      {{"--compare", "a", "b", "--out", "o"}, "--out does not go with --compare"},
+      {{"--compare", "a", "b", "--screen", "640", "448"}, "--screen does not go with --compare"},
       {{"--window", "--window"}, "--window is given twice"},
       // Names Windows opens as its devices, with a path or an extension, in any case.
       {{"--script", "com1.session"}, "com1.session: names a Windows device, not a file"},

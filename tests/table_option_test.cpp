@@ -203,17 +203,17 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
       {"cut.dat", changed(6, 0, "", 25), TEXT, ":6: 25 values, 40 expected"},
       // Counted before the types, which the values left would no longer fit.
       {"dropped.dat", changed(16, 5, ""), TEXT, ":16: 39 values, 40 expected"},
-      {"word.dat", changed(6, 3, "seventy-two"), TEXT, ":6: value 3 (AMB_B) \"seventy-two\" is not a whole number"},
-      {"float.dat", changed(8, 19, "big"), TEXT, ":8: value 19 (SUN_SZ) \"big\" is not a number"},
+      {"word.dat", changed(6, 3, "seventy-two"), TEXT, ":6: value 3 (Amb B) \"seventy-two\" is not a whole number"},
+      {"float.dat", changed(8, 19, "big"), TEXT, ":8: value 19 (SunSz) \"big\" is not a number"},
       {"short.dat", changed(6, 22, "40000"), TEXT,
-       ":6: value 22 (SHDW) 40000 is out of range for 16 bits (-32768..32767)"},
+       ":6: value 22 (Shdw) 40000 is out of range for 16 bits (-32768..32767)"},
       // One past each end of a 16-bit column, which would wrap to the other.
       {"short-high.dat", changed(6, 22, "32768"), TEXT,
-       ":6: value 22 (SHDW) 32768 is out of range for 16 bits (-32768..32767)"},
+       ":6: value 22 (Shdw) 32768 is out of range for 16 bits (-32768..32767)"},
       {"short-low.dat", changed(8, 24, "-32769"), TEXT,
-       ":8: value 24 (TREE_SHD) -32769 is out of range for 16 bits (-32768..32767)"},
+       ":8: value 24 (TreeShd) -32769 is out of range for 16 bits (-32768..32767)"},
       {"int-high.dat", changed(6, 1, "2147483648"), TEXT,
-       ":6: value 1 (AMB_R) 2147483648 is out of range for 32 bits (-2147483648..2147483647)"},
+       ":6: value 1 (Amb R) 2147483648 is out of range for 32 bits (-2147483648..2147483647)"},
       {"long.dat", changed(6, 0, "7", 41), TEXT, ":6: more than 40 values"},
       // A comment starts with "//" and stands on its own line.
       {"slash.dat", withLine(5, "/ Midnight"), TEXT,
@@ -226,9 +226,9 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
       {"semicolon.dat", withLine(5, ";Midnight"), TEXT,
        ":5: \";Midnight\" at the start of the line: a comment stands on its own line and starts with \"//\""},
       {"note.dat", withLine(6, lines[5] + "\t// note"), TEXT,
-       ":6: \"//\" after value 40 (BLUR_A): a comment stands on its own line and starts with \"//\""},
+       ":6: \"//\" after value 40 (Blur A): a comment stands on its own line and starts with \"//\""},
       {"inside.dat", changed(6, 4, "//"), TEXT,
-       ":6: \"//\" after value 3 (AMB_B): a comment stands on its own line and starts with \"//\""},
+       ":6: \"//\" after value 3 (Amb B): a comment stands on its own line and starts with \"//\""},
       // Invisible in an editor; read as part of a value they were.
       {"bom.dat", "\xEF\xBB\xBF" + good, TEXT, ":1: starts with a UTF-8 byte order mark; save the file without one"},
       {"utf16le.dat", "\xFF\xFE" + Utf16(good, false), TEXT,
@@ -238,22 +238,22 @@ TEST_F(TableOption, UnreadableTableStopsBeforeTheFirstFrameNamingFileAndLine) {
       {"utf16.dat", Utf16(good, false), TEXT,
        ":1: is UTF-16 text, a NUL byte beside each character (a \"Unicode\" save); save the file as ANSI text"},
       {"nbsp.dat", splitBy(5, "\xC2\xA0"), TEXT,
-       ":6: value 5 (DIR_G) \"" + fifthAndSixth("\\xc2\\xa0") +
+       ":6: value 5 (Dir G) \"" + fifthAndSixth("\\xc2\\xa0") +
            "\" holds a non-breaking space (\\xc2\\xa0); values are separated by spaces or tabs"},
       {"nbsp-ansi.dat", splitBy(5, "\xA0"), TEXT,
-       ":6: value 5 (DIR_G) \"" + fifthAndSixth("\\xa0") +
+       ":6: value 5 (Dir G) \"" + fifthAndSixth("\\xa0") +
            "\" holds a non-breaking space (\\xa0); values are separated by spaces or tabs"},
       // An A0 byte inside another letter ("à") is no space.
-      {"letter.dat", changed(6, 5, "4\xC3\xA0"), TEXT, ":6: value 5 (DIR_G) \"4\\xc3\\xa0\" is not a whole number"},
+      {"letter.dat", changed(6, 5, "4\xC3\xA0"), TEXT, ":6: value 5 (Dir G) \"4\\xc3\\xa0\" is not a whole number"},
       {"mac.dat", Joined(lines, "\r"), TEXT, ":1: a line ends in CR alone; save the file with CR LF or LF line ends"},
       {"stray-cr.dat", withLine(7, "// 1AM\rnote"), TEXT,
        ":7: a line ends in CR alone; save the file with CR LF or LF line ends"},
       {"wide.dat", withLine(3, "//" + std::string(2045, '-')), TEXT, ":3: line longer than 2046 characters"},
       // NUL bytes where a row or comment should be, named at their line.
       {"nul-row.dat", splitBy(4, std::string("\0 ", 2)), TEXT,
-       ":6: a NUL byte (\\x00) after value 4 (DIR_R) cuts the row short"},
+       ":6: a NUL byte (\\x00) after value 4 (Dir R) cuts the row short"},
       {"nul-start.dat", withLine(6, '\0' + lines[5]), TEXT,
-       ":6: a NUL byte (\\x00) before value 1 (AMB_R) cuts the row short"},
+       ":6: a NUL byte (\\x00) before value 1 (Amb R) cuts the row short"},
       {"zeros.dat", std::string(12000, '\0'), TEXT, ":1: a line of NUL bytes (\\x00), neither a row nor a comment"},
       {"nul-tail.dat", good + std::string(4000, '\0'), TEXT,
        ":213: a line of NUL bytes (\\x00), neither a row nor a comment"},

@@ -62,7 +62,7 @@ class TimecycleFile : public EditorTest {
   // The save page and its action, as a player would reach it.
   std::string SaveFromEditor() {
     EditorOnAt(23);
-    RunFrameWith({{14}});
+    RunFrameWith({{sim::Pad("action")}});
     return statusText();
   }
 
@@ -241,9 +241,9 @@ TEST_F(TimecycleFile, SecondSaveReplacesTheFirstCompletely) {
 TEST_F(TimecycleFile, SaveThenLoadPageGivesBackTheSameTable) {
   // A few edits in the editor first: a colour, a coarse float step, a blur value.
   EditorOnAt(3);
-  RunFramesWith({{{14}}, {{14}}});
+  RunFramesWith({{{sim::Pad("increase")}}, {{sim::Pad("increase")}}});
   EditorOnAt(9);
-  RunFrameWith({{14, 4}});
+  RunFrameWith({{sim::Pad("increase"), sim::Pad("coarse")}});
   TimecycleFloat(BLUR_R, 12, 0) = 99.9f;
   EditorOnAt(21);
   RunFrameWith({});
@@ -255,7 +255,7 @@ TEST_F(TimecycleFile, SaveThenLoadPageGivesBackTheSameTable) {
 
   EditorOnAt(22);
   sim::ClearCallLog();
-  RunFrameWith({{14}});
+  RunFrameWith({{sim::Pad("action")}});
   EXPECT_EQ(statusText(), "TIMECYC.DAT LOADED");
   EXPECT_EQ(sim::CallsOf("HostLoadTimecycle").size(), 1u);
   EXPECT_EQ(sim::LastTimecycleLoadError(), "");
@@ -268,20 +268,20 @@ TEST_F(TimecycleFile, LoadAndSaveMessagesStandForOneFrame) {
   EXPECT_EQ(statusText(), "");
 
   EditorOnAt(22);
-  RunFrameWith({{}, {1045}});
+  RunFrameWith({{}, {sim::Key("action")}});
   EXPECT_EQ(statusText(), "TIMECYC.DAT LOADED");
-  RunFrameWith({{}, {1045}});
-  EXPECT_EQ(statusText(), "") << "key 1045 held does not load again";
-  RunFrameWith({{14}});
+  RunFrameWith({{}, {sim::Key("action")}});
+  EXPECT_EQ(statusText(), "") << "the action's key held does not load again";
+  RunFrameWith({{sim::Pad("action")}});
   EXPECT_EQ(statusText(), "TIMECYC.DAT LOADED");
-  RunFrameWith({{14}});
+  RunFrameWith({{sim::Pad("action")}});
   EXPECT_EQ(statusText(), "");
   EXPECT_EQ(sim::TimecycleLoads(), 2);
 
   // The loader's own trouble is not the editor's to report.
   fs::remove(timecyc());
   EditorOnAt(22);
-  RunFrameWith({{14}});
+  RunFrameWith({{sim::Pad("action")}});
   EXPECT_EQ(statusText(), "TIMECYC.DAT LOADED");
   EXPECT_NE(sim::LastTimecycleLoadError(), "");
 }

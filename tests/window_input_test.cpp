@@ -8,12 +8,13 @@
 #include <string>
 
 #include "components.h"
-#include "controls.h"
+#include "editor_facts.h"
 #include "editor_fixture.h"
 #include "input.h"
 
 namespace {
 
+// A control's host key by a name the window's key table gives.
 int Control(const char* name) { return sim::FindControl(name)->keyCode; }
 
 class WindowKeys : public ::testing::Test {
@@ -50,7 +51,7 @@ TEST_F(WindowKeys, EveryKeyHoldsTheControlsItNames) {
 }
 
 TEST_F(WindowKeys, ControlStaysDownWhileEitherOfItsTwoKeysIs) {
-  const int increase = Control("increase");
+  const int increase = sim::Key("increase");
   keys.Receive(VK_PRIOR, true);
   keys.Receive(VK_ADD, true);
   Frame();
@@ -64,7 +65,7 @@ TEST_F(WindowKeys, ControlStaysDownWhileEitherOfItsTwoKeysIs) {
 }
 
 TEST_F(WindowKeys, AutoRepeatIsOnePress) {
-  const int left = Control("left");
+  const int left = sim::Key("left");
   for (int i = 0; i < 3; ++i) keys.Receive(VK_LEFT, true);
   keys.Receive(VK_LEFT, false);
   Frame();
@@ -80,20 +81,20 @@ TEST_F(WindowKeys, LosingFocusLetsGoOfEveryKeyAndItsLateReleaseIsDropped) {
   Frame();
   keys.LoseFocus();
   Frame();
-  EXPECT_FALSE(sim::KeyHeld(Control("fine-2")));
-  EXPECT_FALSE(sim::KeyHeld(Control("switch")));
+  EXPECT_FALSE(sim::KeyHeld(sim::Key("fine-2")));
+  EXPECT_FALSE(sim::KeyHeld(sim::Key("switch")));
   // The release that the other window had, arriving late, is not a key of ours.
   keys.Receive(VK_CONTROL, false);
   keys.Receive(VK_CONTROL, true);
   Frame();
-  EXPECT_TRUE(sim::KeyHeld(Control("fine-2")));
+  EXPECT_TRUE(sim::KeyHeld(sim::Key("fine-2")));
 }
 
 TEST_F(WindowKeys, EscapeEndsTheRunAfterTheKeysBeforeIt) {
   keys.Receive(VK_RIGHT, true);
   keys.Receive(VK_ESCAPE, true);
   EXPECT_TRUE(Frame());
-  EXPECT_TRUE(sim::KeyHeld(Control("right")));
+  EXPECT_TRUE(sim::KeyHeld(sim::Key("right")));
   EXPECT_FALSE(Frame());
 }
 

@@ -11,7 +11,6 @@
 #include "call_log.h"
 #include "components.h"
 #include "frame.h"
-#include "host_addresses.h"
 #include "module.h"
 #include "text_routines.h"
 #include "timecycle_host.h"
@@ -20,11 +19,6 @@
 namespace sim {
 
 namespace {
-
-// The short jump's displacement byte once the module has re-aimed it: from
-// the byte after it to the drawing path's jump site.
-constexpr uint8_t DRAW_BRANCH_TO_JUMP = addr::DRAW_JUMP_SITE - (addr::DRAW_BRANCH_DISPLACEMENT + 1);
-static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
 
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
@@ -95,7 +89,6 @@ int HostRun::Start(std::string& error) {
     }
     moduleLoaded_ = true;
     if (options_.keepLoadChanges) loadChanges_ = Diff(before);
-    editorInstalled_ = EditorHooksInPlace();
   }
   return EnterFolder(error);
 }
@@ -180,12 +173,6 @@ bool HostRun::PictureOfShownFrame(Picture& picture, std::string& error) const {
 
 bool HostRun::ScaledPictureOfShownFrame(Picture& picture, std::string& error) const {
   return RenderScaledFrame(LastFrameDrawing(), scene_, width_, height_, picture, error);
-}
-
-std::string HostRun::BuildAndEditor() const {
-  const int b = options_.build;
-  return (b >= 1 && b <= 6 ? "build " + std::to_string(b) : std::string("no known build")) +
-         (editorInstalled_ ? ", editor installed" : ", editor not installed");
 }
 
 std::string HostRun::WorkingFile() const {
@@ -362,15 +349,16 @@ bool IsWindowsDeviceName(const std::string& path) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
+HostRunOptions TableOnlyRun(const std::string& table) {
+  HostRunOptions options;
+  options.module.clear();
+  options.table = table;
+  return options;
+}
+
 bool CanPaint(std::string& error) {
   Picture probe;
   return RenderFrame(FrameDrawing{}, Scene{}, 1, 1, probe, error);
-}
-
-bool EditorHooksInPlace() {
-  return At<uint8_t>(addr::FRAME_CALL_SITE) == 0xE8 && InLoadedModule(Rel32Target(addr::FRAME_CALL_SITE)) &&
-         At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) == DRAW_BRANCH_TO_JUMP &&
-         At<uint8_t>(addr::DRAW_JUMP_SITE) == 0xE9 && InLoadedModule(Rel32Target(addr::DRAW_JUMP_SITE));
 }
 
 std::string Counted(int count, const char* noun) {

@@ -73,9 +73,6 @@ class HostRun {
 
   // The run's output folder, ending in a slash.
   const std::string& OutFolder() const { return out_; }
-  // "build 1, editor installed", "no known build, editor not installed"...:
-  // whether the editor's patches stood in the host once the module was loaded.
-  std::string BuildAndEditor() const;
   // The host bytes that loading the module changed, with keepLoadChanges.
   const std::vector<ByteChange>& LoadChanges() const { return loadChanges_; }
 
@@ -142,7 +139,6 @@ class HostRun {
   bool moduleLoaded_ = false;
   std::string previousFolder_;  // empty when the run kept the current folder
   std::string out_;
-  bool editorInstalled_ = false;
   std::vector<ByteChange> loadChanges_;
   int frames_ = 0;
   // The frame last run as a picture shows it.
@@ -164,12 +160,11 @@ class HostRun {
 // Whether a file name (the last part of a path) is one Windows keeps for a
 // device: "CON", "nul.session" and "Com1.x.png" all open a device, not a file.
 bool IsWindowsDeviceName(const std::string& path);
+// A run of the host on a table alone, as the front ends that only read it
+// start one: no module, no output folder, the table (if any) read first.
+HostRunOptions TableOnlyRun(const std::string& table);
 // Whether pictures can be painted on this machine (the font is there).
 bool CanPaint(std::string& error);
-// Whether the editor's three patches stand in the host now: the per-frame
-// call leads into the loaded module, the drawing path's short jump leads to
-// 0x48e464 (its displacement 0x4C), and the jump there leads into the module.
-bool EditorHooksInPlace();
 // "1 frame", "57 frames".
 std::string Counted(int count, const char* noun);
 

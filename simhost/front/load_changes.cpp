@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "builds.h"
+#include "editor_facts.h"
 #include "host_addresses.h"
 #include "host_memory.h"
 #include "host_run.h"
@@ -45,15 +47,14 @@ std::string EditorSites() {
     << "\n"
     << "  drawing path's jump site at " << Hex(addr::DRAW_JUMP_SITE) << ": " << Leads(addr::DRAW_JUMP_SITE, 0xE9)
     << "\n"
-    << (EditorHooksInPlace() ? "all three lead into the module\n" : "not all three lead into the module\n");
+    << (EditorInstalled() ? "all three lead into the module\n" : "not all three lead into the module\n");
   return s.str();
 }
 
 }  // namespace
 
 int ListLoadChanges(int build, const std::string& module, std::string& listing, std::string& error) {
-  listing = "simulated host: presenting " +
-            (build >= 1 && build <= 6 ? "build " + std::to_string(build) : std::string("no known build")) + "\n";
+  listing = "simulated host: presenting " + BuildName(build) + "\n";
   HostRunOptions options;
   options.build = build;
   options.module = module;

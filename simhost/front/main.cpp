@@ -10,6 +10,7 @@
 #include "options.h"
 #include "poster.h"
 #include "session.h"
+#include "table_compare.h"
 #include "terminal_output.h"
 #include "window.h"
 
@@ -44,6 +45,11 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
     case sim::DriverMode::CHART:
       rc = sim::WriteChartOfTable(options.run.table, options.chart, error);
       break;
+    case sim::DriverMode::COMPARE:
+      rc = sim::CompareTables(options.compareA, options.compareB, options.poster, report, error);
+      sim::PrintOut(report);
+      if (rc == sim::TABLES_TROUBLE) sim::PrintError("simhost: " + error + "\n");
+      return rc;
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;

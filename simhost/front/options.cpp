@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
+#include "editor_facts.h"
 #include "host_run.h"
 #include "module.h"
 #include "strict_number.h"
@@ -41,6 +43,10 @@ const Option OPTIONS[] = {
     {"--chart", "FILE", "a file name ending in .png",
      "write a PNG chart of the table's day (a panel per group of\n"
      "                       values, 24 hours across, a line per weather) and nothing else"},
+    {"--compare", "A B", "two time-cycle file names",
+     "list every value that time-cycle file B changes against A,\n"
+     "                       then the count; exit 0 same, 1 different, 2 unreadable.\n"
+     "                       With --poster, the poster of B with each changed cell framed"},
     {"--out", "FOLDER", "a folder name",
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
@@ -114,6 +120,16 @@ bool Number(const Option& o, const std::string& value, int low, int high, int& o
   return true;
 }
 
+// Whether two names given lead to one file that is already there: a picture
+// written to it would destroy the input it is drawn from.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code failed;
+  return std::filesystem::equivalent(std::filesystem::path(WideFromUtf8(a)), std::filesystem::path(WideFromUtf8(b)),
+                                     failed) &&
+         !failed;
+}
+
 }  // namespace
 
 bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
@@ -138,7 +154,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       options.run.worksOnTable = true;
       continue;
     }
-    const int values = name == "--screen" ? 2 : 1;
+    const int values = name == "--screen" || name == "--compare" ? 2 : 1;
     if (i + values >= args.size()) {
       error = std::string(o->name) + " needs " + o->accepts;
       return false;
@@ -163,6 +179,8 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
     } else if (name == "--chart") {
       ok = PictureName(*o, value, "the chart", options.chart, error);
       if (ok) options.mode = DriverMode::CHART;
+    } else if (name == "--compare") {
+      ok = FileName(*o, value, options.compareA, error) && FileName(*o, args[++i], options.compareB, error);
     } else if (name == "--out") {
       ok = FileName(*o, value, options.run.outFolder, error);
       options.run.outGiven = true;
@@ -179,6 +197,27 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       options.mode = std::string(stop) == "--help" ? DriverMode::HELP : DriverMode::VERSION;
       return true;
     }
+  }
+  for (const std::string* written : {&options.poster, &options.chart, &options.testPicture}) {
+    for (const std::string* read : {&options.run.table, &options.run.script, &options.compareA, &options.compareB}) {
+      if (SameFile(*written, *read)) {
+        error = *written + " is also an input of this run; writing it would destroy that input";
+        return false;
+      }
+    }
+  }
+  // Two tables compared, and the poster of the second when one is asked for;
+  // no module is loaded and nothing else is written.
+  if (given.count("--compare")) {
+    for (const char* other :
+         {"--script", "--window", "--chart", "--table", "--build", "--module", "--out", "--screen", "--test-picture"}) {
+      if (given.count(other)) {
+        error = std::string(other) + " does not go with --compare";
+        return false;
+      }
+    }
+    options.mode = DriverMode::COMPARE;
+    return true;
   }
   if (given.count("--script") + given.count("--window") + given.count("--poster") + given.count("--chart") > 1) {
     error = "--script, --window, --poster and --chart cannot be used together";
@@ -257,6 +296,7 @@ std::string UsageText() {
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
       "       simhost --chart FILE.png [--table FILE]\n"
+      "       simhost --compare A B [--poster FILE.png]\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"
@@ -280,12 +320,14 @@ std::string UsageText() {
     std::snprintf(line, sizeof line, "  %-14s %4s / %d\n", c.name, pad, c.keyCode);
     text += line;
   }
-  text +=
-      "The editor switches on and off with pad slot 15 pressed while 16 is held\n"
-      "(\"pad hold decrease\", \"pad press switch\"), or key 1049 pressed while\n"
-      "1043 is held (\"key hold switch\", \"key press fine\").\n"
-      "\n"
-      "The window's keys are the simulated host's, not the game's:\n";
+  char pair[320];
+  std::snprintf(pair, sizeof pair,
+                "The editor switches on and off with pad slot %d pressed while %d is held\n"
+                "(\"pad hold %s\", \"pad press %s\"), or key %d pressed while\n"
+                "%d is held (\"key hold %s\", \"key press %s\").\n",
+                Pad(PAD_SWITCH.pressed), Pad(PAD_SWITCH.held), PAD_SWITCH.held, PAD_SWITCH.pressed,
+                Key(KEY_SWITCH.pressed), Key(KEY_SWITCH.held), KEY_SWITCH.held, KEY_SWITCH.pressed);
+  text += std::string(pair) + "\n" + "The window's keys are the simulated host's, not the game's:\n";
   for (int i = 0; i < WINDOW_KEY_COUNT; ++i) {
     const WindowKey& k = WINDOW_KEYS[i];
     std::string hostKeys;

@@ -24,10 +24,7 @@ int WritePictureFile(const Picture& picture, const std::string& path, const std:
 
 int WriteTablePicture(const std::string& table, const std::string& path, const std::string& what,
                       const std::function<bool(Picture&, std::string&)>& draw, std::string& error) {
-  HostRunOptions options;
-  options.module.clear();
-  options.table = table;
-  const HostRun run(options);
+  const HostRun run(TableOnlyRun(table));
   if (run.Status() != RUN_DONE) {
     error = run.Error();
     return run.Status();

@@ -18,6 +18,7 @@ constexpr int FOOTER_HEIGHT = 22;
 constexpr float CAPTION_SCALE = 0.55f;
 constexpr DrawColour BACKGROUND{28, 30, 34, 255};
 constexpr DrawColour CAPTION_COLOUR{215, 215, 205, 255};
+constexpr DrawColour MARK_COLOUR{255, 196, 0, 255};
 
 void Fill(Picture& p, const DrawColour& c) {
   for (size_t i = 0; i < p.bytes.size(); i += 3) {
@@ -57,14 +58,33 @@ bool Caption(Picture& poster, int left, int top, int width, float x, TextAlign a
   return true;
 }
 
+// A frame around the cell's sketch and caption, half of it in the gap
+// around the cell, half over the cell's own edge.
+void Frame(Picture& poster, const PosterCell& at) {
+  const int left = at.x - POSTER_MARK_WIDTH, right = at.x + POSTER_CELL_WIDTH + POSTER_MARK_WIDTH;
+  const int top = at.y - POSTER_MARK_WIDTH, bottom = at.y + POSTER_CELL_HEIGHT + CAPTION_HEIGHT + POSTER_MARK_WIDTH;
+  const int band = 2 * POSTER_MARK_WIDTH;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (x >= left + band && x < right - band && y >= top + band && y < bottom - band) continue;
+      uint8_t* p = &poster.bytes[(size_t(y) * poster.width + x) * 3];
+      p[0] = MARK_COLOUR.r;
+      p[1] = MARK_COLOUR.g;
+      p[2] = MARK_COLOUR.b;
+    }
+  }
+}
+
 }  // namespace
+
+static_assert(2 * POSTER_MARK_WIDTH <= GAP, "the frames of two cells side by side must not overlap");
 
 PosterCell PosterCellAt(int hour, int weather) {
   return PosterCell{MARGIN + hour * (POSTER_CELL_WIDTH + GAP),
                     MARGIN + weather * (POSTER_CELL_HEIGHT + CAPTION_HEIGHT + GAP)};
 }
 
-bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts) {
+bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts, const PosterMarks* marks) {
   if (texts) texts->clear();
   poster.width = 2 * MARGIN + TIMECYCLE_HOURS * POSTER_CELL_WIDTH + (TIMECYCLE_HOURS - 1) * GAP;
   poster.height = PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN;
@@ -84,16 +104,20 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
         return false;
     }
   }
-  const std::string note =
+  std::string note =
       "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's "
       "picture.";
+  if (marks) {
+    for (const PosterMarks::Cell& c : marks->cells) Frame(poster, PosterCellAt(c.hour, c.weather));
+    note += " " + marks->meaning;
+  }
   return Caption(poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT, poster.width - 2 * MARGIN, 0, TextAlign::LEFT,
                  note, texts, error);
 }
 
-int WritePoster(const std::string& path, std::string& error) {
+int WritePoster(const std::string& path, std::string& error, const PosterMarks* marks) {
   Picture poster;
-  if (!RenderPoster(poster, error)) return RUN_FAILED;
+  if (!RenderPoster(poster, error, nullptr, marks)) return RUN_FAILED;
   return WritePictureFile(poster, path, "the poster", error);
 }
 

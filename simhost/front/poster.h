@@ -21,15 +21,29 @@ struct PosterCell {
 };
 PosterCell PosterCellAt(int hour, int weather);
 
+// Cells framed on the poster, so that they stand out at a glance, and what
+// the frames mean, said in the poster's footer.
+struct PosterMarks {
+  struct Cell {
+    int hour = 0, weather = 0;
+  };
+  std::vector<Cell> cells;
+  std::string meaning;  // "Framed: ..."
+};
+// The frame's width: it stands this far out of the cell (sketch and
+// caption) into the gap around it, and as far again into the cell.
+constexpr int POSTER_MARK_WIDTH = 2;
+
 // False, with a reason, when the font cannot be read. With `texts`, lists
 // every text painted, in paint order, its point in poster pixels.
-bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts = nullptr);
+bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts = nullptr,
+                  const PosterMarks* marks = nullptr);
 
 // Renders the poster and writes it as a PNG file, and nothing else:
 // RUN_DONE when written, RUN_FAILED when it cannot be made (no font),
 // RUN_CANNOT_WRITE when the file cannot be written (nothing is left of it
 // then). The reason goes to error.
-int WritePoster(const std::string& path, std::string& error);
+int WritePoster(const std::string& path, std::string& error, const PosterMarks* marks = nullptr);
 
 // The poster front end: a run of the host without a module, its table read
 // from `table` by the host's loader when there is one, drawn into `path`.

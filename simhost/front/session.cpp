@@ -13,7 +13,9 @@
 #include <set>
 #include <sstream>
 
+#include "builds.h"
 #include "components.h"
+#include "editor_facts.h"
 #include "host_run.h"
 #include "input.h"
 #include "render.h"
@@ -408,6 +410,8 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
     error = run.Error();
     return run.Status();
   }
+  // Whether the editor's patches stand once the module is loaded, before any frame.
+  const bool editor = EditorInstalled();
   if (!RunSession(run, session, outcome, error)) return RUN_FAILED;
 
   std::string details;
@@ -415,9 +419,10 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
   for (const int line : outcome.screenLinesNotFollowed)
     details += "  " + LinePrefix(options.script, line) + "screen not followed: --screen " +
                std::to_string(options.screenWidth) + " " + std::to_string(options.screenHeight) + " holds for the run\n";
-  report = run.Report("session " + options.script + ": " + run.BuildAndEditor() + "; " +
-                          Counted(outcome.frames, "frame") + ", " + Counted(int(outcome.snapshots.size()), "picture"),
-                      details);
+  report =
+      run.Report("session " + options.script + ": " + BuildName(options.build) + ", " + EditorInstalledText(editor) +
+                     "; " + Counted(outcome.frames, "frame") + ", " + Counted(int(outcome.snapshots.size()), "picture"),
+                 details);
   return RUN_DONE;
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
 #include "drawing_summary.h"
+#include "editor_facts.h"
 #include "host_run.h"
 #include "text_routines.h"
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "builds.h"
+#include "editor_facts.h"
 #include "host_run.h"
 #include "render.h"
 #include "terminal_output.h"
@@ -227,6 +229,8 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     error = run.Error();
     return run.Status();
   }
+  // Whether the editor's patches stand once the module is loaded, before any frame.
+  const bool editor = EditorInstalled();
   std::printf("%s\n", run.WorkingTableLine().c_str());
   std::fflush(stdout);
   Shown shown;
@@ -286,7 +290,9 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   // The rate from the first frame to the last, which ran at time 0 and lastFrame.
   std::snprintf(rate, sizeof rate, " in %.1f s (%.1f a second)", lastFrame,
                 lastFrame > 0 ? (run.ShownFrames() - 1) / lastFrame : 0.0);
-  report = run.Report("window: " + run.BuildAndEditor() + "; " + Counted(run.ShownFrames(), "frame") + rate, "");
+  report = run.Report("window: " + BuildName(options.build) + ", " + EditorInstalledText(editor) + "; " +
+                          Counted(run.ShownFrames(), "frame") + rate,
+                      "");
   return RUN_DONE;
 }
 

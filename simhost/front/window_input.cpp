@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "controls.h"
+#include "editor_facts.h"
 #include "input.h"
 
 namespace sim {

@@ -9,7 +9,7 @@
 
 namespace sim {
 
-// One physical key and the controls (controls.h) it holds down. The
+// One physical key and the controls (editor_facts.h) it holds down. The
 // simulated host's own mapping, not the game's: the game reads its keys
 // through its own settings. No key is a modifier of another: each acts
 // alone on every layout, so Shift or Ctrl held never changes which key

@@ -14,4 +14,8 @@ void PresentBuild(int build) {
   if (build >= 1 && build <= 6) PlaceSignature(addr::PROBES[build - 1]);
 }
 
+std::string BuildName(int build) {
+  return build >= 1 && build <= 6 ? "build " + std::to_string(build) : "no known build";
+}
+
 }  // namespace sim

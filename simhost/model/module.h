@@ -16,7 +16,7 @@ constexpr const char* PRODUCT_MODULE = "sundial.asi";
 // when the name (UTF-8) has a folder part (its static initialisation and
 // DllMain run against host memory as it stands), then applies the
 // registered import overrides. Returns null if it cannot load.
-HMODULE LoadModule(const char* file = TEST_ACCESS_MODULE);
+HMODULE LoadModule(const char* file);
 // Why the last LoadModule failed, naming the file as it was given: "FILE:
 // it is a program, not a plug-in", "it is a symbols file...", or the
 // system's refusal with its code: "not found (error 126)", "not a DLL",

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -196,7 +197,7 @@ std::string NonBreakingSpace(std::string_view word) {
   return "";
 }
 
-std::string Column(int c) { return "value " + std::to_string(c + 1) + " (" + addr::COLUMNS[c].name + ")"; }
+std::string Column(int c) { return "value " + std::to_string(c + 1) + " (" + TimecycleColumnName(c) + ")"; }
 
 // What is wrong with the words of a row before their types count: a comment
 // where a value should be, a non-breaking space that joins two values, the
@@ -566,6 +567,58 @@ float& HostResetFloat() { return At<float>(addr::RESET_FLOAT); }
 uint8_t& HostResetByte() { return At<uint8_t>(addr::RESET_BYTE); }
 int16_t& HostResetShort() { return At<int16_t>(addr::RESET_SHORT); }
 uint8_t& HostFlagByte() { return At<uint8_t>(addr::FLAG_OBJECT); }
+
+namespace {
+
+// The groups follow one another through all 40 columns, in the file's order.
+constexpr bool GroupsCoverTheColumns() {
+  int next = 0;
+  for (const TimecycleGroup& g : TIMECYCLE_GROUPS) {
+    if (g.first != next || g.count < 1 || g.count > 4) return false;
+    next += g.count;
+  }
+  return next == TIMECYCLE_COLUMNS;
+}
+static_assert(GroupsCoverTheColumns());
+
+// The floats that the file holds as the whole numbers they truncate to.
+bool WrittenWhole(int column) { return column >= col::BLUR_R; }
+
+}  // namespace
+
+std::string TimecycleColumnName(int column) {
+  for (const TimecycleGroup& g : TIMECYCLE_GROUPS) {
+    if (column >= g.first && column < g.first + g.count)
+      return g.count == 1 ? g.name : std::string(g.name) + " " + "RGBA"[column - g.first];
+  }
+  return "column " + std::to_string(column + 1);
+}
+
+std::string TimecycleWrittenText(int column, double value) {
+  char text[64];
+  if (addr::COLUMNS[column].type != addr::ColumnType::FLOAT) return std::to_string(int32_t(value));
+  const float f = float(value);
+  if (WrittenWhole(column)) {
+    if (f >= 2147483648.0f) return std::to_string(INT32_MAX);
+    if (f < -2147483648.0f) return std::to_string(INT32_MIN);
+    return std::to_string(f == f ? int32_t(f) : 0);
+  }
+  if (f != f) return "nan";
+  // to_chars with a precision rounds the exact value as printf does, and
+  // always with a point.
+  return std::string(text, std::to_chars(text, text + sizeof text, double(f), std::chars_format::fixed, 1).ptr);
+}
+
+std::string TimecycleValueText(int column, double value) {
+  char text[64];
+  if (addr::COLUMNS[column].type != addr::ColumnType::FLOAT) return std::to_string(int32_t(value));
+  const float f = float(value);
+  if (f != f) return "nan";
+  std::string shortest(text, std::to_chars(text, text + sizeof text, f).ptr);
+  // As the save writes it, "3.0", where that is all there is to it.
+  if (!WrittenWhole(column) && shortest.find_first_of(".en") == std::string::npos) shortest += ".0";
+  return shortest;
+}
 
 std::string LastTimecycleLoadError() { return loadError; }
 int TimecycleLoads() { return loads; }

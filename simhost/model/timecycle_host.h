@@ -67,6 +67,42 @@ constexpr const char* TIMECYCLE_COLUMN_NAMES[TIMECYCLE_COLUMNS] = {
 };
 // clang-format on
 
+// The table's values by the names modders know, in the file's column order:
+// the words of the file's column header, each for one value or for a
+// colour whose components are then named after it ("Sky top G"), and the
+// blur colour, which the header does not name, by its editor page's title
+// ("Blur R" to "Blur A").
+struct TimecycleGroup {
+  const char* name;
+  int first;  // its first column
+  int count;  // 1, 3 for a colour, 4 for the blur colour
+};
+// clang-format off
+constexpr TimecycleGroup TIMECYCLE_GROUPS[] = {
+    {"Amb", col::AMB_R, 3},       {"Dir", col::DIR_R, 3},             {"Sky top", col::SKY_TOP_R, 3},
+    {"Sky bot", col::SKY_BOT_R, 3}, {"SunCore", col::SUN_CORE_R, 3},  {"SunCorona", col::SUN_CORONA_R, 3},
+    {"SunSz", col::SUN_SZ, 1},    {"SprSz", col::SPR_SZ, 1},          {"SprBght", col::SPR_BGHT, 1},
+    {"Shdw", col::SHDW, 1},       {"LightShd", col::LIGHT_SHD, 1},    {"TreeShd", col::TREE_SHD, 1},
+    {"FarClp", col::FAR_CLP, 1},  {"FogSt", col::FOG_ST, 1},          {"LightOnGround", col::LIGHT_ON_GROUND, 1},
+    {"LowClouds", col::LOW_CLOUDS_R, 3}, {"TopCloud", col::TOP_CLOUD_R, 3}, {"BottomCloud", col::BOTTOM_CLOUD_R, 3},
+    {"Blur", col::BLUR_R, 4},
+};
+// clang-format on
+// "Sky top G", "SunSz", "Blur A".
+std::string TimecycleColumnName(int column);
+
+// The text the module's save writes for an element of the column, whatever
+// the process's locale: "%d" for the integers, and for the blur floats
+// truncated toward zero (NaN as 0, beyond the int range the nearest end);
+// "%.1f" for the other floats, the exact binary value rounded to the
+// nearest tenth, a tie to the even tenth, the sign of a zero kept, and
+// "nan" for every NaN. 0.25 and 0.2 both write "0.2"; -0.0 writes "-0.0".
+std::string TimecycleWrittenText(int column, double value);
+// The element as a file holds it: "%d" for the integers, and for a float the
+// shortest text that reads back as the same float, with ".0" after a whole
+// number outside the blur colour ("0.25", "3.0", "-0.0", "nan", "80").
+std::string TimecycleValueText(int column, double value);
+
 // Where one element stands, its size, and the bytes of one whole column
 // (24 x 4 elements).
 uint32_t TimecycleElementAddress(int column, int hour, int weather);

@@ -3,7 +3,8 @@
 # the shipped modules' sizes (docs/developing.md), the window's keys
 # (docs/modding.md) as --help lists them from the window's key table, and the
 # pictures in docs/ that need no display (a demo frame, the chart of the
-# table it saved and the poster), which `make docs` remakes.
+# table it saved, the poster and the poster marked by --compare), which
+# `make docs` remakes.
 set -euo pipefail
 bin="${SUNDIAL_BIN:?}"
 dist="${SUNDIAL_DIST:?}"
@@ -74,6 +75,12 @@ cmp -s "$dir/poster.png" "$source_dir/docs/poster.png" ||
   fail "docs/poster.png is not the poster as the build draws it now: make docs remakes it"
 cmp -s "$dir/chart.png" "$source_dir/docs/chart.png" ||
   fail "docs/chart.png is not the chart of the demo's table as the build draws it now: make docs remakes it"
+source "$source_dir/tests/scripts/lib/changed_table.bash"
+cp "$dir/demo/DATA/timecyc.dat" "$dir/demo.dat"
+changed_table "$dir/demo.dat" "$dir/changed.dat"
+(cd "$dir" && "$run" "$bin/simhost.exe" --compare demo.dat changed.dat --poster compare.png >/dev/null) || true
+cmp -s "$dir/compare.png" "$source_dir/docs/compare.png" ||
+  fail "docs/compare.png is not the marked poster as the build draws it now: make docs remakes it"
 
 [ "$failed" -eq 0 ] || exit 1
 echo "the documents' module sizes ($sizes), window keys and pictures hold"

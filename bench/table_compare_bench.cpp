@@ -1,0 +1,94 @@
+// --compare on full tables: its own work (every value held against the
+// other table's and the report made) for tables that are the same and for
+// tables that differ in every value, beside the time of reading one table
+// with the host's loader. Target: its own work under 50 ms.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench.h"
+#include "components.h"
+#include "host_addresses.h"
+#include "table_compare.h"
+#include "timecycle_host.h"
+
+namespace {
+
+constexpr int ROUNDS = 21;
+constexpr double TARGET_MS = 50;
+
+// The table in host memory as the module's save writes its values.
+bool WriteTable(const std::string& path) {
+  std::string text;
+  for (int w = 0; w < sim::TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < sim::TIMECYCLE_HOURS; ++h) {
+      for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+        text += sim::TimecycleWrittenText(c, sim::TimecycleValue(c, h, w)) +
+                (c + 1 < sim::TIMECYCLE_COLUMNS ? "\t" : "\r\n");
+      }
+    }
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && written;
+}
+
+std::string Report(const sim::TableDifferences& d) {
+  std::string report;
+  for (const std::string& line : d.lines) report += line + "\n";
+  return report + sim::DifferencesCount(d) + "\n";
+}
+
+bool TableCompareBench() {
+  sim::ResetHost();
+  const sim::TableValues day = sim::CurrentTableValues();
+  // Every value moved: whole numbers by one, floats by a tenth.
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+    for (int h = 0; h < sim::TIMECYCLE_HOURS; ++h) {
+      for (int w = 0; w < sim::TIMECYCLE_WEATHERS; ++w) {
+        const bool tenths = sim::addr::COLUMNS[c].type == sim::addr::ColumnType::FLOAT && c < sim::col::BLUR_R;
+        sim::SetTimecycleValue(c, h, w, day.At(c, h, w) + (tenths ? 0.1 : 1));
+      }
+    }
+  }
+  const sim::TableValues moved = sim::CurrentTableValues();
+  const std::string path = (std::filesystem::temp_directory_path() / "sundial-bench-table.dat").string();
+  if (!WriteTable(path)) {
+    bench::Missed("--compare: the bench's table could not be written");
+    return false;
+  }
+
+  std::string error;
+  sim::TableDifferences same, every;
+  std::string report;
+  const std::vector<double> ms = bench::MedianMs(ROUNDS, {{[] {}, [&] { error = sim::LoadTimecycleFile(path); }},
+                                                          {[] {},
+                                                           [&] {
+                                                             same = sim::CompareTableValues(day, day);
+                                                             report = Report(same);
+                                                           }},
+                                                          {[] {},
+                                                           [&] {
+                                                             every = sim::CompareTableValues(day, moved);
+                                                             report = Report(every);
+                                                           }}});
+  std::remove(path.c_str());
+  if (!error.empty() || same.values != 0 || every.values != 3840) {
+    bench::Missed("--compare: the bench's tables did not read or compare as made (" + error + ")");
+    return false;
+  }
+  std::printf("--compare on full tables, median of %d:\n", ROUNDS);
+  std::printf("  reading one table (the host's loader)      %7.2f ms\n", ms[0]);
+  std::printf("  its own work, the same tables              %7.2f ms   (target < %.0f ms)\n", ms[1], TARGET_MS);
+  std::printf("  its own work, all 3840 values differ       %7.2f ms   (target < %.0f ms, %zu lines)\n", ms[2],
+              TARGET_MS, every.lines.size() + 1);
+  const bool held = ms[1] < TARGET_MS && ms[2] < TARGET_MS;
+  if (!held) bench::Missed("--compare: its own work above 50 ms");
+  return held;
+}
+
+const bench::Registrar registrar(6, &TableCompareBench);
+
+}  // namespace

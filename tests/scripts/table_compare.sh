@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# simhost --compare A B as a modder runs it: on a pair that differs in a few
+# known places, the lines and the count on stdout and exit 1; a table with
+# itself exits 0; a table that cannot be read, or never ends, exits 2 with
+# one line on stderr. With --poster, B's poster and nothing else is written.
+# Names in Cyrillic and CJK letters work as any others.
+set -euo pipefail
+bin="${SUNDIAL_BIN:?}"
+run="${SUNDIAL_EMULATOR:?}"
+export SUNDIAL_RUN_LIMIT=120
+small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# B: the small table with a few values changed (lib/changed_table.bash).
+source "$(dirname "$0")/lib/changed_table.bash"
+mkdir "$dir/in" "$dir/cwd" "$dir/out"
+a="$dir/in/a.dat"
+b="$dir/in/b.dat"
+cp "$small" "$a"
+changed_table "$a" "$b"
+
+# rc | stdout | stderr | options. stdout is matched whole; stderr as one
+# line against a pattern, or "" for none.
+differences='Midnight SUNNY  Sky top  7 8 9 -> 7 80 90
+Midnight SUNNY  SprBght  0.7 -> 0.75
+4PM CLOUDY  FogSt  0.0 -> -0.0
+11PM FOGGY  Blur  255 255 255 255 -> 255 255 255 0
+5 values differ, in 3 of 96 hour-weather rows'
+cases=(
+  "0|0 values differ, in 0 of 96 hour-weather rows||--compare Z:$a Z:$a"
+  "1|$differences||--compare Z:$a Z:$b"
+  "1|$differences||--compare Z:$a Z:$b --poster Z:$dir/out/b.png"
+  "2||simhost: Z:$dir/in/none\\.dat: cannot open the file \\(.*\\)|--compare Z:$a Z:$dir/in/none.dat --poster Z:$dir/out/x.png"
+  "2||simhost: Z:$dir/in: a folder, not a time-cycle file|--compare Z:$dir/in Z:$b"
+  "2||simhost: /dev/zero: larger than 1 MiB .*|--compare /dev/zero Z:$b"
+  "2|$differences|simhost: cannot write the poster Z:$dir/none/b\\.png.*|--compare Z:$a Z:$b --poster Z:$dir/none/b.png"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r rc out err options <<<"$(tr '\n' '\f' <<<"$c")"
+  out=$(tr '\f' '\n' <<<"$out")
+  options=${options%$'\f'}
+  got=0
+  (cd "$dir/cwd" && "$run" "$bin/simhost.exe" $options) >"$dir/stdout" 2>"$dir/stderr" || got=$?
+  [ "$got" -eq "$rc" ] || fail "$options: exit code $got, not $rc; stderr: $(cat "$dir/stderr")"
+  [ "$(tr -d '\r' <"$dir/stdout")" = "$out" ] || fail "$options: stdout is: $(cat "$dir/stdout")"
+  if [ -z "$err" ]; then
+    [ ! -s "$dir/stderr" ] || fail "$options: stderr is: $(cat "$dir/stderr")"
+  else
+    [ "$(wc -l <"$dir/stderr")" -eq 1 ] || fail "$options: stderr is not one line: $(cat "$dir/stderr")"
+    tr -d '\r' <"$dir/stderr" | grep -Eqx "$err" || fail "$options: stderr is: $(cat "$dir/stderr")"
+  fi
+  [ "$(ls -A "$dir/cwd")" = "" ] || fail "$options wrote $(ls -A "$dir/cwd")"
+done
+[ "$(ls -A "$dir/out")" = "b.png" ] || fail "the runs wrote $(ls -A "$dir/out") beside the poster"
+[ ! -e "$dir/none" ] || fail "a poster that cannot be written made its folder"
+
+# Names in any letters and with spaces: read and written where named, and
+# named in a message as given.
+home="$dir/Мои моды 数据 😀"
+mkdir "$home"
+cp "$a" "$home/таблица 表.dat"
+cp "$b" "$home/мод 模组.dat"
+rc=0
+"$run" "$bin/simhost.exe" --compare "$home/таблица 表.dat" "$home/мод 模组.dat" --poster "$home/плакат 海报.png" \
+  >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 1 ] && [ "$(cat "$dir/stdout")" = "$differences" ] ||
+  fail "in any letters: exit code $rc, stdout: $(cat "$dir/stdout") stderr: $(cat "$dir/stderr")"
+[ -s "$home/плакат 海报.png" ] || fail "no poster at $home/плакат 海报.png: $(ls -A "$home")"
+rc=0
+"$run" "$bin/simhost.exe" --compare "$home/таблица 表.dat" "$home/нет 没有.dat" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 2 ] && [ "$(cat "$dir/stderr")" = "simhost: $home/нет 没有.dat: cannot open the file (No such file or directory)" ] ||
+  fail "a missing table in any letters: exit code $rc, stderr: $(cat "$dir/stderr")"
+
+python3 -c '
+import sys
+b = open(sys.argv[1], "rb").read(8)
+assert b == b"\x89PNG\r\n\x1a\n", "not a PNG"' "$dir/out/b.png" || fail "b.png is not a PNG"
+echo "compare: ${#cases[@]} cases; the pair differs in 5 values, 3 rows"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "bench.h"
-#include "chart.h"
-#include "components.h"
-#include "host_addresses.h"
+#include "front/chart.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
 #include "stb_image_write.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

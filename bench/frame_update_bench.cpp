@@ -25,17 +25,17 @@
 #include <vector>
 
 #include "bench.h"
-#include "builds.h"
-#include "components.h"
-#include "editor_facts.h"
-#include "frame.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "module.h"
+#include "model/builds.h"
+#include "model/components.h"
+#include "facts/editor_facts.h"
+#include "model/frame.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "model/module.h"
 #include "module_internals.h"
-#include "routines.h"
+#include "model/routines.h"
 #include "tenths_sweep.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

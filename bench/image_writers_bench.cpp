@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "bench.h"
-#include "components.h"
-#include "host_memory.h"
-#include "module.h"
+#include "model/components.h"
+#include "model/host_memory.h"
+#include "model/module.h"
 #include "module_internals.h"
 
 namespace {

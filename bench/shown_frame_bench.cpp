@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench.h"
-#include "editor_facts.h"
-#include "host_run.h"
-#include "input.h"
+#include "facts/editor_facts.h"
+#include "core/host_run.h"
+#include "model/input.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench.h"
-#include "components.h"
+#include "model/components.h"
 #include "overlay_look.h"
-#include "render.h"
-#include "timecycle_host.h"
+#include "model/render.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

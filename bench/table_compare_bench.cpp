@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench.h"
-#include "components.h"
-#include "host_addresses.h"
-#include "table_compare.h"
-#include "timecycle_host.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "front/table_compare.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

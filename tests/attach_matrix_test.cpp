@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host_fixture.h"
-#include "input.h"
+#include "model/input.h"
 #include "soak_driver.h"
 #include "test_environment.h"
 

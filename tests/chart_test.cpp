@@ -2,7 +2,7 @@
 // at its hour and in its weather's colour, and nowhere else; the day wraps
 // from 11PM to the next Midnight; each axis fits its values but keeps a flat
 // line flat; the title names the table; the front end writes the PNG alone.
-#include "chart.h"
+#include "front/chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "host_run.h"
+#include "core/host_run.h"
 #include "scratch_folder.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

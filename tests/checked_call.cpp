@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host_memory.h"
+#include "model/host_memory.h"
 
 extern "C" {
 uint32_t simCheckedTarget;

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "input.h"
+#include "model/input.h"
 #include "overlay_look.h"
 #include "test_environment.h"
-#include "windows_protect.h"
+#include "model/windows_protect.h"
 
 namespace {
 

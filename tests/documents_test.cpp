@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "drawing_summary.h"
-#include "editor_facts.h"
-#include "frame.h"
+#include "core/drawing_summary.h"
+#include "facts/editor_facts.h"
 #include "host_fixture.h"
-#include "input.h"
-#include "text_routines.h"
-#include "timecycle_host.h"
+#include "model/frame.h"
+#include "model/input.h"
+#include "model/text_routines.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

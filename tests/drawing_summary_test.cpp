@@ -1,6 +1,6 @@
 // What the summary of a frame's drawing takes for the status, the current
 // page and the preview box.
-#include "drawing_summary.h"
+#include "core/drawing_summary.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "input.h"
-#include "session.h"
+#include "model/input.h"
+#include "front/session.h"
 #include "test_environment.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 // The module's colour record, compared and shown by its channels.
 inline bool operator==(const Rgba& x, const Rgba& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }

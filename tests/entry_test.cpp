@@ -13,7 +13,7 @@
 #include "host_fixture.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
-#include "windows_protect.h"
+#include "model/windows_protect.h"
 
 namespace {
 

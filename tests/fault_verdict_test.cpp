@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "host_memory.h"
+#include "model/host_memory.h"
 
 namespace {
 

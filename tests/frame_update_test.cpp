@@ -7,7 +7,7 @@
 #include <set>
 
 #include "editor_fixture.h"
-#include "routines.h"
+#include "model/routines.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "screenshot_host.h"
+#include "model/screenshot_host.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <map>
 #include <vector>
 
-#include "builds.h"
-#include "call_log.h"
-#include "components.h"
-#include "editor_facts.h"
-#include "frame.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "module.h"
+#include "model/builds.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "facts/editor_facts.h"
+#include "model/frame.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "model/module.h"
 #include "module_internals.h"
 
 class HostTest : public ::testing::Test {

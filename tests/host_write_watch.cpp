@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host_addresses.h"
-#include "host_memory.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
 
 namespace {
 

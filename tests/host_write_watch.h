@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "host_memory.h"
+#include "model/host_memory.h"
 
 // A run of host bytes that may change, with what it is, for the report.
 struct AllowedBytes {

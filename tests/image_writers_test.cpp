@@ -12,7 +12,7 @@
 
 #include "host_fixture.h"
 #include "scratch_folder.h"
-#include "screenshot_host.h"
+#include "model/screenshot_host.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "level_host.h"
-#include "windows_protect.h"
+#include "model/level_host.h"
+#include "model/windows_protect.h"
 
 namespace {
 

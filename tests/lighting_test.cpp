@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "lighting_host.h"
-#include "windows_protect.h"
+#include "model/lighting_host.h"
+#include "model/windows_protect.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // changed and where the editor's sites lead now, whatever that module is.
 #include <gtest/gtest.h>
 
-#include "host_run.h"
-#include "load_changes.h"
+#include "core/host_run.h"
+#include "front/load_changes.h"
 #include "test_environment.h"
 
 namespace {

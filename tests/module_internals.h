@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "module.h"
+#include "model/module.h"
 #include "testaccess/internals.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace internals {
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "text_routines.h"
+#include "model/text_routines.h"
 
 namespace overlay_look {
 

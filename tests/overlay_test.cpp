@@ -7,7 +7,7 @@
 
 #include "editor_fixture.h"
 #include "overlay_look.h"
-#include "text_routines.h"
+#include "model/text_routines.h"
 
 namespace {
 

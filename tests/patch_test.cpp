@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "routines.h"
-#include "windows_protect.h"
+#include "model/routines.h"
+#include "model/windows_protect.h"
 
 namespace {
 

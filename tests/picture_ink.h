@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "render.h"
+#include "model/render.h"
 
 inline bool SameRgb(const sim::DrawColour& a, const sim::DrawColour& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;

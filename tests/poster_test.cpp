@@ -1,7 +1,7 @@
 // The poster of the whole table: 96 cells, each the sketch of its own hour
 // and weather with a caption under it; an edit shows in its own cell alone;
 // a file that cannot be written leaves nothing behind.
-#include "poster.h"
+#include "front/poster.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "host_run.h"
+#include "core/host_run.h"
 #include "scratch_folder.h"
-#include "sketch.h"
-#include "timecycle_host.h"
+#include "model/sketch.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "input.h"
+#include "model/input.h"
 #include "overlay_look.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
-#include "text_routines.h"
-#include "timecycle_host.h"
+#include "model/text_routines.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host_fixture.h"
-#include "render.h"
+#include "model/render.h"
 
 namespace {
 

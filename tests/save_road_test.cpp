@@ -9,12 +9,12 @@
 #include <string>
 
 #include "host_fixture.h"
-#include "input.h"
+#include "model/input.h"
 #include "overlay_look.h"
 #include "scratch_folder.h"
-#include "session.h"
+#include "front/session.h"
 #include "test_environment.h"
-#include "text_routines.h"
+#include "model/text_routines.h"
 
 namespace {
 

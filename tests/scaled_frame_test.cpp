@@ -10,8 +10,8 @@
 
 #include "host_fixture.h"
 #include "overlay_look.h"
-#include "render.h"
-#include "sketch.h"
+#include "model/render.h"
+#include "model/sketch.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "host_fixture.h"
 #include "scratch_folder.h"
-#include "screenshot_host.h"
-#include "windows_keys.h"
+#include "model/screenshot_host.h"
+#include "model/windows_keys.h"
 
 namespace {
 

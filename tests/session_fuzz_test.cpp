@@ -20,14 +20,14 @@
 #include <random>
 #include <sstream>
 
-#include "components.h"
-#include "frame.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "host_run.h"
-#include "module.h"
+#include "model/components.h"
+#include "model/frame.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "core/host_run.h"
+#include "model/module.h"
 #include "scratch_folder.h"
-#include "session.h"
+#include "front/session.h"
 #include "test_environment.h"
 
 namespace {

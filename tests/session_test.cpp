@@ -1,6 +1,6 @@
 // Pictures of host frames, and session scripts: what they accept, what
 // they refuse, and that a refused script runs nothing and writes nothing.
-#include "session.h"
+#include "front/session.h"
 
 #include <windows.h>
 
@@ -16,10 +16,10 @@
 #include "host_fixture.h"
 #include "overlay_look.h"
 #include "picture_ink.h"
-#include "render.h"
+#include "model/render.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <limits>
 #include <vector>
 
-#include "call_log.h"
-#include "editor_facts.h"
-#include "frame.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "input.h"
-#include "module.h"
+#include "model/call_log.h"
+#include "facts/editor_facts.h"
+#include "model/frame.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "model/input.h"
+#include "model/module.h"
 #include "module_internals.h"
-#include "session.h"
+#include "front/session.h"
 #include "test_environment.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

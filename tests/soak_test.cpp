@@ -12,7 +12,7 @@
 #include "editor_fixture.h"
 #include "scratch_folder.h"
 #include "soak_driver.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

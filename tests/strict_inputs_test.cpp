@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
+#include "model/frame.h"
 #include "host_fixture.h"
-#include "options.h"
+#include "front/options.h"
 #include "scratch_folder.h"
-#include "session.h"
+#include "front/session.h"
 #include "test_environment.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // weather and value or colour, then the count; two values are the same when
 // the module's save writes the same text for them; exit 0, 1 or 2 as diff
 // does; with --poster, B's poster with exactly the changed cells framed.
-#include "table_compare.h"
+#include "front/table_compare.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,13 +17,13 @@
 #include <tuple>
 #include <vector>
 
-#include "components.h"
-#include "host_addresses.h"
-#include "options.h"
-#include "poster.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "front/options.h"
+#include "front/poster.h"
 #include "scratch_folder.h"
 #include "tenths_sweep.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

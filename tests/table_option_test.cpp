@@ -11,14 +11,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame.h"
-#include "host_addresses.h"
-#include "host_run.h"
-#include "module.h"
+#include "model/frame.h"
+#include "model/host_addresses.h"
+#include "core/host_run.h"
+#include "model/module.h"
 #include "scratch_folder.h"
-#include "session.h"
+#include "front/session.h"
 #include "test_environment.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

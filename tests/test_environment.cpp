@@ -9,8 +9,8 @@
 
 #include <windows.h>
 
-#include "module.h"
-#include "strict_number.h"
+#include "model/module.h"
+#include "model/strict_number.h"
 
 namespace {
 

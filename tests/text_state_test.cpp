@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "drawing_summary.h"
+#include "core/drawing_summary.h"
 #include "host_fixture.h"
 #include "picture_ink.h"
-#include "render.h"
-#include "routines.h"
-#include "text_routines.h"
+#include "model/render.h"
+#include "model/routines.h"
+#include "model/text_routines.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "checked_call.h"
 #include "host_fixture.h"
 #include "standard_output.h"
-#include "tweak_host.h"
-#include "windows_keys.h"
-#include "windows_protect.h"
+#include "model/tweak_host.h"
+#include "model/windows_keys.h"
+#include "model/windows_protect.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor_fixture.h"
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The live window's keys as the host gets them, frame by frame, without a
 // window: the key queue is fed what the window procedure would receive.
-#include "window_input.h"
+#include "front/window_input.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
-#include "components.h"
-#include "editor_facts.h"
+#include "model/components.h"
+#include "facts/editor_facts.h"
 #include "editor_fixture.h"
-#include "input.h"
+#include "model/input.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "drawing_summary.h"
+#include "core/drawing_summary.h"
 
 #include <map>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "text_routines.h"
+#include "model/text_routines.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "host_run.h"
+#include "core/host_run.h"
 
 #include <windows.h>
 
@@ -7,14 +7,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "builds.h"
-#include "call_log.h"
-#include "components.h"
-#include "frame.h"
-#include "module.h"
-#include "text_routines.h"
-#include "timecycle_host.h"
-#include "wide_text.h"
+#include "model/builds.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "model/frame.h"
+#include "model/module.h"
+#include "model/text_routines.h"
+#include "model/timecycle_host.h"
+#include "model/wide_text.h"
+#include "core/counted.h"
 
 namespace sim {
 
@@ -335,34 +336,11 @@ std::string HostRun::Outputs() const {
   return r.str();
 }
 
-bool IsWindowsDeviceName(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\:");
-  std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  stem = stem.substr(0, stem.find('.'));
-  // Windows drops the spaces that end a name's first part: "nul .txt" is NUL too.
-  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  for (const char* d : DEVICES) {
-    if (_stricmp(stem.c_str(), d) == 0) return true;
-  }
-  return stem.size() == 4 && (_strnicmp(stem.c_str(), "COM", 3) == 0 || _strnicmp(stem.c_str(), "LPT", 3) == 0) &&
-         stem[3] >= '1' && stem[3] <= '9';
-}
-
 HostRunOptions TableOnlyRun(const std::string& table) {
   HostRunOptions options;
   options.module.clear();
   options.table = table;
   return options;
-}
-
-bool CanPaint(std::string& error) {
-  Picture probe;
-  return RenderFrame(FrameDrawing{}, Scene{}, 1, 1, probe, error);
-}
-
-std::string Counted(int count, const char* noun) {
-  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 }  // namespace sim

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host_memory.h"
-#include "render.h"
+#include "model/host_memory.h"
+#include "model/render.h"
 
 namespace sim {
 
@@ -157,15 +157,8 @@ class HostRun {
   std::vector<FileEvent> events_;
 };
 
-// Whether a file name (the last part of a path) is one Windows keeps for a
-// device: "CON", "nul.session" and "Com1.x.png" all open a device, not a file.
-bool IsWindowsDeviceName(const std::string& path);
 // A run of the host on a table alone, as the front ends that only read it
 // start one: no module, no output folder, the table (if any) read first.
 HostRunOptions TableOnlyRun(const std::string& table);
-// Whether pictures can be painted on this machine (the font is there).
-bool CanPaint(std::string& error);
-// "1 frame", "57 frames".
-std::string Counted(int count, const char* noun);
 
 }  // namespace sim

@@ -1,9 +1,9 @@
-#include "editor_facts.h"
+#include "facts/editor_facts.h"
 
 #include <cstring>
 
-#include "host_memory.h"
-#include "module.h"
+#include "model/host_memory.h"
+#include "model/module.h"
 
 namespace sim {
 

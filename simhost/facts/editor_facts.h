@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "host_addresses.h"
-#include "timecycle_host.h"
+#include "model/host_addresses.h"
+#include "model/timecycle_host.h"
 
 namespace sim {
 

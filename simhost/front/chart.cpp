@@ -1,11 +1,11 @@
-#include "chart.h"
+#include "front/chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "picture_file.h"
+#include "front/picture_file.h"
 
 namespace sim {
 

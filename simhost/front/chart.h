@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "render.h"
-#include "timecycle_host.h"
+#include "model/render.h"
+#include "model/timecycle_host.h"
 
 namespace sim {
 

@@ -1,15 +1,16 @@
-#include "load_changes.h"
+#include "front/load_changes.h"
 
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "builds.h"
-#include "editor_facts.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "host_run.h"
-#include "module.h"
+#include "model/builds.h"
+#include "facts/editor_facts.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "core/host_run.h"
+#include "model/module.h"
+#include "core/counted.h"
 
 namespace sim {
 

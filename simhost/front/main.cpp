@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "chart.h"
-#include "host_run.h"
-#include "load_changes.h"
-#include "options.h"
-#include "poster.h"
-#include "session.h"
-#include "table_compare.h"
-#include "terminal_output.h"
-#include "window.h"
+#include "front/chart.h"
+#include "core/host_run.h"
+#include "front/load_changes.h"
+#include "front/options.h"
+#include "front/poster.h"
+#include "front/session.h"
+#include "front/table_compare.h"
+#include "front/terminal_output.h"
+#include "front/window.h"
 
 // The arguments come in UTF-8 (the stub reads the wide command line).
 extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "front/options.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,12 +6,13 @@
 #include <set>
 #include <sstream>
 
-#include "editor_facts.h"
-#include "host_run.h"
-#include "module.h"
-#include "strict_number.h"
-#include "wide_text.h"
-#include "window_input.h"
+#include "facts/editor_facts.h"
+#include "core/host_run.h"
+#include "model/module.h"
+#include "model/strict_number.h"
+#include "model/wide_text.h"
+#include "front/window_input.h"
+#include "model/device_names.h"
 
 namespace sim {
 

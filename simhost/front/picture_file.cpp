@@ -1,10 +1,10 @@
-#include "picture_file.h"
+#include "front/picture_file.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "host_run.h"
-#include "wide_text.h"
+#include "core/host_run.h"
+#include "model/wide_text.h"
 
 namespace sim {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "render.h"
+#include "model/render.h"
 
 namespace sim {
 

@@ -1,11 +1,11 @@
-#include "poster.h"
+#include "front/poster.h"
 
 #include <algorithm>
 
-#include "host_run.h"
-#include "picture_file.h"
-#include "sketch.h"
-#include "timecycle_host.h"
+#include "core/host_run.h"
+#include "front/picture_file.h"
+#include "model/sketch.h"
+#include "model/timecycle_host.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "front/session.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -13,15 +13,17 @@
 #include <set>
 #include <sstream>
 
-#include "builds.h"
-#include "components.h"
-#include "editor_facts.h"
-#include "host_run.h"
-#include "input.h"
-#include "render.h"
-#include "strict_number.h"
-#include "timecycle_host.h"
-#include "wide_text.h"
+#include "model/builds.h"
+#include "model/components.h"
+#include "facts/editor_facts.h"
+#include "core/host_run.h"
+#include "model/input.h"
+#include "model/render.h"
+#include "model/strict_number.h"
+#include "model/timecycle_host.h"
+#include "model/wide_text.h"
+#include "core/counted.h"
+#include "model/device_names.h"
 
 namespace sim {
 

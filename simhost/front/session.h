@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "drawing_summary.h"
-#include "editor_facts.h"
-#include "host_run.h"
-#include "text_routines.h"
+#include "core/drawing_summary.h"
+#include "facts/editor_facts.h"
+#include "core/host_run.h"
+#include "model/text_routines.h"
 
 namespace sim {
 

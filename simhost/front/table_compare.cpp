@@ -1,6 +1,6 @@
-#include "table_compare.h"
+#include "front/table_compare.h"
 
-#include "host_run.h"
+#include "core/host_run.h"
 
 namespace sim {
 

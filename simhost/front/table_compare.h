@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "poster.h"
-#include "timecycle_host.h"
+#include "front/poster.h"
+#include "model/timecycle_host.h"
 
 namespace sim {
 

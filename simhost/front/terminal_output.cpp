@@ -1,4 +1,4 @@
-#include "terminal_output.h"
+#include "front/terminal_output.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "wide_text.h"
+#include "model/wide_text.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "window.h"
+#include "front/window.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "builds.h"
-#include "editor_facts.h"
-#include "host_run.h"
-#include "render.h"
-#include "terminal_output.h"
-#include "wide_text.h"
-#include "window_input.h"
+#include "model/builds.h"
+#include "facts/editor_facts.h"
+#include "core/host_run.h"
+#include "model/render.h"
+#include "front/terminal_output.h"
+#include "model/wide_text.h"
+#include "front/window_input.h"
+#include "core/counted.h"
 
 namespace sim {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host_run.h"
+#include "core/host_run.h"
 
 namespace sim {
 

@@ -1,9 +1,9 @@
-#include "window_input.h"
+#include "front/window_input.h"
 
 #include <windows.h>
 
-#include "editor_facts.h"
-#include "input.h"
+#include "facts/editor_facts.h"
+#include "model/input.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
-#include "builds.h"
+#include "model/builds.h"
 
-#include "host_addresses.h"
-#include "host_memory.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "call_log.h"
+#include "model/call_log.h"
 
 #include <algorithm>
 #include <cmath>

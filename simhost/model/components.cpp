@@ -1,9 +1,9 @@
-#include "components.h"
+#include "model/components.h"
 
 #include <vector>
 
-#include "call_log.h"
-#include "host_memory.h"
+#include "model/call_log.h"
+#include "model/host_memory.h"
 
 namespace sim {
 

@@ -1,12 +1,12 @@
-#include "frame.h"
+#include "model/frame.h"
 
 #include <cstdio>
 
-#include "call_log.h"
-#include "components.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "routines.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "model/routines.h"
 
 // The drawing path is entered with a known pattern in every general register
 // and in the flags, and the state is taken again where the path ends, so a

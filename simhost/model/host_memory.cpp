@@ -1,11 +1,11 @@
-#include "host_memory.h"
+#include "model/host_memory.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "host_addresses.h"
+#include "model/host_addresses.h"
 
 namespace sim {
 

@@ -1,13 +1,13 @@
-#include "input.h"
+#include "model/input.h"
 
 #include <cstdio>
 #include <set>
 #include <string>
 
-#include "call_log.h"
-#include "components.h"
-#include "host_addresses.h"
-#include "routines.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "model/routines.h"
 
 namespace sim {
 

@@ -1,13 +1,13 @@
-#include "level_host.h"
+#include "model/level_host.h"
 
 #include <cstdio>
 #include <string>
 
-#include "call_log.h"
-#include "components.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "routines.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "model/routines.h"
 
 namespace sim {
 

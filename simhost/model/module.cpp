@@ -1,4 +1,4 @@
-#include "module.h"
+#include "model/module.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "wide_text.h"
+#include "model/wide_text.h"
 
 namespace sim {
 

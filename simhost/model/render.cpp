@@ -1,4 +1,4 @@
-#include "render.h"
+#include "model/render.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "wide_text.h"
+#include "model/wide_text.h"
 
 namespace sim {
 
@@ -268,6 +268,11 @@ bool ReadPng(const std::string& path, Picture& picture) {
   picture.bytes.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
   stbi_image_free(pixels);
   return true;
+}
+
+bool CanPaint(std::string& error) {
+  Picture probe;
+  return RenderFrame(FrameDrawing{}, Scene{}, 1, 1, probe, error);
 }
 
 }  // namespace sim

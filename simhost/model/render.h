@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sketch.h"
-#include "text_routines.h"
+#include "model/sketch.h"
+#include "model/text_routines.h"
 
 namespace sim {
 
@@ -53,6 +53,9 @@ struct TextBox {
   float left = 0, top = 0, right = 0, bottom = 0;
 };
 bool MeasureText(const DrawnText& text, TextBox& box, std::string& error);
+
+// Whether pictures can be painted on this machine (the font is there).
+bool CanPaint(std::string& error);
 
 // Writes the picture (RGB) as a PNG file. False when the file cannot be written
 // whole; a file left half written is removed.

@@ -1,6 +1,6 @@
-#include "routines.h"
+#include "model/routines.h"
 
-#include "host_memory.h"
+#include "model/host_memory.h"
 
 namespace sim {
 

@@ -1,16 +1,16 @@
-#include "screenshot_host.h"
+#include "model/screenshot_host.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "call_log.h"
-#include "components.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "module.h"
-#include "routines.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "model/module.h"
+#include "model/routines.h"
 
 namespace sim {
 

@@ -1,11 +1,11 @@
-#include "sketch.h"
+#include "model/sketch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "render.h"
-#include "timecycle_host.h"
+#include "model/render.h"
+#include "model/timecycle_host.h"
 
 namespace sim {
 

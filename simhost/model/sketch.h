@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text_routines.h"
+#include "model/text_routines.h"
 
 namespace sim {
 

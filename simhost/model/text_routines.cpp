@@ -1,14 +1,14 @@
 // The host's text and rectangle routines at their host addresses, all plain
 // (cdecl) calls, and the host screen record they draw on.
-#include "text_routines.h"
+#include "model/text_routines.h"
 
 #include <cstdio>
 
-#include "call_log.h"
-#include "components.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "routines.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "model/routines.h"
 
 namespace sim {
 

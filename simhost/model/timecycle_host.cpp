@@ -1,4 +1,4 @@
-#include "timecycle_host.h"
+#include "model/timecycle_host.h"
 
 #include <windows.h>
 
@@ -12,13 +12,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "call_log.h"
-#include "components.h"
-#include "frame.h"
-#include "host_addresses.h"
-#include "host_memory.h"
-#include "routines.h"
-#include "wide_text.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "model/frame.h"
+#include "model/host_addresses.h"
+#include "model/host_memory.h"
+#include "model/routines.h"
+#include "model/wide_text.h"
 
 namespace sim {
 

@@ -1,12 +1,12 @@
-#include "windows_keys.h"
+#include "model/windows_keys.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-#include "call_log.h"
-#include "components.h"
-#include "module.h"
+#include "model/call_log.h"
+#include "model/components.h"
+#include "model/module.h"
 
 namespace sim {
 

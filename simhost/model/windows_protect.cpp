@@ -1,13 +1,13 @@
-#include "windows_protect.h"
+#include "model/windows_protect.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
-#include "components.h"
-#include "host_memory.h"
-#include "module.h"
+#include "model/components.h"
+#include "model/host_memory.h"
+#include "model/module.h"
 
 namespace sim {
 

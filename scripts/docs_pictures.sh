@@ -49,8 +49,9 @@ cp "$work/compare.png" docs/compare.png
 
 # The window at the demo's size, the editor on at "SKY TOP". The client area
 # is the picture and the strip below it, as the window prints it for tests.
-run --window --module "$bin/sundial.asi" --out "$work/window" --test-picture "$work/shown.png" \
-  >"$work/host.out" 2>"$work/host.err" &
+# Started in the work folder, so that the strip names the modder's page's own --out.
+(cd "$work" && exec "$SUNDIAL_EMULATOR" "$bin/simhost.exe" --window --module "$bin/sundial.asi" --out build/gcc/mine \
+  --test-picture "$work/shown.png" >"$work/host.out" 2>"$work/host.err") &
 host_pid=$!
 wait_for() {
   local what="$1" deadline=$((SECONDS + 60))

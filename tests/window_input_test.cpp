@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "model/components.h"
 #include "facts/editor_facts.h"
@@ -48,6 +49,15 @@ TEST_F(WindowKeys, EveryKeyHoldsTheControlsItNames) {
     }
   }
   EXPECT_TRUE(sim::HostKeysOf('Q').empty());
+}
+
+TEST_F(WindowKeys, WithoutTheEditorTheSwitchKeysItemSaysItIsNotInstalled) {
+  const std::vector<std::string> installed = sim::WindowKeyItems(true), without = sim::WindowKeyItems(false);
+  EXPECT_EQ(installed.front(), "Space editor on/off");
+  EXPECT_EQ(without.front(), "editor not installed");
+  EXPECT_EQ(std::vector<std::string>(installed.begin() + 1, installed.end()),
+            std::vector<std::string>(without.begin() + 1, without.end()));
+  EXPECT_EQ(installed.back(), "Esc quit");
 }
 
 TEST_F(WindowKeys, ControlStaysDownWhileEitherOfItsTwoKeysIs) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "model/wide_text.h"
 #include "front/window_input.h"
 #include "core/counted.h"
+#include "model/timecycle_host.h"
+#include "front/window_strip.h"
 
 namespace sim {
 
@@ -39,29 +42,32 @@ struct Shown {
   Picture picture;  // the frame at the shown size, as a 32-bit DIB holds it
   WindowKeyQueue keys;
   bool quit = false;
+  bool closing = false;  // the close button or Alt+F4: the run ends as with Escape
 };
 
-Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
 int StripHeight(const Shown& shown) { return 4 + STRIP_LINE_HEIGHT * int(shown.strip.size()); }
 
-// The key items of the one key table, as many to a line as fit, then the note.
-std::vector<std::string> StripLines() {
+// The key items of the one key table, as many to a line as fit, the note,
+// then room for the lines that follow the run (window_strip.h).
+std::vector<std::string> StripLines(bool editorInstalled) {
   HDC dc = GetDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   std::vector<std::string> lines{"Simulated host's keys:"};
-  for (const std::string& item : WindowKeyItems()) {
-    const std::string longer = lines.back() + "   " + item;
+  for (const std::string& item : WindowKeyItems(editorInstalled)) {
+    const std::wstring longer = WideFromUtf8(lines.back() + "   " + item);
     SIZE size{};
-    GetTextExtentPoint32A(dc, longer.c_str(), int(longer.size()), &size);
+    GetTextExtentPoint32W(dc, longer.c_str(), int(longer.size()), &size);
     if (size.cx <= STRIP_TEXT_WIDTH)
-      lines.back() = longer;
+      lines.back() = Utf8FromWide(longer);
     else
       lines.push_back(item);
   }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   lines.push_back(SKETCH_NOTE);
+  lines.resize(lines.size() + StripStatus::LINES);
   return lines;
 }
 
@@ -88,16 +94,17 @@ void Paint(const Shown& shown, HDC dc) {
   for (size_t i = 0; i < shown.strip.size(); ++i) {
     const int y = top + 2 + STRIP_LINE_HEIGHT * int(i);
     RECT line{4, y, shown.shownWidth - 4, y + STRIP_LINE_HEIGHT};
-    DrawTextA(dc, shown.strip[i].c_str(), -1, &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    const std::wstring text = WideFromUtf8(shown.strip[i]);
+    DrawTextW(dc, text.c_str(), int(text.size()), &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(l);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  if (!GetWindowLongPtrA(window, GWLP_USERDATA)) return DefWindowProcA(window, message, w, l);
+  if (!GetWindowLongPtrW(window, GWLP_USERDATA)) return DefWindowProcW(window, message, w, l);
   Shown& shown = ShownOf(window);
   switch (message) {
     case WM_KEYDOWN:
@@ -115,20 +122,55 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
       EndPaint(window, &ps);
       return 0;
     }
+    case WM_CLOSE:
+      // The run loop closes the window once its last frame says what is unsaved.
+      shown.closing = true;
+      return 0;
     case WM_DESTROY:
       shown.quit = true;
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(window, message, w, l);
+  return DefWindowProcW(window, message, w, l);
+}
+
+bool UnderWine() {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// Wine waits, by default, for a window manager to hand a window the X focus
+// ("take focus"). Under a bare X server none does, so a window that gets the
+// X focus back is never made active again, and keys go nowhere until a
+// click. Told before its display driver starts, Wine activates the window
+// on the X focus itself. The setting is this program's alone and volatile:
+// it ends with the Wine session and is never written into the user's prefix.
+// A setting of the user's own stands.
+void ActivateOnXFocus() {
+  if (!UnderWine()) return;
+  wchar_t program[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  std::wstring name = program;
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  const std::wstring path = L"Software\\Wine\\AppDefaults\\" + name + L"\\X11 Driver";
+  HKEY key;
+  DWORD disposition = 0;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr, &key,
+                      &disposition) != ERROR_SUCCESS)
+    return;
+  if (disposition == REG_CREATED_NEW_KEY) {
+    static const wchar_t NO[] = L"N";
+    RegSetValueExW(key, L"UseTakeFocus", 0, REG_SZ, reinterpret_cast<const BYTE*>(NO), sizeof NO);
+  }
+  RegCloseKey(key);
 }
 
 // Under Wine a window needs an X display. Without one the window would
 // fail only once the run had begun and made its folders, so look first:
 // the variable, then a hidden window of the system's own class.
 bool FindDisplay(std::string& error) {
-  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  const bool underWine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+  const bool underWine = UnderWine();
   char display[256] = "";
   if (underWine && GetEnvironmentVariableA("DISPLAY", display, sizeof display) == 0) {
     error = "no display found: DISPLAY is not set";
@@ -146,17 +188,17 @@ bool FindDisplay(std::string& error) {
 }
 
 // The host's picture at full size, or scaled down to fit the display's work
-// area with the strip below it still on screen.
-bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
+// area with the strip below it still on screen. The strip's lines stand in
+// `shown` already: they decide its height.
+bool OpenWindow(Shown& shown, int width, int height, const std::string& title, std::string& error) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSW wc{};
   wc.lpfnWndProc = &WindowProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "SundialSimulatedHost";
-  RegisterClassA(&wc);
+  wc.lpszClassName = L"SundialSimulatedHost";
+  RegisterClassW(&wc);
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  shown.strip = StripLines();
   RECT border{0, 0, 0, 0};
   AdjustWindowRect(&border, style, FALSE);
   RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -176,11 +218,9 @@ bool OpenWindow(Shown& shown, int width, int height, std::string& error) {
   shown.picture.layout = PixelLayout::BGRX;
   RECT frame{0, 0, shown.shownWidth, shown.shownHeight + StripHeight(shown)};
   AdjustWindowRect(&frame, style, FALSE);
-  const std::string title = std::string(TITLE) + ": " + WINDOW_KEYS[0].keyName + " " + WINDOW_KEYS[0].request +
-                            ", Esc quit " + NOT_THE_GAMES;
-  shown.window = CreateWindowA(wc.lpszClassName, title.c_str(), style, scaled ? int(work.left) : CW_USEDEFAULT,
-                               scaled ? int(work.top) : CW_USEDEFAULT, frame.right - frame.left,
-                               frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
+  shown.window = CreateWindowW(wc.lpszClassName, WideFromUtf8(title).c_str(), style,
+                               scaled ? int(work.left) : CW_USEDEFAULT, scaled ? int(work.top) : CW_USEDEFAULT,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, &shown);
   if (!shown.window) {
     error = "cannot open a window (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -218,11 +258,57 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_I
   return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
 }
 
+// The table's file name; a file in a DATA folder with the folder it is
+// data of: "my game/DATA/timecyc.dat".
+std::string TableName(const std::string& table) {
+  const size_t slash = table.find_last_of("/\\");
+  if (slash == std::string::npos || slash == 0) return table.substr(slash + 1);
+  const size_t up = table.find_last_of("/\\", slash - 1);  // npos + 1 is 0
+  if (_stricmp(table.substr(up + 1, slash - up - 1).c_str(), "DATA") != 0) return table.substr(slash + 1);
+  return table.substr(up == std::string::npos || up == 0 ? up + 1 : table.find_last_of("/\\", up - 1) + 1);
+}
+
+// "prepared.dat - Sundial in the simulated host: Space editor on/off, Esc quit (...)".
+std::string Title(const HostRunOptions& options, bool editorInstalled) {
+  const std::string name = TableName(options.table);
+  return (name.empty() ? "" : name + " - ") + TITLE + ": " + WindowKeyItems(editorInstalled)[0] + ", Esc quit " +
+         NOT_THE_GAMES;
+}
+
+// For tests, which read the editor's messages (they stand one frame): each
+// text the host drew in the frame just run and not in the one before.
+void PrintNewTexts(std::set<std::string>& before) {
+  std::set<std::string> now;
+  for (const DrawnText& t : LastFrameDrawing().texts) {
+    if (now.insert(t.text).second && !before.count(t.text)) PrintOut("drawn: " + t.text + "\n");
+  }
+  before = std::move(now);
+}
+
+// The strip's lines that follow the run, brought up to date; for tests,
+// each line that changed is printed.
+void UpdateStrip(const HostRun& run, StripStatus& status, bool quitting, double now, bool print, Shown& shown) {
+  StripFacts facts;
+  facts.workingTableLine = run.WorkingTableLine();
+  facts.hour = HostHour();
+  facts.weather = HostWeather();
+  facts.unsavedValues = run.UnsavedValues();
+  facts.events = &run.FileEvents();
+  facts.quitting = quitting;
+  const std::vector<std::string> lines = status.Lines(facts, now);
+  const size_t first = shown.strip.size() - lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (shown.strip[first + i] == lines[i]) continue;
+    shown.strip[first + i] = lines[i];
+    if (print) PrintOut("strip: " + lines[i] + "\n");
+  }
+}
+
 }  // namespace
 
-int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
-              std::string& error) {
+int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report, std::string& error) {
   report.clear();
+  ActivateOnXFocus();
   if (!FindDisplay(error)) return RUN_REFUSED;
   if (!CanPaint(error)) return RUN_FAILED;
   HostRun run(options);
@@ -232,11 +318,19 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   }
   // Whether the editor's patches stand once the module is loaded, before any frame.
   const bool editor = EditorInstalled();
-  std::printf("%s\n", run.WorkingTableLine().c_str());
-  std::fflush(stdout);
+  PrintOut(run.WorkingTableLine() + "\n");
+  const bool forTests = !testPicture.empty();
   Shown shown;
-  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, error)) return RUN_FAILED;
-  if (!testPicture.empty()) {
+  shown.strip = StripLines(editor);
+  if (forTests) {
+    for (const std::string& line : shown.strip) {
+      if (!line.empty()) PrintOut("strip: " + line + "\n");
+    }
+  }
+  StripStatus status;
+  UpdateStrip(run, status, false, 0, forTests, shown);
+  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, Title(options, editor), error)) return RUN_FAILED;
+  if (forTests) {
     POINT origin{0, 0};
     ClientToScreen(shown.window, &origin);
     RECT client{};
@@ -256,19 +350,33 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   QueryPerformanceCounter(&start);
   double due = 0, lastFrame = 0;
   Picture lastWritten;
+  std::set<std::string> drawnBefore;
   bool ok = true;
   timeBeginPeriod(1);  // waits to the millisecond, not the system's default tick
   while (!shown.quit && ok) {
     QueryPerformanceCounter(&now);
     double t = Seconds(start, now, frequency);
     if (t >= due) {
-      if (!shown.keys.TakeForFrame()) {
+      const bool hadKeys = !shown.keys.Empty();
+      if (!shown.keys.TakeForFrame() || shown.closing) {
+        // No dialog: the last frame shown says what is left unsaved, and so does the report.
+        UpdateStrip(run, status, true, t, forTests, shown);
+        HDC dc = GetDC(shown.window);
+        Paint(shown, dc);
+        ReleaseDC(shown.window, dc);
         DestroyWindow(shown.window);
         break;
       }
       lastFrame = t;
       run.RunShownFrames(1);
+      if (forTests) PrintNewTexts(drawnBefore);
+      UpdateStrip(run, status, false, t, forTests, shown);
       ok = ShowFrame(run, shown, testPicture, lastWritten, error);
+      // For tests, which then know that the picture shows every key sent.
+      if (forTests && hadKeys && shown.keys.Empty()) {
+        PrintOut("keys: " + std::to_string(shown.keys.Presses()) + " pressed, all taken by frame " +
+                 std::to_string(run.ShownFrames()) + "\n");
+      }
       due += FRAME_SECONDS;
       if (t > due + 4 * FRAME_SECONDS) due = t + FRAME_SECONDS;
       QueryPerformanceCounter(&now);
@@ -277,10 +385,10 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     const DWORD wait = t >= due ? 0 : DWORD((due - t) * 1000);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) shown.quit = true;
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
   }
   timeEndPeriod(1);

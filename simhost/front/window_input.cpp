@@ -39,10 +39,14 @@ std::vector<int> HostKeysOf(int virtualKey) {
   return hostKeys;
 }
 
-std::vector<std::string> WindowKeyItems() {
+std::vector<std::string> WindowKeyItems(bool editorInstalled) {
   std::vector<std::string> items;
   for (int i = 0; i < WINDOW_KEY_COUNT; ++i) {
     const WindowKey& k = WINDOW_KEYS[i];
+    if (!editorInstalled && k.virtualKey == VK_SPACE) {
+      items.push_back(EDITOR_NOT_INSTALLED);
+      continue;
+    }
     if (i > 0 && std::string(k.request) == WINDOW_KEYS[i - 1].request) {
       items.back().insert(items.back().find(' ' + std::string(k.request)), std::string(" or ") + k.keyName);
       continue;
@@ -56,6 +60,7 @@ std::vector<std::string> WindowKeyItems() {
 void WindowKeyQueue::Receive(int virtualKey, bool down) {
   if (virtualKey != VK_ESCAPE && HostKeysOf(virtualKey).empty()) return;
   if (down ? !receivedDown_.insert(virtualKey).second : !receivedDown_.erase(virtualKey)) return;
+  presses_ += down;
   events_.push_back({virtualKey, down});
 }
 

@@ -15,10 +15,10 @@ namespace sim {
 // alone on every layout, so Shift or Ctrl held never changes which key
 // another one is.
 struct WindowKey {
-  int virtualKey;            // Windows virtual-key code
-  const char* keyName;       // as docs/modding.md, the strip and --help name it
-  const char* controls[2];   // the controls' names, as scripts write them; the second may be null
-  const char* request;       // what it does, in a few words
+  int virtualKey;           // Windows virtual-key code
+  const char* keyName;      // as docs/modding.md, the strip and --help name it
+  const char* controls[2];  // the controls' names, as scripts write them; the second may be null
+  const char* request;      // what it does, in a few words
 };
 extern const WindowKey WINDOW_KEYS[];
 extern const int WINDOW_KEY_COUNT;
@@ -27,9 +27,11 @@ extern const int WINDOW_KEY_COUNT;
 // key the window does not use.
 std::vector<int> HostKeysOf(int virtualKey);
 
-// The keys as the strip and --help list them: one "Key request" item per
-// request, keys sharing it joined with " or ", ending with Escape.
-std::vector<std::string> WindowKeyItems();
+// The keys as the strip lists them: one "Key request" item per request,
+// keys sharing it joined with " or ", ending with Escape. Without the editor
+// the switch key's item says that it is not installed.
+std::vector<std::string> WindowKeyItems(bool editorInstalled);
+constexpr const char* EDITOR_NOT_INSTALLED = "editor not installed";
 
 // The keys as the window received them, handed to the host frame by frame.
 class WindowKeyQueue {
@@ -49,6 +51,10 @@ class WindowKeyQueue {
   // while any physical key on it is down. False when Escape's turn came,
   // after the keys before it: the run ends.
   bool TakeForFrame();
+  // Whether every key received has been handed to the host.
+  bool Empty() const { return events_.empty(); }
+  // How many keys went down since the queue was made, Escape included.
+  int Presses() const { return presses_; }
 
  private:
   struct KeyEvent {
@@ -58,6 +64,7 @@ class WindowKeyQueue {
   std::deque<KeyEvent> events_;  // received, not yet taken by a frame
   std::set<int> receivedDown_;   // virtual keys, as the queue leaves them
   std::set<int> hostHasDown_;    // virtual keys, as the host has them
+  int presses_ = 0;
 };
 
 }  // namespace sim

@@ -7,25 +7,29 @@ display_pid=""
 
 # start_display WxH [LIMIT]: starts Xvfb on a free display number (no lock
 # file, no socket) at that size, exports DISPLAY and starts the prefix's
-# server. Fails with a line on stderr when there is no free number or the
-# display does not come within LIMIT seconds (default 60).
+# server. Two scripts may pick the same number at once: the display is ours
+# only once its lock file names our Xvfb, else the next number is tried.
+# Fails with a line on stderr when there is no free number or the display
+# does not come within LIMIT seconds (default 60).
 start_display() {
   local size="$1" limit="${2:-60}" n number=""
+  local deadline=$((SECONDS + limit))
   for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] || continue
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    display_pid=$!
+    until [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$display_pid" ]; do
+      kill -0 "$display_pid" 2>/dev/null || break
+      [ "$SECONDS" -lt "$deadline" ] || { echo "display :$n did not come within $limit s" >&2; return 1; }
+      sleep 0.1
+    done
+    if kill -0 "$display_pid" 2>/dev/null; then
       number=$n
       break
     fi
   done
+  display_pid=${number:+$display_pid}
   [ -n "$number" ] || { echo "no free display number in 90..199" >&2; return 1; }
-  Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-  display_pid=$!
-  local deadline=$((SECONDS + limit))
-  until [ -e "/tmp/.X11-unix/X$number" ]; do
-    kill -0 "$display_pid" 2>/dev/null || { echo "Xvfb :$number did not start" >&2; return 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "display :$number did not come within $limit s" >&2; return 1; }
-    sleep 0.1
-  done
   export DISPLAY=":$number"
   timeout "$limit" "$SUNDIAL_EMULATOR" --server -p60 </dev/null >/dev/null 2>&1 || true
 }

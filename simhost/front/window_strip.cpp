@@ -1,0 +1,59 @@
+#include "front/window_strip.h"
+
+#include "core/counted.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "model/timecycle_host.h"
+
+namespace sim {
+
+namespace {
+
+std::string Capitalised(std::string line) {
+  if (!line.empty()) line[0] = char(std::toupper(static_cast<unsigned char>(line[0])));
+  return line;
+}
+
+std::string Outcome(const HostRun::FileEvent& e) {
+  using Kind = HostRun::FileEvent::Kind;
+  if (e.kind == Kind::LOAD_REFUSED)
+    return "The host's loader refused the file: " + e.text + "; the table stays as it was";
+  return Capitalised(e.text);
+}
+
+}  // namespace
+
+std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now) {
+  // Clamped as the picture clamps them: a session may set either out of range.
+  const int hour = std::clamp(facts.hour, 0, TIMECYCLE_HOURS - 1);
+  const int weather = std::clamp(facts.weather, 0, TIMECYCLE_WEATHERS - 1);
+  std::string shown = std::string("Shown: ") + TIMECYCLE_HOUR_NAMES[hour] + " (hour " + std::to_string(hour) + "), " +
+                      WEATHER_NAMES[weather];
+  if (facts.unsavedValues > 0 && !facts.quitting) shown += "; " + Counted(facts.unsavedValues, "value") + " unsaved";
+
+  std::string outcome;
+  const std::vector<HostRun::FileEvent> none;
+  const std::vector<HostRun::FileEvent>& events = facts.events ? *facts.events : none;
+  if (events.size() > eventsSeen_) {
+    eventsSeen_ = events.size();
+    lastEventSeen_ = now;
+  }
+  if (facts.quitting) {
+    const bool written = std::any_of(events.begin(), events.end(), [](const HostRun::FileEvent& e) {
+      return e.kind == HostRun::FileEvent::Kind::LOADED || e.kind == HostRun::FileEvent::Kind::SAVED;
+    });
+    const std::string what = written ? "what the last load or save wrote" : "the table the run started with";
+    outcome = facts.unsavedValues > 0
+                  ? "Quit with " + Counted(facts.unsavedValues, "value") + " unsaved: they differ from " + what
+                  : "Quit with nothing unsaved";
+  } else if (eventsSeen_ > 0) {
+    const HostRun::FileEvent& last = events[eventsSeen_ - 1];
+    if (last.kind == HostRun::FileEvent::Kind::LOAD_REFUSED || now - lastEventSeen_ < OUTCOME_SECONDS)
+      outcome = Outcome(last);
+  }
+  return {Capitalised(facts.workingTableLine), shown, outcome};
+}
+
+}  // namespace sim

@@ -1,0 +1,40 @@
+// The lines of the window's strip that follow the run, below the keys: the
+// file the window works on, the hour and weather the picture shows, and what
+// the last load or save did. Apart from the drawing, so that tests read them
+// without a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/host_run.h"
+
+namespace sim {
+
+// How long the outcome of a load or save stays in the strip, in seconds. A
+// refused load stays until the next file event: the editor's value line said
+// "LOADED" for a frame, and the table is still the one from before.
+constexpr double OUTCOME_SECONDS = 4;
+
+// What the run shows now, as the strip tells it.
+struct StripFacts {
+  std::string workingTableLine;  // HostRun::WorkingTableLine()
+  int hour = 0, weather = 0;     // as the picture shows them
+  int unsavedValues = 0;
+  const std::vector<HostRun::FileEvent>* events = nullptr;
+  bool quitting = false;  // the last frame: Escape or the close button ends the run
+};
+
+class StripStatus {
+ public:
+  static constexpr int LINES = 3;
+  // The lines as of `now`, the window's clock in seconds. Events are timed
+  // from the call that first sees them.
+  std::vector<std::string> Lines(const StripFacts& facts, double now);
+
+ private:
+  size_t eventsSeen_ = 0;
+  double lastEventSeen_ = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,159 @@
+# Sourced by the tests of the simulated host's live window: a virtual
+# display and a Wine prefix of the test's own, the window started under a
+# time limit, and waits that each have a limit and stop at once, naming the
+# fault, when the run has ended or a check cannot read what it was given.
+# The checks of pictures and tables are window_checks.py's.
+
+source "$(dirname "${BASH_SOURCE[0]}")/python.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/display.bash"
+window_checks="$(dirname "${BASH_SOURCE[0]}")/window_checks.py"
+# How long one wait may take before the test gives up, in seconds: generous,
+# for a machine busy with other builds.
+LIMIT=120
+# How long the screen may take to show a frame the window has drawn.
+SETTLE=15
+# What a check exits with when it cannot read a picture or a table: a longer
+# wait mends nothing.
+CANNOT_READ=3
+
+# window_setup NAME: the display, the prefix and the work folder of the test
+# NAME, all stopped or removed when the script ends, failures included.
+window_setup() {
+  test_name=$1
+  : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}" "${SUNDIAL_SOURCE:?}"
+  python=$(find_python PIL) ||
+    { echo "$test_name: Pillow is missing: install python3-pil (scripts/bootstrap.sh)" >&2; exit 1; }
+  work=$(mktemp -d)
+  # A prefix of the test's own: its desktop process belongs to this display,
+  # and stopping its server touches no other test.
+  export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-$test_name"
+  host_pid=""
+  helper_pids=()
+  trap stop_all EXIT
+  # A command that fails outside a check still names itself.
+  set -E
+  trap 'fail "line $LINENO: \"$BASH_COMMAND\" exited with $?"' ERR
+  # A test stopped from outside still stops its display and Wine.
+  trap 'exit 1' TERM INT
+
+  start_display 1024x768 "$LIMIT" || fail "no display"
+}
+
+stop_all() {
+  local pid
+  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
+  for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_display
+  rm -rf "$work"
+}
+
+# The fault that ended the host, in one line, if one did.
+host_fault() { tr -d '\r' <"$work/host.err" 2>/dev/null | grep -m1 "unhandled exception" || true; }
+
+# A failure shows the last thing its wait saw (last-seen) and what the host printed.
+fail() {
+  echo "$test_name: $*" >&2
+  [ -f "$work/last-seen" ] && sed 's/^/  /' "$work/last-seen" >&2
+  [ -f "$work/host.out" ] && sed 's/^/  simhost: /' "$work/host.out" "$work/host.err" >&2
+  local helper
+  for helper in "$work"/helper-*.out; do
+    [ -f "$helper" ] && sed "s/^/  $(basename "$helper" .out): /" "$helper" >&2
+  done
+  exit 1
+}
+
+# The check's own line says what it could not read.
+cannot_read() {
+  local line
+  line=$(tail -1 "$work/last-seen" 2>/dev/null)
+  rm -f "$work/last-seen"
+  fail "$line"
+}
+
+host_ended() { [ -z "$host_pid" ] || ! kill -0 "$host_pid" 2>/dev/null; }
+
+# what, command...: runs the command until it succeeds. Fails, naming what
+# did not come, after LIMIT seconds, once the host has ended without it
+# (naming its fault), or at once when the command cannot read its input.
+wait_until() {
+  local what="$1" deadline=$((SECONDS + LIMIT)) rc
+  shift
+  while :; do
+    rc=0
+    "$@" || rc=$?
+    [ "$rc" -eq 0 ] && return 0
+    [ "$rc" -eq "$CANNOT_READ" ] && cannot_read
+    if [ -n "$host_pid" ] && host_ended; then
+      # It may have come just before the end.
+      "$@" && return 0
+      local fault
+      fault=$(host_fault)
+      fail "simhost ended before the $what${fault:+: $fault}"
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $LIMIT s"
+    sleep 0.25
+  done
+}
+
+# what, command...: the command must hold now. For what the host has
+# already reported done, which waiting cannot mend.
+holds_now() {
+  local what="$1" rc=0
+  shift
+  "$@" || rc=$?
+  [ "$rc" -eq 0 ] && return 0
+  [ "$rc" -eq "$CANNOT_READ" ] && cannot_read
+  fail "$what"
+}
+
+# check NAME ARGS...: one of window_checks.py's checks; its line goes to last-seen.
+check() { "$python" "$window_checks" "$@" >"$work/last-seen"; }
+
+# The host's window in a run of its own, under a time limit.
+start_host() {
+  timeout $((4 * LIMIT)) "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window "$@" \
+    >"$work/host.out" 2>"$work/host.err" &
+  host_pid=$!
+}
+# The host's printed lines, without the CR that Wine may end them with.
+host_says() { tr -d '\r' <"$work/host.out"; }
+# find_window TITLE: sets window to the first window whose title holds TITLE.
+find_window() {
+  window=$(xdotool search --name "$1" 2>/dev/null | head -1) || true
+  [ -n "$window" ]
+}
+# Sets rc to the exit code of the run, which must end within LIMIT seconds.
+wait_host_end() {
+  wait_until "end of the run" host_ended
+  rc=0
+  wait "$host_pid" || rc=$?
+  host_pid=""
+  [ "$rc" -ne 124 ] || fail "simhost did not end within $((4 * LIMIT)) s"
+}
+# Sets x, y, w, h (the client area) and pw, ph (the picture in it) from the
+# line the window prints with --test-picture.
+read_client_area() {
+  read -r x y w h pw ph < <(host_says |
+    sed -n 's/^window client area at \([0-9-]*\) \([0-9-]*\), \([0-9]*\) x \([0-9]*\), the picture shown at \([0-9]*\) x \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')
+  [ -n "${ph:-}" ] || fail "the window did not say where its client area is"
+}
+
+# Without a window manager xdotool warns about the input focus on every key.
+keys() { xdotool "$@" 2>/dev/null; }
+# focus_window ID: gives the window the X focus, and waits until it has it:
+# a window that a run has just made active may take the focus in its own time.
+focus_window() {
+  keys windowfocus "$1"
+  wait_until "focus on window $1" has_focus "$1"
+}
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# keys_taken N: the window has had N key presses in all and handed every
+# key it received to the host, in a frame whose picture is written.
+keys_taken() {
+  host_says | grep '^keys: ' | tail -1 >"$work/last-seen"
+  local taken
+  taken=$(sed -n 's/^keys: \([0-9]*\) pressed.*/\1/p' "$work/last-seen")
+  [ "${taken:-0}" -ge "$1" ]
+}
+# strip_says TEXT: a line of the strip, as the window printed it, holds TEXT.
+strip_says() { host_says | grep '^strip: ' >"$work/last-seen"; grep -qF -- "$1" "$work/last-seen"; }

@@ -1,0 +1,92 @@
+// The lines of the window's strip that follow the run, without a window: the
+// facts a frame gives them, on the window's clock.
+#include "front/window_strip.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = sim::HostRun::FileEvent::Kind;
+constexpr int OUTCOME = 2;  // the line of the last load's or save's outcome
+
+class StripLines : public ::testing::Test {
+ protected:
+  std::vector<std::string> At(double now, int unsaved = 0, bool quitting = false) {
+    sim::StripFacts facts;
+    facts.workingTableLine = "working on game/DATA/timecyc.dat";
+    facts.hour = hour;
+    facts.weather = weather;
+    facts.unsavedValues = unsaved;
+    facts.events = &events;
+    facts.quitting = quitting;
+    return status.Lines(facts, now);
+  }
+  void Happens(Kind kind, const std::string& text) { events.push_back({kind, int(events.size()) + 1, text}); }
+
+  sim::StripStatus status;
+  std::vector<sim::HostRun::FileEvent> events;
+  int hour = 12, weather = 0;
+};
+
+TEST_F(StripLines, SayWhatThePictureShowsAndTheFileWorkedOn) {
+  struct Case {
+    int hour, weather, unsaved;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {12, 0, 0, "Shown: Midday (hour 12), SUNNY"},
+      {17, 3, 1, "Shown: 5PM (hour 17), FOGGY; 1 value unsaved"},
+      {0, 2, 96, "Shown: Midnight (hour 0), RAINY; 96 values unsaved"},
+      // Out of the table's range, as a session can set them: clamped as the picture is.
+      {40, -1, 0, "Shown: 11PM (hour 23), SUNNY"},
+  };
+  for (const Case& c : cases) {
+    hour = c.hour;
+    weather = c.weather;
+    const std::vector<std::string> lines = At(0, c.unsaved);
+    ASSERT_EQ(lines.size(), size_t(sim::StripStatus::LINES));
+    EXPECT_EQ(lines[0], "Working on game/DATA/timecyc.dat");
+    EXPECT_EQ(lines[1], c.shown);
+    EXPECT_EQ(lines[OUTCOME], "");
+  }
+}
+
+TEST_F(StripLines, AnOutcomeStaysForSecondsFromWhenItIsFirstSeen) {
+  At(10);
+  Happens(Kind::SAVED, "saved game/DATA/timecyc.dat");
+  EXPECT_EQ(At(20)[OUTCOME], "Saved game/DATA/timecyc.dat");
+  EXPECT_EQ(At(20 + sim::OUTCOME_SECONDS - 0.1)[OUTCOME], "Saved game/DATA/timecyc.dat");
+  EXPECT_EQ(At(20 + sim::OUTCOME_SECONDS)[OUTCOME], "");
+
+  Happens(Kind::NOT_SAVED, "NOT SAVED: game/DATA/timecyc.dat is as it was");
+  EXPECT_EQ(At(30)[OUTCOME], "NOT SAVED: game/DATA/timecyc.dat is as it was");
+  Happens(Kind::CHANGED_OUTSIDE, "game/DATA/timecyc.dat changed outside the run");
+  Happens(Kind::LOADED, "loaded game/DATA/timecyc.dat");
+  EXPECT_EQ(At(31)[OUTCOME], "Loaded game/DATA/timecyc.dat") << "the last of two in one frame";
+}
+
+TEST_F(StripLines, ARefusedLoadStaysUntilTheNextFileEvent) {
+  Happens(Kind::LOAD_REFUSED, "DATA\\timecyc.dat:5: 39 values, 40 expected");
+  const std::string refused =
+      "The host's loader refused the file: DATA\\timecyc.dat:5: 39 values, 40 expected; the table stays as it was";
+  EXPECT_EQ(At(0)[OUTCOME], refused);
+  EXPECT_EQ(At(600)[OUTCOME], refused);
+  Happens(Kind::LOADED, "loaded game/DATA/timecyc.dat");
+  EXPECT_EQ(At(601)[OUTCOME], "Loaded game/DATA/timecyc.dat");
+  EXPECT_EQ(At(601 + sim::OUTCOME_SECONDS)[OUTCOME], "");
+}
+
+TEST_F(StripLines, TheLastFrameSaysWhatIsLeftUnsaved) {
+  EXPECT_EQ(At(0, 0, true)[OUTCOME], "Quit with nothing unsaved");
+  EXPECT_EQ(At(0, 3, true)[OUTCOME], "Quit with 3 values unsaved: they differ from the table the run started with");
+  EXPECT_EQ(At(0, 3, true)[1], "Shown: Midday (hour 12), SUNNY") << "the count stands once";
+  Happens(Kind::LOAD_REFUSED, "DATA\\timecyc.dat:1: no rows, 96 expected");
+  EXPECT_EQ(At(1, 1, true)[OUTCOME], "Quit with 1 value unsaved: they differ from the table the run started with");
+  Happens(Kind::SAVED, "saved game/DATA/timecyc.dat");
+  EXPECT_EQ(At(2, 1, true)[OUTCOME], "Quit with 1 value unsaved: they differ from what the last load or save wrote");
+}
+
+}  // namespace

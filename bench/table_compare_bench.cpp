@@ -8,32 +8,16 @@
 #include <vector>
 
 #include "bench.h"
+#include "bench_table.h"
+#include "front/table_compare.h"
 #include "model/components.h"
 #include "model/host_addresses.h"
-#include "front/table_compare.h"
 #include "model/timecycle_host.h"
 
 namespace {
 
 constexpr int ROUNDS = 21;
 constexpr double TARGET_MS = 50;
-
-// The table in host memory as the module's save writes its values.
-bool WriteTable(const std::string& path) {
-  std::string text;
-  for (int w = 0; w < sim::TIMECYCLE_WEATHERS; ++w) {
-    for (int h = 0; h < sim::TIMECYCLE_HOURS; ++h) {
-      for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
-        text += sim::TimecycleWrittenText(c, sim::TimecycleValue(c, h, w)) +
-                (c + 1 < sim::TIMECYCLE_COLUMNS ? "\t" : "\r\n");
-      }
-    }
-  }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
-}
 
 std::string Report(const sim::TableDifferences& d) {
   std::string report;
@@ -55,7 +39,7 @@ bool TableCompareBench() {
   }
   const sim::TableValues moved = sim::CurrentTableValues();
   const std::string path = (std::filesystem::temp_directory_path() / "sundial-bench-table.dat").string();
-  if (!WriteTable(path)) {
+  if (!bench::WriteHostTable(path)) {
     bench::Missed("--compare: the bench's table could not be written");
     return false;
   }

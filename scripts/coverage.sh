@@ -33,7 +33,9 @@ for entry in "$build"/counts/*/; do
 done
 [ ${#tracefiles[@]} -gt 0 ] || { echo "coverage: no entry wrote counts" >&2; exit 1; }
 gcovr -r "$source_dir" "${tracefiles[@]}" --txt "$report" --html-details "$build/coverage.html"
+gcovr -r "$source_dir" "${tracefiles[@]}" --branches --txt "$build/coverage-branches.txt"
 cat "$report"
+echo "branch outcomes taken: $(awk '/^TOTAL/ {print $4 " (" $3 " of " $2 ")"}' "$build/coverage-branches.txt"), by file in $build/coverage-branches.txt"
 echo "coverage: the module's lines under the suite, from ${#tracefiles[@]} entries; $report lists the lines no test runs" \
   "(\"Missing\"), $build/coverage.html shows them in the source"
 [ "$status" -eq 0 ] || echo "coverage: some entries failed (above); their counts are included as far as they ran" >&2

@@ -652,7 +652,7 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
        "  host loader, frame 8: DATA\\timecyc.dat: cannot open the file (No such file or directory); the table "
        "stays as it was\n"},
       {"// a header\n1 2 3\n",
-       "  host loader, frame 8: DATA\\timecyc.dat:2: 3 values, 40 expected; the table stays as it was\n"},
+       "  host loader, frame 8: DATA\\timecyc.dat:2: Midnight SUNNY: 3 values, 40 expected; the table stays as it was\n"},
   };
   options.module = ProductModule();
   for (const Case& c : cases) {
@@ -774,7 +774,7 @@ TEST_F(SessionRun, FileEventsSayWhatTheLoaderAndTheSaveDid) {
       {"no file to load", nullptr, Case::NONE, false, Kind::LOAD_REFUSED, 8,
        "DATA\\timecyc.dat: cannot open the file (No such file or directory)"},
       {"a file the loader refuses", "// a header\n1 2 3\n", Case::NONE, false, Kind::LOAD_REFUSED, 8,
-       "DATA\\timecyc.dat:2: 3 values, 40 expected"},
+       "DATA\\timecyc.dat:2: Midnight SUNNY: 3 values, 40 expected"},
       {"a save", nullptr, Case::NONE, true, Kind::SAVED, 6, "saved " + table},
       {"a read-only file", "a\n", Case::READ_ONLY, true, Kind::NOT_SAVED, 6,
        "NOT SAVED: " + table + " is as it was (the file is read-only)"},

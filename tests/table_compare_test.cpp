@@ -208,8 +208,8 @@ TEST_F(TableCompare, TableThatCannotBeReadGivesTwoWithTheReadersReasonAndWritesN
   const Case cases[] = {
       {missing, good, missing + ": cannot open the file"},
       {good, missing, missing + ": cannot open the file"},
-      {bad, good, bad + ":2: value 8 (Sky top G) \"x\" is not a whole number"},
-      {good, bad, bad + ":2: value 8 (Sky top G) \"x\" is not a whole number"},
+      {bad, good, bad + ":2: Midnight SUNNY: value 8 (Sky top G) \"x\" is not a whole number"},
+      {good, bad, bad + ":2: Midnight SUNNY: value 8 (Sky top G) \"x\" is not a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a + " " + c.b);

@@ -10,6 +10,7 @@
 #include "front/options.h"
 #include "front/poster.h"
 #include "front/session.h"
+#include "front/table_check.h"
 #include "front/table_compare.h"
 #include "front/terminal_output.h"
 #include "front/window.h"
@@ -42,6 +43,13 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
     case sim::DriverMode::POSTER:
       rc = sim::WritePosterOfTable(options.run.table, options.poster, error);
       break;
+    case sim::DriverMode::CHECK:
+      rc = sim::CheckTables(options.checked, report);
+      if (!sim::PrintOut(report)) {
+        sim::PrintError("simhost: cannot write the check's report\n");
+        return sim::CHECK_ERRORS;
+      }
+      return rc;
     case sim::DriverMode::CHART:
       rc = sim::WriteChartOfTable(options.run.table, options.chart, error);
       break;

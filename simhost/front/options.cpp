@@ -48,6 +48,14 @@ const Option OPTIONS[] = {
      "list every value that time-cycle file B changes against A,\n"
      "                       then the count; exit 0 same, 1 different, 2 unreadable.\n"
      "                       With --poster, the poster of B with each changed cell framed"},
+    {"--check", "FILE...", "one or more time-cycle file names",
+     "check time-cycle files as the host's loader reads them:\n"
+     "                       every fault it refuses a file for, then every value\n"
+     "                       that the editor could never set or will change, one\n"
+     "                       line each. Exit 0 sound, 1 warnings only, 2 errors.\n"
+     "                       Sound says that the simulated host's loader takes the\n"
+     "                       file and nothing in it surprises, not that the game\n"
+     "                       reads it"},
     {"--out", "FOLDER", "a folder name",
      "with --script or --window: the host's current folder, where\n"
      "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
@@ -155,6 +163,17 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       options.run.worksOnTable = true;
       continue;
     }
+    if (name == "--check") {
+      // The files up to the next option.
+      for (; i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0; ++i) {
+        if (!FileName(*o, args[i + 1], options.checked.emplace_back(), error)) return false;
+      }
+      if (options.checked.empty()) {
+        error = std::string(o->name) + " needs " + o->accepts;
+        return false;
+      }
+      continue;
+    }
     const int values = name == "--screen" || name == "--compare" ? 2 : 1;
     if (i + values >= args.size()) {
       error = std::string(o->name) + " needs " + o->accepts;
@@ -206,6 +225,17 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
         return false;
       }
     }
+  }
+  // Files checked, and nothing else done.
+  if (given.count("--check")) {
+    for (const std::string& other : given) {
+      if (other != "--check") {
+        error = other + " does not go with --check";
+        return false;
+      }
+    }
+    options.mode = DriverMode::CHECK;
+    return true;
   }
   // Two tables compared, and the poster of the second when one is asked for;
   // no module is loaded and nothing else is written.
@@ -298,6 +328,7 @@ std::string UsageText() {
       "       simhost --poster FILE.png [--table FILE]\n"
       "       simhost --chart FILE.png [--table FILE]\n"
       "       simhost --compare A B [--poster FILE.png]\n"
+      "       simhost --check FILE...\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"

@@ -11,15 +11,16 @@
 
 namespace sim {
 
-enum class DriverMode { LIST_CHANGES, SCRIPT, WINDOW, POSTER, CHART, COMPARE, HELP, VERSION };
+enum class DriverMode { LIST_CHANGES, SCRIPT, WINDOW, POSTER, CHART, CHECK, COMPARE, HELP, VERSION };
 
 struct DriverOptions {
   DriverMode mode = DriverMode::LIST_CHANGES;
-  SessionOptions run;              // module, build, output folder, table, screen; the script
-  std::string poster;              // --poster: the PNG file to write
-  std::string chart;               // --chart: the PNG file to write
-  std::string compareA, compareB;  // --compare: the two time-cycle files
-  std::string testPicture;         // --window only: where the window writes the renderer's picture of what it shows
+  SessionOptions run;                // module, build, output folder, table, screen; the script
+  std::string poster;                // --poster: the PNG file to write
+  std::string chart;                 // --chart: the PNG file to write
+  std::vector<std::string> checked;  // --check: the time-cycle files
+  std::string compareA, compareB;    // --compare: the two time-cycle files
+  std::string testPicture;           // --window only: where the window writes the renderer's picture of what it shows
 };
 
 // The options after the program's name. False with the reason when they

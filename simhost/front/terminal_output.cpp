@@ -12,18 +12,19 @@ namespace sim {
 
 namespace {
 
-void Print(DWORD stream, const std::string& text) {
+bool Print(DWORD stream, const std::string& text) {
   const HANDLE out = GetStdHandle(stream);
-  if (out == nullptr || out == INVALID_HANDLE_VALUE || text.empty()) return;
+  if (text.empty()) return true;
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
   DWORD mode = 0, written = 0;
   if (GetConsoleMode(out, &mode)) {
     const std::wstring wide = WideFromUtf8(text);
-    WriteConsoleW(out, wide.data(), DWORD(wide.size()), &written, nullptr);
-    return;
+    return WriteConsoleW(out, wide.data(), DWORD(wide.size()), &written, nullptr) != 0;
   }
   for (size_t at = 0; at < text.size(); at += written) {
-    if (!WriteFile(out, text.data() + at, DWORD(text.size() - at), &written, nullptr) || written == 0) return;
+    if (!WriteFile(out, text.data() + at, DWORD(text.size() - at), &written, nullptr) || written == 0) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -33,10 +34,10 @@ void PrepareTerminalOutput() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
-void PrintOut(const std::string& text) {
+bool PrintOut(const std::string& text) {
   // Whatever the C runtime still holds goes first.
   std::fflush(stdout);
-  Print(STD_OUTPUT_HANDLE, text);
+  return Print(STD_OUTPUT_HANDLE, text);
 }
 
 void PrintError(const std::string& text) {

@@ -12,7 +12,8 @@ namespace sim {
 // so that whatever still prints through them ends its lines in LF too.
 void PrepareTerminalOutput();
 
-void PrintOut(const std::string& text);
+// False when the text could not all be written (a full disk, a closed pipe).
+bool PrintOut(const std::string& text);
 void PrintError(const std::string& text);
 
 }  // namespace sim

@@ -98,9 +98,9 @@ FILE* OpenTable(const std::string& path, std::string& error) {
   if (file) return file;
   const int code = errno;
   if (IsFolder(path))
-    error = path + ": a folder, not a time-cycle file";
+    error = "a folder, not a time-cycle file";
   else
-    error = path + ": cannot open the file (" + std::strerror(code) + ")";
+    error = std::string("cannot open the file (") + std::strerror(code) + ")";
   return nullptr;
 }
 
@@ -199,6 +199,13 @@ std::string NonBreakingSpace(std::string_view word) {
 
 std::string Column(int c) { return "value " + std::to_string(c + 1) + " (" + TimecycleColumnName(c) + ")"; }
 
+// Where an element stands in a table of TimecycleBytes' layout.
+uint32_t TableOffset(int column, int hour, int weather) {
+  uint32_t offset = 0;
+  for (int c = 0; c < column; ++c) offset += TimecycleColumnBytes(c);
+  return offset + uint32_t(hour * TIMECYCLE_WEATHERS + weather) * TimecycleElementSize(column);
+}
+
 // What is wrong with the words of a row before their types count: a comment
 // where a value should be, a non-breaking space that joins two values, the
 // wrong number of them. `cut` says that a NUL byte ended the line early.
@@ -225,10 +232,11 @@ std::string RowShape(const std::vector<std::string_view>& words, bool cut) {
   return "";
 }
 
-// One row: 40 values separated by blanks, each of its column's type. False
-// with what is wrong with it.
-bool ParseRow(std::string_view line, bool cut, int row, std::vector<uint8_t>& table,
-              const std::vector<uint32_t>& offsets, std::string& error) {
+// One row: 40 values separated by blanks, each of its column's type, into
+// the table and, as the file writes them, into `texts`. False with what is
+// wrong with it.
+bool ParseRow(std::string_view line, bool cut, int row, std::vector<uint8_t>& table, std::vector<std::string>& texts,
+              std::string& error) {
   std::vector<std::string_view> words;
   for (size_t at = 0; at < line.size();) {
     if (Blank(line[at])) {
@@ -246,12 +254,12 @@ bool ParseRow(std::string_view line, bool cut, int row, std::vector<uint8_t>& ta
   const int h = row % TIMECYCLE_HOURS;
   const int w = row / TIMECYCLE_HOURS;
   for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
-    const std::string word(words[c]);
+    const std::string& word = texts.emplace_back(words[c]);
     const char* p = word.c_str();
     const char* end = nullptr;
     errno = 0;
     const addr::ColumnType type = addr::COLUMNS[c].type;
-    const uint32_t at = offsets[c] + uint32_t(h * TIMECYCLE_WEATHERS + w) * TimecycleElementSize(c);
+    const uint32_t at = TableOffset(c, h, w);
     const bool narrow = type == addr::ColumnType::INT16;
     const long low = narrow ? -32768 : -2147483647L - 1;
     const long high = narrow ? 32767 : 2147483647L;
@@ -373,30 +381,47 @@ struct HeadingTrack {
 
 }  // namespace
 
-// Reads the whole file first: a bad file leaves the table as it was.
-std::string LoadTimecycleFile(const std::string& path) {
+TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
+  TimecycleReading reading;
+  reading.path = path;
+  std::vector<TimecycleReading::Fault>& errors = reading.errors;
+  // A fault that the file can be followed past; in the loader's reading the
+  // first fault of any kind ends it.
+  bool followed = true;
+  const auto goesOn = [&](int line, std::string what) {
+    errors.push_back({line, std::move(what)});
+    followed = followed && everyError;
+    return followed;
+  };
+  const auto stop = [&](int line, std::string what) {
+    errors.push_back({line, std::move(what)});
+    followed = false;
+  };
+
   std::string error, text;
   FILE* file = OpenTable(path, error);
-  if (!file) return error;
+  if (!file) {
+    stop(0, error);
+    return reading;
+  }
   const bool withinLimit = ReadAll(file, text);
   const bool failed = std::ferror(file);
   std::fclose(file);
-  if (!withinLimit) return path + ": larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB";
-  if (failed) return path + ": cannot read the file";
+  if (!withinLimit)
+    stop(0, "larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB");
+  else if (failed)
+    stop(0, "cannot read the file");
+  else if (const std::string encoding = EncodingFault(text); !encoding.empty())
+    stop(1, encoding);
+  if (!followed) return reading;
 
-  std::vector<uint8_t> table = TimecycleBytes();
-  std::vector<uint32_t> offsets;
-  uint32_t offset = 0;
-  for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
-    offsets.push_back(offset);
-    offset += TimecycleColumnBytes(c);
-  }
+  uint32_t tableBytes = 0;
+  for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) tableBytes += TimecycleColumnBytes(c);
+  reading.table.assign(tableBytes, 0);
 
   int rows = 0, number = 0;
   HeadingTrack headings;
-  error = EncodingFault(text);
-  if (!error.empty()) number = 1;
-  for (size_t at = 0; error.empty() && at < text.size();) {
+  for (size_t at = 0; followed && at < text.size();) {
     ++number;
     const size_t next = std::min(text.find('\n', at), text.size());
     const std::string_view whole(text.data() + at, next - at);
@@ -405,35 +430,45 @@ std::string LoadTimecycleFile(const std::string& path) {
     const size_t nul = whole.find('\0');
     std::string_view line = whole.substr(0, nul);
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Where a CR alone ends lines, where one line ends and the next starts
+    // is no longer known.
     if (line.find('\r') != std::string_view::npos) {
-      error = "a line ends in CR alone; save the file with CR LF or LF line ends";
+      stop(number, "a line ends in CR alone; save the file with CR LF or LF line ends");
       break;
     }
-    if (line.size() > LINE_LIMIT) {
-      error = "line longer than " + std::to_string(LINE_LIMIT) + " characters";
-      break;
-    }
+    const bool tooLong = line.size() > LINE_LIMIT;
+    if (tooLong && !goesOn(number, "line longer than " + std::to_string(LINE_LIMIT) + " characters")) break;
     const std::string visible(line);
-    const int hour = HeadingHour(visible.c_str());
+    const int hour = tooLong ? -1 : HeadingHour(visible.c_str());
     if (hour >= 0) headings.OnHeading(hour, number, visible);
     if (CommentOrBlank(visible.c_str())) {
       const bool empty = visible.find_first_not_of(" \t") == std::string::npos;
       if (nul == std::string_view::npos || !empty) continue;
       if (whole.find_first_not_of(std::string_view(" \t\r\0", 4)) == std::string_view::npos) {
-        error = "a line of NUL bytes (\\x00), neither a row nor a comment";
-        break;
+        if (!goesOn(number, "a line of NUL bytes (\\x00), neither a row nor a comment")) break;
+        continue;
       }
     }
+    // Past the table there is nothing to follow.
     if (rows == ROWS) {
       headings.OnRowTooMany(number);
-      error = "more than 96 rows";
-      if (headings.extra.line) number = headings.extra.line, error = headings.extra.text + "; " + error;
+      if (headings.extra.line)
+        stop(headings.extra.line, headings.extra.text + "; more than 96 rows");
+      else
+        stop(number, "more than 96 rows");
       break;
     }
     headings.OnRow(rows, number);
-    ParseRow(line, nul != std::string_view::npos, rows++, table, offsets, error);
+    // An overlong row counts as a row, so that the rows after it keep their hours.
+    TimecycleReading::Row& row = reading.rows.emplace_back();
+    row.line = number;
+    if (!tooLong) {
+      row.read = ParseRow(line, nul != std::string_view::npos, rows, reading.table, row.texts, error);
+      if (!row.read && !goesOn(number, TimecycleRowName(rows) + ": " + error)) break;
+    }
+    ++rows;
   }
-  if (error.empty() && rows != ROWS) {
+  if (followed && rows != ROWS) {
     error = rows == 0 ? "no rows, 96 expected" : "the file ends after " + std::to_string(rows) + " rows, 96 expected";
     number = std::max(number, 1);
     headings.PendingHadNoRow();
@@ -441,10 +476,43 @@ std::string LoadTimecycleFile(const std::string& path) {
       number = headings.missing.line;
       error = headings.missing.text + "; " + error;
     }
+    errors.push_back({number, error});
   }
-  if (!error.empty()) return path + ":" + std::to_string(number) + ": " + error;
-  SetTimecycleBytes(table);
+  return reading;
+}
+
+// Reads the whole file first: a bad file leaves the table as it was.
+std::string LoadTimecycleFile(const std::string& path) {
+  const TimecycleReading reading = ReadTimecycleFile(path, false);
+  if (!reading.errors.empty()) return reading.Message(reading.errors.front());
+  SetTimecycleBytes(reading.table);
   return "";
+}
+
+std::string TimecycleReading::Message(const Fault& fault) const {
+  return path + (fault.line ? ":" + std::to_string(fault.line) : std::string()) + ": " + fault.what;
+}
+
+double TimecycleReading::Value(int column, int row) const {
+  const uint8_t* at = table.data() + TableOffset(column, row % TIMECYCLE_HOURS, row / TIMECYCLE_HOURS);
+  switch (addr::COLUMNS[column].type) {
+    case addr::ColumnType::INT32: {
+      int32_t v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
+    case addr::ColumnType::FLOAT: {
+      float v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
+    case addr::ColumnType::INT16: {
+      int16_t v;
+      std::memcpy(&v, at, sizeof v);
+      return v;
+    }
+  }
+  return 0;
 }
 
 namespace {
@@ -570,11 +638,21 @@ uint8_t& HostFlagByte() { return At<uint8_t>(addr::FLAG_OBJECT); }
 
 namespace {
 
-// The groups follow one another through all 40 columns, in the file's order.
+// The groups follow one another through all 40 columns, in the file's
+// order, and each column bears its group's name, a component's letter after
+// a colour's.
 constexpr bool GroupsCoverTheColumns() {
   int next = 0;
   for (const TimecycleGroup& g : TIMECYCLE_GROUPS) {
     if (g.first != next || g.count < 1 || g.count > 4) return false;
+    const std::string_view group = g.name;
+    for (int i = 0; i < g.count; ++i) {
+      const std::string_view name = TIMECYCLE_COLUMN_NAMES[g.first + i];
+      const bool alone = g.count == 1 && name == group;
+      const bool component = g.count > 1 && name.size() == group.size() + 2 && name.substr(0, group.size()) == group &&
+                             name[group.size()] == ' ' && name.back() == "RGBA"[i];
+      if (!alone && !component) return false;
+    }
     next += g.count;
   }
   return next == TIMECYCLE_COLUMNS;
@@ -586,13 +664,11 @@ bool WrittenWhole(int column) { return column >= col::BLUR_R; }
 
 }  // namespace
 
-std::string TimecycleColumnName(int column) {
-  for (const TimecycleGroup& g : TIMECYCLE_GROUPS) {
-    if (column >= g.first && column < g.first + g.count)
-      return g.count == 1 ? g.name : std::string(g.name) + " " + "RGBA"[column - g.first];
-  }
-  return "column " + std::to_string(column + 1);
+std::string TimecycleRowName(int row) {
+  return std::string(TIMECYCLE_HOUR_NAMES[row % TIMECYCLE_HOURS]) + " " + WEATHER_NAMES[row / TIMECYCLE_HOURS];
 }
+
+std::string TimecycleColumnName(int column) { return TIMECYCLE_COLUMN_NAMES[column]; }
 
 std::string TimecycleWrittenText(int column, double value) {
   char text[64];

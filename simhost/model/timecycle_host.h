@@ -90,6 +90,9 @@ constexpr TimecycleGroup TIMECYCLE_GROUPS[] = {
 // clang-format on
 // "Sky top G", "SunSz", "Blur A".
 std::string TimecycleColumnName(int column);
+// "10PM RAINY": the hour and weather of a row of the file, by its place
+// (0..95: the weathers one after another, 24 hours each).
+std::string TimecycleRowName(int row);
 
 // The text the module's save writes for an element of the column, whatever
 // the process's locale: "%d" for the integers, and for the blur floats
@@ -145,8 +148,44 @@ uint8_t& HostFlagByte();  // the flag object's first byte; bit 1 is the editor b
 // wrong is named where the hour headings ("// 1AM") show a row missing or
 // doubled. More than 1 MiB is refused as it is read, so an endless input
 // ends. Returns "" when it read the file, else "PATH:LINE: what is wrong"
-// ("PATH: what is wrong" when there is no file to read, or too much).
+// ("PATH: what is wrong" when there is no file to read, or too much). A
+// fault in a row names the row's hour and weather ("PATH:92: 4PM CLOUDY:
+// 39 values, 40 expected").
 std::string LoadTimecycleFile(const std::string& path);
+
+// The loader's reading of a file, for the loader and for the tools that
+// check a file as the loader reads it.
+struct TimecycleReading {
+  struct Fault {
+    int line = 0;  // from 1; 0 for the file as a whole
+    std::string what;
+  };
+  struct Row {
+    int line = 0;
+    bool read = false;               // its 40 values read, each of its column's type
+    std::vector<std::string> texts;  // the values as the file writes them, when read
+  };
+  std::string path;
+  // In the order they were met; the loader stops at the first, and says it.
+  std::vector<Fault> errors;
+  // The rows met, in the file's order, each in the place of its hour and
+  // weather (row / 24 is the weather, row % 24 the hour); and the values
+  // read, column after column as TimecycleBytes lays them out.
+  std::vector<Row> rows;
+  std::vector<uint8_t> table;
+
+  // "PATH:LINE: what is wrong", "PATH: what is wrong".
+  std::string Message(const Fault& fault) const;
+  // The value of a row that was read, widened to double.
+  double Value(int column, int row) const;
+};
+// Without `everyError`, the loader's reading: it stops at the first fault.
+// With it, the reading goes on past a fault in a row or a line to the next
+// row, as far as the file can be followed: not past an encoding that is not
+// plain text, line ends of CR alone, or the end of the table's 96 rows.
+// Either way the first fault is the same, and a file has one only when the
+// loader refuses it.
+TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError);
 
 // The host routine runs the loader on DATA\timecyc.dat in the current
 // directory. What it said each time, since the last reset:

@@ -13,13 +13,16 @@ from pathlib import Path
 root = Path(sys.argv[1]).resolve()
 pages = [root / "README.md"] + sorted((root / "docs").glob("*.md"))
 
-def without_code(text):
-    text = re.sub(r"^```.*?^```", "", text, flags=re.M | re.S)
-    return re.sub(r"`[^`\n]*`", "", text)
+def without_blocks(text):
+    return re.sub(r"^```.*?^```", "", text, flags=re.M | re.S)
 
+def without_code(text):
+    return re.sub(r"`[^`\n]*`", "", without_blocks(text))
+
+# A heading's code spans count, without their marks.
 def anchors(page):
     made, seen = set(), {}
-    for heading in re.findall(r"^#{1,6} +(.+?) *#*$", without_code(page.read_text(encoding="utf-8")), re.M):
+    for heading in re.findall(r"^#{1,6} +(.+?) *#*$", without_blocks(page.read_text(encoding="utf-8")), re.M):
         slug = re.sub(r"[^\w\- ]", "", heading.replace("`", "").lower()).replace(" ", "-")
         n = seen.get(slug, 0)
         seen[slug] = n + 1

@@ -12,6 +12,7 @@ small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_case.bash"
 
 # B: the small table with a few values changed (lib/changed_table.bash).
 source "$(dirname "$0")/lib/changed_table.bash"
@@ -38,20 +39,8 @@ cases=(
   "2|$differences|simhost: cannot write the poster Z:$dir/none/b\\.png.*|--compare Z:$a Z:$b --poster Z:$dir/none/b.png"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r rc out err options <<<"$(tr '\n' '\f' <<<"$c")"
-  out=$(tr '\f' '\n' <<<"$out")
-  options=${options%$'\f'}
-  got=0
-  (cd "$dir/cwd" && "$run" "$bin/simhost.exe" $options) >"$dir/stdout" 2>"$dir/stderr" || got=$?
-  [ "$got" -eq "$rc" ] || fail "$options: exit code $got, not $rc; stderr: $(cat "$dir/stderr")"
-  [ "$(tr -d '\r' <"$dir/stdout")" = "$out" ] || fail "$options: stdout is: $(cat "$dir/stdout")"
-  if [ -z "$err" ]; then
-    [ ! -s "$dir/stderr" ] || fail "$options: stderr is: $(cat "$dir/stderr")"
-  else
-    [ "$(wc -l <"$dir/stderr")" -eq 1 ] || fail "$options: stderr is not one line: $(cat "$dir/stderr")"
-    tr -d '\r' <"$dir/stderr" | grep -Eqx "$err" || fail "$options: stderr is: $(cat "$dir/stderr")"
-  fi
-  [ "$(ls -A "$dir/cwd")" = "" ] || fail "$options wrote $(ls -A "$dir/cwd")"
+  cli_case "$c" "$dir/cwd"
+  [ "$(ls -A "$dir/cwd")" = "" ] || fail "${c##*|} wrote $(ls -A "$dir/cwd")"
 done
 [ "$(ls -A "$dir/out")" = "b.png" ] || fail "the runs wrote $(ls -A "$dir/out") beside the poster"
 [ ! -e "$dir/none" ] || fail "a poster that cannot be written made its folder"

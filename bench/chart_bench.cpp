@@ -12,8 +12,8 @@
 #include "front/chart.h"
 #include "model/components.h"
 #include "model/host_addresses.h"
-#include "stb_image_write.h"
 #include "model/timecycle_host.h"
+#include "stb_image_write.h"
 
 namespace {
 

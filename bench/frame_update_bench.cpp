@@ -25,17 +25,17 @@
 #include <vector>
 
 #include "bench.h"
+#include "facts/editor_facts.h"
 #include "model/builds.h"
 #include "model/components.h"
-#include "facts/editor_facts.h"
 #include "model/frame.h"
 #include "model/host_addresses.h"
 #include "model/host_memory.h"
 #include "model/module.h"
-#include "module_internals.h"
 #include "model/routines.h"
-#include "tenths_sweep.h"
 #include "model/timecycle_host.h"
+#include "module_internals.h"
+#include "tenths_sweep.h"
 
 namespace {
 
@@ -59,11 +59,11 @@ void SIM_CDECL Nothing() {}
 void SIM_CDECL FileSetup(const char*) {}
 
 void RouteReturningRoutines() {
-  for (uint32_t routine : {sim::addr::TEXT_STATE_A, sim::addr::TEXT_STATE_B, sim::addr::TEXT_STATE_C,
-                           sim::addr::TEXT_STATE_D, sim::addr::TEXT_STATE_E, sim::addr::TEXT_STATE_F,
-                           sim::addr::TEXT_STATE_G, sim::addr::TEXT_STATE_H, sim::addr::TEXT_STATE_INT,
-                           sim::addr::TEXT_STATE_FLOAT, sim::addr::TEXT_SCALE, sim::addr::TEXT_COLOUR,
-                           sim::addr::TEXT_FROM_ASCII, sim::addr::TEXT_PRINT, sim::addr::DRAW_RECT}) {
+  for (uint32_t routine :
+       {sim::addr::TEXT_STATE_A, sim::addr::TEXT_STATE_B, sim::addr::TEXT_STATE_C, sim::addr::TEXT_STATE_D,
+        sim::addr::TEXT_STATE_E, sim::addr::TEXT_STATE_F, sim::addr::TEXT_STATE_G, sim::addr::TEXT_STATE_H,
+        sim::addr::TEXT_STATE_INT, sim::addr::TEXT_STATE_FLOAT, sim::addr::TEXT_SCALE, sim::addr::TEXT_COLOUR,
+        sim::addr::TEXT_FROM_ASCII, sim::addr::TEXT_PRINT, sim::addr::DRAW_RECT}) {
     // cdecl: the caller takes its arguments off the stack again.
     sim::Route(routine, &Nothing);
   }
@@ -146,8 +146,8 @@ bool SaveBench() {
   editorActive = 1;
   currentPage = 23;
   PadDown({sim::Pad("action")});  // newly pressed in every frame
-  HostFrameCall();  // the first save: no file stood there
-  HostFrameCall();  // the second makes the backup
+  HostFrameCall();                // the first save: no file stood there
+  HostFrameCall();                // the second makes the backup
   const auto& statusText = internals::statusText();
   const bool saved = std::string(statusText) == "TIMECYC.DAT  SAVED";
   const std::string bytes = FileText(file);
@@ -173,8 +173,9 @@ bool SaveBench() {
               SAVE_ROUNDS, bytes.size(), folder.c_str() + 2);
   std::printf("  %-46s %8.1f us\n", "save frame (backup already made)", ms[0] * 1e3);
   const bool fast = ms[0] <= SAVE_TARGET * ms[1];
-  std::printf("  %-46s %8.1f us  save/floor %.2f (target <= %.2f) %s\n", "floor: same bytes to a new file, renamed over",
-              ms[1] * 1e3, ms[0] / ms[1], SAVE_TARGET, fast ? "ok" : "MISSED");
+  std::printf("  %-46s %8.1f us  save/floor %.2f (target <= %.2f) %s\n",
+              "floor: same bytes to a new file, renamed over", ms[1] * 1e3, ms[0] / ms[1], SAVE_TARGET,
+              fast ? "ok" : "MISSED");
   if (!fast) bench::Missed("the save's frame: above its target against the floor");
   DeleteFileA(file);
   DeleteFileA(temporary);
@@ -199,11 +200,17 @@ void FormatTable(Float tenths, Whole whole) {
     for (int w = 0; w < 4; ++w) {
       for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
         switch (sim::addr::COLUMNS[c].type) {
-          case sim::addr::ColumnType::INT32: whole(text, sim::TimecycleInt(c, h, w)); break;
-          case sim::addr::ColumnType::INT16: whole(text, sim::TimecycleShort(c, h, w)); break;
+          case sim::addr::ColumnType::INT32:
+            whole(text, sim::TimecycleInt(c, h, w));
+            break;
+          case sim::addr::ColumnType::INT16:
+            whole(text, sim::TimecycleShort(c, h, w));
+            break;
           case sim::addr::ColumnType::FLOAT:
-            if (c >= sim::col::BLUR_R) whole(text, int32_t(sim::TimecycleFloat(c, h, w)));
-            else tenths(text, sim::TimecycleFloat(c, h, w));
+            if (c >= sim::col::BLUR_R)
+              whole(text, int32_t(sim::TimecycleFloat(c, h, w)));
+            else
+              tenths(text, sim::TimecycleFloat(c, h, w));
         }
       }
     }
@@ -214,15 +221,14 @@ bool FormatterBench() {
   auto* const writeTenths = &internals::WriteTenths();
   auto* const writeInteger = &internals::WriteInteger();
   const std::vector<double> ms = bench::MedianMs(
-      FORMAT_ROUNDS,
-      {
-          {[] {},
-           [] {
-             FormatTable([](char* t, float v) { std::snprintf(t, 64, "%.1f", double(v)); },
-                         [](char* t, int32_t v) { std::snprintf(t, 64, "%d", v); });
-           }},
-          {[] {}, [&] { FormatTable(writeTenths, writeInteger); }},
-      });
+      FORMAT_ROUNDS, {
+                         {[] {},
+                          [] {
+                            FormatTable([](char* t, float v) { std::snprintf(t, 64, "%.1f", double(v)); },
+                                        [](char* t, int32_t v) { std::snprintf(t, 64, "%d", v); });
+                          }},
+                         {[] {}, [&] { FormatTable(writeTenths, writeInteger); }},
+                     });
   std::printf("where a save's time goes: the host's day cycle, 3840 values, one call a value, median of %d\n",
               FORMAT_ROUNDS);
   std::printf("  %-46s %8.1f us\n", "the C runtime's snprintf, \"%d\" and \"%.1f\"", ms[0] * 1e3);
@@ -237,10 +243,11 @@ bool FormatterBench() {
     if (!same) std::printf("DIFFERENT: module %s, runtime %s\n", module.c_str(), runtime.c_str());
   }
   const sim::TenthsSweepResult r = sim::TenthsSweep(writeTenths, sim::TENTHS_SWEEP_SEED, SWEEP_VALUES);
-  std::printf("the formatter against the runtime's \"%%.1f\": %zu cases, %ld different; sweep of %ld floats (seed %u), "
-              "%ld different%s%s\n",
-              std::size(sim::TENTHS_CASES), failed, r.values, unsigned(sim::TENTHS_SWEEP_SEED), r.mismatches,
-              r.mismatches ? ", first: " : "", r.first.c_str());
+  std::printf(
+      "the formatter against the runtime's \"%%.1f\": %zu cases, %ld different; sweep of %ld floats (seed %u), "
+      "%ld different%s%s\n",
+      std::size(sim::TENTHS_CASES), failed, r.values, unsigned(sim::TENTHS_SWEEP_SEED), r.mismatches,
+      r.mismatches ? ", first: " : "", r.first.c_str());
   if (failed != 0 || r.mismatches != 0) bench::Missed("the formatter writes a text the runtime does not");
   return failed == 0 && r.mismatches == 0;
 }

@@ -63,9 +63,9 @@ void ExchangeRedBlueSse2(uint8_t* pixels, size_t bytes) {
   for (size_t at = 0; at + 16 <= bytes; at += 16) {
     __m128i* p = reinterpret_cast<__m128i*>(pixels + at);
     const __m128i v = _mm_loadu_si128(p);
-    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(v, alphaGreen),
-                                     _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), lowByte),
-                                                  _mm_slli_epi32(_mm_and_si128(v, lowByte), 16))));
+    _mm_storeu_si128(
+        p, _mm_or_si128(_mm_and_si128(v, alphaGreen), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), lowByte),
+                                                                   _mm_slli_epi32(_mm_and_si128(v, lowByte), 16))));
   }
 }
 
@@ -115,28 +115,28 @@ bool ImageWritersBench() {
     const auto copyFrame = [&] { std::copy(frame.begin(), frame.end(), pixels.begin()); };
     const auto copyReady = [&] { std::copy(fileSource.begin(), fileSource.end(), ready.begin()); };
 
-    const std::vector<double> ms = MedianMs(
-        path, {
-                  {copyFrame, [&] { writeBmp24(&image, path.c_str()); }},
-                  {copyFrame,
-                   [&] {
-                     avx2Present = false;
-                     writeBmp24(&image, path.c_str());
-                     avx2Present = avx2;
-                   }},
-                  {[&] {
-                     copyReady();
-                     copyFrame();  // last, as the writer finds the image
-                   },
-                   [&] {
-                     exchangeRedBlue(pixels.data(), pixels.size());
-                     WriteWhole(path, ready);
-                   }},
-                  {copyReady, [&] { WriteWhole(path, ready); }},
-                  {[&] { std::copy(frameRgb.begin(), frameRgb.end(), rgb.begin()); },
-                   [&] { stbi_write_bmp(path.c_str(), width, height, 3, rgb.data()); }},
-                  {copyFrame, [&] { stbi_write_bmp(path.c_str(), width, height, 4, pixels.data()); }},
-              });
+    const std::vector<double> ms =
+        MedianMs(path, {
+                           {copyFrame, [&] { writeBmp24(&image, path.c_str()); }},
+                           {copyFrame,
+                            [&] {
+                              avx2Present = false;
+                              writeBmp24(&image, path.c_str());
+                              avx2Present = avx2;
+                            }},
+                           {[&] {
+                              copyReady();
+                              copyFrame();  // last, as the writer finds the image
+                            },
+                            [&] {
+                              exchangeRedBlue(pixels.data(), pixels.size());
+                              WriteWhole(path, ready);
+                            }},
+                           {copyReady, [&] { WriteWhole(path, ready); }},
+                           {[&] { std::copy(frameRgb.begin(), frameRgb.end(), rgb.begin()); },
+                            [&] { stbi_write_bmp(path.c_str(), width, height, 3, rgb.data()); }},
+                           {copyFrame, [&] { stbi_write_bmp(path.c_str(), width, height, 4, pixels.data()); }},
+                       });
     const double writer = ms[0], sse2 = ms[1], floor = ms[2], writeOnly = ms[3], stb24 = ms[4], stb32 = ms[5];
 
     const bool belowFloorTarget = writer <= FLOOR_TARGET * floor;
@@ -149,8 +149,8 @@ bool ImageWritersBench() {
                 avx2 ? "floor: exchange in place (AVX2), one WriteFile of 24-bit"
                      : "floor: exchange in place (SSE2), one WriteFile of 24-bit",
                 floor);
-    std::printf("    %-52s %8.2f ms  writer/it %.2f (for reference)\n", "one WriteFile of the same bytes alone", writeOnly,
-                writer / writeOnly);
+    std::printf("    %-52s %8.2f ms  writer/it %.2f (for reference)\n", "one WriteFile of the same bytes alone",
+                writeOnly, writer / writeOnly);
     std::printf("    %-52s %8.2f ms  writer/stb %.2f\n", "stb_image_write BMP, 24-bit from RGB", stb24, writer / stb24);
     std::printf("    %-52s %8.2f ms  writer/stb %.2f\n", "stb_image_write BMP, 32-bit from RGBA", stb32,
                 writer / stb32);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bench.h"
-#include "facts/editor_facts.h"
 #include "core/host_run.h"
+#include "facts/editor_facts.h"
 #include "model/input.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "bench.h"
 #include "model/components.h"
-#include "overlay_look.h"
 #include "model/render.h"
 #include "model/timecycle_host.h"
+#include "overlay_look.h"
 
 namespace {
 

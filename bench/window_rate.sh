@@ -5,45 +5,16 @@
 # the run's own summary line gives. Exits 1 when a size misses the target.
 #   SUNDIAL_BIN=build/gcc/bin SUNDIAL_EMULATOR=cmake/wine-run.sh bash bench/window_rate.sh
 set -euo pipefail
-: "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/lib/window.bash"
+needs SUNDIAL_BIN SUNDIAL_EMULATOR
+test_name="window rate"
 
 TARGET=25
 HOLD_SECONDS=${SUNDIAL_HOLD_SECONDS:-5}
-LIMIT=120
 
-work=$(mktemp -d)
-# A prefix of this run's own, so that stopping its server touches nothing else.
-export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-window-rate"
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/lib/display.bash"
-host_pid=""
-stop_all() {
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  stop_display
-  rm -rf "$work"
-}
-trap stop_all EXIT
-trap 'exit 1' TERM INT
-
-fail() {
-  echo "window rate: $*" >&2
-  [ -f "$work/host.out" ] && sed 's/^/  simhost: /' "$work/host.out" "$work/host.err" >&2
-  exit 1
-}
-
-# what, command...: runs the command until it succeeds, for LIMIT seconds at most.
-wait_until() {
-  local what="$1" deadline=$((SECONDS + LIMIT))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $LIMIT s"
-    sleep 0.25
-  done
-}
-keys() { xdotool "$@" 2>/dev/null; }
-find_window() {
-  window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
-  [ -n "$window" ]
-}
+scratch_folder work
+own_prefix "$SUNDIAL_BIN/../wineprefix-window-rate"
+host_output=("$work/host.out" "$work/host.err")
 # The colour at the top left of the window's client area.
 sky_top() {
   local x y
@@ -51,16 +22,14 @@ sky_top() {
   import -window root -crop "1x1+$((x + 10))+$((y + 30))" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'
 }
 
-start_display 1280x1024 "$LIMIT" || fail "no virtual display"
+start_display 1280x1024 || fail "no virtual display"
 
 echo "window frame rate on a 1280x1024 display, editor on, keypad + held on SKY TOP for $HOLD_SECONDS s:"
 missed=0
 for size in "1920 1080" "3840 2160"; do
   # shellcheck disable=SC2086
-  timeout $((4 * LIMIT)) "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --screen $size \
-    --out "$work/run" >"$work/host.out" 2>"$work/host.err" &
-  host_pid=$!
-  wait_until "window" find_window
+  start_host --screen $size --out "$work/run"
+  wait_until "window" find_window "Sundial in the simulated host"
   # A window that has just appeared may not take keys yet.
   sleep 1
   keys key --window "$window" --delay 0 space Down Down Down Down
@@ -72,11 +41,9 @@ for size in "1920 1080" "3840 2160"; do
   after=$(sky_top)
   keys keyup --window "$window" KP_Add
   keys key --window "$window" Escape
-  rc=0
-  wait "$host_pid" || rc=$?
-  host_pid=""
+  wait_host_end
   [ "$rc" -eq 0 ] || fail "simhost at ${size/ /x} exited with $rc"
-  summary=$(tr -d '\r' <"$work/host.out" | grep -m1 '^window: ') || fail "no summary at ${size/ /x}"
+  summary=$(host_says | grep -m1 '^window: ') || fail "no summary at ${size/ /x}"
   rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
   [ -n "$rate" ] || fail "no rate in the summary: $summary"
   verdict=met

@@ -22,6 +22,7 @@ PACKAGES=(
   xvfb
   xdotool
   gcovr
+  clang-format-14
 )
 
 SUDO=""

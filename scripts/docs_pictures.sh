@@ -6,24 +6,17 @@
 # window with its strip, taken from a virtual display. `make docs` runs it after a build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/scripts/lib/window.bash
 bin="$(cd "${SUNDIAL_BIN:-build/gcc/bin}" && pwd)"
+export SUNDIAL_BIN="$bin"
 export SUNDIAL_EMULATOR="${SUNDIAL_EMULATOR:-$PWD/cmake/wine-run.sh}"
-export SUNDIAL_RUN_LIMIT="${SUNDIAL_RUN_LIMIT:-120}"
+limit_runs 120
 run() { "$SUNDIAL_EMULATOR" "$bin/simhost.exe" "$@"; }
 
-work=$(mktemp -d)
-export SUNDIAL_WINEPREFIX="$bin/../wineprefix-docs"
-source tests/scripts/lib/display.bash
-host_pid=""
-finish() {
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  stop_display
-  rm -rf "$work"
-}
-trap finish EXIT
-fail() { echo "docs: $*" >&2; exit 1; }
-source tests/scripts/lib/python.bash
-python=$(find_python PIL) || fail "Pillow is missing: install python3-pil (scripts/bootstrap.sh)"
+test_name=docs
+scratch_folder work
+own_prefix "$bin/../wineprefix-docs"
+python_with PIL python3-pil
 # First: the prefix's desktop belongs to the display its server started with.
 start_display 1024x768 || fail "no virtual display"
 
@@ -50,28 +43,16 @@ cp "$work/compare.png" docs/compare.png
 # The window at the demo's size, the editor on at "SKY TOP". The client area
 # is the picture and the strip below it, as the window prints it for tests.
 # Started in the work folder, so that the strip names the modder's page's own --out.
-(cd "$work" && exec "$SUNDIAL_EMULATOR" "$bin/simhost.exe" --window --module "$bin/sundial.asi" --out build/gcc/mine \
-  --test-picture "$work/shown.png" >"$work/host.out" 2>"$work/host.err") &
-host_pid=$!
-wait_for() {
-  local what="$1" deadline=$((SECONDS + 60))
-  shift
-  until "$@"; do
-    kill -0 "$host_pid" 2>/dev/null || fail "simhost ended before the $what: $(cat "$work/host.err")"
-    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within 60 s"
-    sleep 0.25
-  done
-}
-find_window() {
-  window=$(xdotool search --name "Sundial in the simulated host" 2>/dev/null | head -1) || true
-  [ -n "$window" ] && grep -q "window client area at" "$work/host.out"
-}
-wait_for window find_window
-read -r x y w h < <(tr -d '\r' <"$work/host.out" |
-  sed -n 's/^window client area at \([0-9-]*\) \([0-9-]*\), \([0-9]*\) x \([0-9]*\),.*/\1 \2 \3 \4/p')
-wait_for "first picture" test -f "$work/shown.png"
+host_output=("$work/host.out" "$work/host.err")
+cd "$work"
+start_host --module "$bin/sundial.asi" --out build/gcc/mine --test-picture "$work/shown.png"
+cd - >/dev/null
+window_placed() { find_window "Sundial in the simulated host" && host_says | grep -q "window client area at"; }
+wait_until window window_placed
+read_client_area
+wait_until "first picture" test -f "$work/shown.png"
 cp "$work/shown.png" "$work/first.png"
-xdotool key --window "$window" --delay 0 space Down Down Down Down 2>/dev/null
+keys key --window "$window" --delay 0 space Down Down Down Down
 # The screen shows the renderer's picture of "SKY TOP" once the picture has
 # changed and the client area holds it.
 shown_on_screen() {
@@ -90,8 +71,8 @@ area.save(sys.argv[8])
 PY
 }
 sleep 1
-wait_for "window showing the page \"SKY TOP\"" shown_on_screen
-xdotool key --window "$window" Escape 2>/dev/null
-wait "$host_pid" || fail "the window ended with exit code $?"
-host_pid=""
+wait_until "window showing the page \"SKY TOP\"" shown_on_screen
+keys key --window "$window" Escape
+wait_host_end
+[ "$rc" -eq 0 ] || fail "the window ended with exit code $rc"
 echo "docs: remade docs/editor.png, docs/chart.png, docs/poster.png, docs/compare.png and docs/window.png"

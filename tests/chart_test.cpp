@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
 #include "core/host_run.h"
-#include "scratch_folder.h"
+#include "host_fixture.h"
 #include "model/timecycle_host.h"
+#include "scratch_folder.h"
 
 namespace {
 

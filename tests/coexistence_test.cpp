@@ -15,9 +15,9 @@
 
 #include "host_fixture.h"
 #include "model/input.h"
+#include "model/windows_protect.h"
 #include "overlay_look.h"
 #include "test_environment.h"
-#include "model/windows_protect.h"
 
 namespace {
 
@@ -382,11 +382,16 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
   // A patch written before the refused one is put back with a second write,
   // the last first.
   const Case cases[] = {
-      {"the jump site's protection cannot be lifted", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, 0,
-       {"48e464+5"}},
-      {"the branch's protection cannot be lifted", addr::DRAW_BRANCH_DISPLACEMENT,
-       addr::DRAW_BRANCH_DISPLACEMENT + 1, 0, {"48e464+5", "48e417+1", "48e464+5"}},
-      {"the call's protection cannot be lifted", addr::FRAME_CALL_SITE + 1, addr::FRAME_CALL_SITE + 5, 0,
+      {"the jump site's protection cannot be lifted", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, 0, {"48e464+5"}},
+      {"the branch's protection cannot be lifted",
+       addr::DRAW_BRANCH_DISPLACEMENT,
+       addr::DRAW_BRANCH_DISPLACEMENT + 1,
+       0,
+       {"48e464+5", "48e417+1", "48e464+5"}},
+      {"the call's protection cannot be lifted",
+       addr::FRAME_CALL_SITE + 1,
+       addr::FRAME_CALL_SITE + 5,
+       0,
        {"48e464+5", "48e417+1", "48e49c+4", "48e417+1", "48e464+5"}},
       {"the jump site's page is reserved only", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_RESERVE, {}},
       {"the jump site's page is free", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_FREE, {}},
@@ -459,8 +464,10 @@ TEST_F(Coexistence, FailureWhilePuttingBackTheSetLeavesTheHostRunningWithoutAHal
       {"the call refused, the branch not put back", {call, branch}, "jump branch", false},
       {"the call refused, the jump not put back", {call, jump}, "jump", false},
       {"the jump's protection not put back, nor lifted again", {{addr::DRAW_JUMP_SITE, 5, 1}}, "jump", false},
-      {"the call's protection not put back, nor lifted again", {{addr::FRAME_CALL_SITE + 1, 4, 1}},
-       "jump branch call", true},
+      {"the call's protection not put back, nor lifted again",
+       {{addr::FRAME_CALL_SITE + 1, 4, 1}},
+       "jump branch call",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "front/session.h"
 #include "host_fixture.h"
 #include "model/input.h"
-#include "front/session.h"
-#include "test_environment.h"
 #include "model/timecycle_host.h"
+#include "test_environment.h"
 
 // The module's colour record, compared and shown by its channels.
 inline bool operator==(const Rgba& x, const Rgba& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }

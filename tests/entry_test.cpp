@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "model/windows_protect.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
-#include "model/windows_protect.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <map>
 #include <vector>
 
+#include "facts/editor_facts.h"
 #include "model/builds.h"
 #include "model/call_log.h"
 #include "model/components.h"
-#include "facts/editor_facts.h"
 #include "model/frame.h"
 #include "model/host_addresses.h"
 #include "model/host_memory.h"

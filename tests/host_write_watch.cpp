@@ -1,12 +1,11 @@
 #include "host_write_watch.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "model/host_addresses.h"
 #include "model/host_memory.h"

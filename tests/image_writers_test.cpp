@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "scratch_folder.h"
 #include "model/screenshot_host.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -172,7 +172,8 @@ TEST_F(ImageWriters, RowLengthsAndFillForWidthsOneToFive) {
 
 // Rows longer than the pieces the writer hands over, many rows of an odd
 // width, and a row whose pixels fill the first piece to one byte short of
-// its padding (349,507 pixels after the header), come out whole, with AVX2 (where the processor has it) and with SSE2 alone.
+// its padding (349,507 pixels after the header), come out whole, with AVX2 (where the processor has it) and with SSE2
+// alone.
 TEST_F(ImageWriters, LargeImagesComeOutWholeWithoutAllocating) {
   struct Case {
     int width, height;
@@ -181,8 +182,8 @@ TEST_F(ImageWriters, LargeImagesComeOutWholeWithoutAllocating) {
   std::vector<bool> paths = {false};
   if (avx2Present) paths.push_back(true);
   for (bool avx2 : paths)
-    for (const Case c : {Case{300001, 1}, Case{30001, 3}, Case{1921, 60}, Case{7, 9000}, Case{13, 5},
-                         Case{349507, 1}}) {
+    for (const Case c :
+         {Case{300001, 1}, Case{30001, 3}, Case{1921, 60}, Case{7, 9000}, Case{13, 5}, Case{349507, 1}}) {
       SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (avx2 ? ", AVX2" : ", SSE2"));
       avx2Present = avx2;
       // A TGA header cannot hold the widest; padded rows take the TGA writer's other way.

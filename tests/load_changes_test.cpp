@@ -1,10 +1,11 @@
 // The listing of changed bytes (simhost without --script or --window): it
 // says only what it saw of the module that was loaded, the host bytes that
 // changed and where the editor's sites lead now, whatever that module is.
+#include "front/load_changes.h"
+
 #include <gtest/gtest.h>
 
 #include "core/host_run.h"
-#include "front/load_changes.h"
 #include "test_environment.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <type_traits>
 
 #include "model/module.h"
-#include "testaccess/internals.h"
 #include "model/timecycle_host.h"
+#include "testaccess/internals.h"
 
 namespace internals {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "overlay_look.h"
 #include "model/text_routines.h"
+#include "overlay_look.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ std::vector<std::string> ExpectedOverlay(int fx, int fy, const std::string& text
   return calls;
 }
 
-const std::vector<std::string> TITLES_AROUND_PAGE_1 = {"BLUR", "LOAD FILE", "SAVE FILE", "",           "HOUR",
-                                                       "WEATHER", "AMBIENT", "DIRECTIONAL", "SKY TOP"};
+const std::vector<std::string> TITLES_AROUND_PAGE_1 = {"BLUR",    "LOAD FILE", "SAVE FILE",   "",       "HOUR",
+                                                       "WEATHER", "AMBIENT",   "DIRECTIONAL", "SKY TOP"};
 
 TEST_F(Overlay, FullCallSequenceScalesWithTheScreenReadAtEveryDraw) {
   struct Case {
@@ -132,8 +132,8 @@ TEST_F(Overlay, FullCallSequenceScalesWithTheScreenReadAtEveryDraw) {
     sim::SetScreenSize(c.width, c.height);
     sim::ClearCallLog();
     sim::RunDrawingPath();
-    EXPECT_EQ(sim::CallLines(), ExpectedOverlay(c.fx, c.fy, c.textScale, "   12  >34   56", TITLES_AROUND_PAGE_1,
-                                                "12 34 56 255"));
+    EXPECT_EQ(sim::CallLines(),
+              ExpectedOverlay(c.fx, c.fy, c.textScale, "   12  >34   56", TITLES_AROUND_PAGE_1, "12 34 56 255"));
   }
 }
 
@@ -195,8 +195,7 @@ TEST_F(Overlay, FrameDrawingKeepsPositionsScaleAndColourOfEveryPrint) {
   EXPECT_EQ(shadow.colour.r + shadow.colour.g + shadow.colour.b, 0);
 
   const sim::DrawnRect& box = drawing.rects[0];
-  EXPECT_EQ((std::vector<float>{box.left, box.top, box.right, box.bottom}),
-            (std::vector<float>{1160, 776, 1240, 856}));
+  EXPECT_EQ((std::vector<float>{box.left, box.top, box.right, box.bottom}), (std::vector<float>{1160, 776, 1240, 856}));
   const Rgba preview = previewColour();
   EXPECT_EQ((std::vector<int>{box.colour.r, box.colour.g, box.colour.b, box.colour.a}),
             (std::vector<int>{preview.r, preview.g, preview.b, preview.a}));

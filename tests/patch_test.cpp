@@ -105,7 +105,7 @@ TEST_F(PatchPrimitives, PatchByteWritesTheLowByteOnly) {
   } cases[] = {
       {0x1234C, 0x4C},  // the editor's branch byte, with bits above the byte
       {0xCC, 0xCC},     // bit 7 set: all eight bits are written
-      {0x80, 0x80},     {0x1FF, 0xFF}, {-1, 0xFF}, {-0x7F, 0x81},
+      {0x80, 0x80},    {0x1FF, 0xFF}, {-1, 0xFF}, {-0x7F, 0x81},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "value " << std::hex << c.value);
@@ -252,10 +252,8 @@ TEST_F(PatchSet, AppliedWholeOrAFailureAtAnyPatchLeavesTheHostAsItWas) {
     PatchStatus status;
     const char* held;
   };
-  const Case cases[] = {{-1, PATCH_OK, "123"},
-                        {0, PATCH_NOT_LIFTED, ""},
-                        {1, PATCH_NOT_LIFTED, ""},
-                        {2, PATCH_NOT_LIFTED, ""}};
+  const Case cases[] = {
+      {-1, PATCH_OK, "123"}, {0, PATCH_NOT_LIFTED, ""}, {1, PATCH_NOT_LIFTED, ""}, {2, PATCH_NOT_LIFTED, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "patch " << c.refused + 1 << " refused");
     int status = -1;

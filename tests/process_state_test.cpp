@@ -18,11 +18,11 @@
 
 #include "host_fixture.h"
 #include "model/input.h"
+#include "model/text_routines.h"
+#include "model/timecycle_host.h"
 #include "overlay_look.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
-#include "model/text_routines.h"
-#include "model/timecycle_host.h"
 
 namespace {
 
@@ -385,7 +385,8 @@ TEST_F(ProcessState, PlainSessionSavesAndLoadsWithAPoint) {
   };
   for (const char* f : fragments) EXPECT_NE(plain.saved.find(f), std::string::npos) << f;
   // The float pages' lines, each as some frame showed it.
-  for (const char* line : {"-3.7500", "0.2500", "0.3500", "10.0000", "1.0000", "1712.2500", "1712.5499", "1711.3500", "0.0000"}) {
+  for (const char* line :
+       {"-3.7500", "0.2500", "0.3500", "10.0000", "1.0000", "1712.2500", "1712.5499", "1711.3500", "0.0000"}) {
     const std::string drawn = std::string("\"") + line + "\" preview 0 0 0 0";
     EXPECT_NE(std::find(plain.frames.begin(), plain.frames.end(), drawn), plain.frames.end()) << line;
   }

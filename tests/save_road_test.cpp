@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "front/session.h"
 #include "host_fixture.h"
 #include "model/input.h"
+#include "model/text_routines.h"
 #include "overlay_look.h"
 #include "scratch_folder.h"
-#include "front/session.h"
 #include "test_environment.h"
-#include "model/text_routines.h"
 
 namespace {
 

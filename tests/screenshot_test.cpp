@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "scratch_folder.h"
 #include "model/screenshot_host.h"
 #include "model/windows_keys.h"
+#include "scratch_folder.h"
 
 namespace {
 

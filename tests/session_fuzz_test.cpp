@@ -20,14 +20,14 @@
 #include <random>
 #include <sstream>
 
+#include "core/host_run.h"
+#include "front/session.h"
 #include "model/components.h"
 #include "model/frame.h"
 #include "model/host_addresses.h"
 #include "model/host_memory.h"
-#include "core/host_run.h"
 #include "model/module.h"
 #include "scratch_folder.h"
-#include "front/session.h"
 #include "test_environment.h"
 
 namespace {
@@ -95,10 +95,12 @@ class Mutator {
       case 4: {
         // A number of the text changed: small, large, negative, out of
         // every range, or not quite a number.
+        // clang-format off
         static const char* const NUMBERS[] = {"0",   "1",     "-1",     "3",     "20",      "21",
                                               "23",  "24",    "255",    "4096",  "4097",    "100000",
                                               "100001", "65535", "65536", "2147483648", "99999999999999999999",
                                               "1x",  "+2",    "0x10",   "1e3",   ""};
+        // clang-format on
         std::vector<size_t> starts;
         for (size_t i = 0; i < text.size(); ++i) {
           if (std::isdigit(static_cast<unsigned char>(text[i])) &&
@@ -133,8 +135,11 @@ class Mutator {
         static const char INSERTS[3] = {'\r', '\n', '\0'};
         const char ch = INSERTS[Pick(0, 2)];
         const int i = Pick(0, int(text.size()));
-        what += std::string("insert ") + (ch == '\r' ? "CR" : ch == '\n' ? "LF" : "NUL") + " at " +
-                std::to_string(i) + "; ";
+        what += std::string("insert ") +
+                (ch == '\r'   ? "CR"
+                 : ch == '\n' ? "LF"
+                              : "NUL") +
+                " at " + std::to_string(i) + "; ";
         std::string inserted = text;
         inserted.insert(size_t(i), 1, ch);
         return inserted;
@@ -193,8 +198,7 @@ bool NamesTheLine(const std::string& error, const std::string& name, const std::
   while (i < error.size() && std::isdigit(static_cast<unsigned char>(error[i])) && digits < 9)
     line = line * 10 + (error[i++] - '0'), ++digits;
   const long lines = long(std::count(text.begin(), text.end(), '\n')) + 1;
-  if (digits == 0 || line < 1 || line > lines || error.compare(i, 2, ": ") != 0 || error.size() <= i + 2)
-    return false;
+  if (digits == 0 || line < 1 || line > lines || error.compare(i, 2, ": ") != 0 || error.size() <= i + 2) return false;
   for (const char ch : error) {
     if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return false;
   }
@@ -257,12 +261,12 @@ TEST(SessionFuzz, EveryMutationOfTheDemoPlaysOrIsRefusedBeforeItsFirstFrame) {
   const int slices = int(TestVariableValue("SUNDIAL_FUZZ_SLICES", 1));
   const int slice = int(TestVariableValue("SUNDIAL_FUZZ_SLICE", 0));
   const int mutations = MUTATIONS / slices + (slice < MUTATIONS % slices);
-  const std::string replay = "SUNDIAL_FUZZ_SEED=" + std::to_string(seed) +
-                             (slices > 1 ? " SUNDIAL_FUZZ_SLICES=" + std::to_string(slices) +
-                                               " SUNDIAL_FUZZ_SLICE=" + std::to_string(slice)
-                                         : "");
-  std::printf("fuzz: seed %u, slice %d of %d: %d mutations of sessions/demo.session (replay with %s)\n", seed,
-              slice, slices, mutations, replay.c_str());
+  const std::string replay =
+      "SUNDIAL_FUZZ_SEED=" + std::to_string(seed) +
+      (slices > 1 ? " SUNDIAL_FUZZ_SLICES=" + std::to_string(slices) + " SUNDIAL_FUZZ_SLICE=" + std::to_string(slice)
+                  : "");
+  std::printf("fuzz: seed %u, slice %d of %d: %d mutations of sessions/demo.session (replay with %s)\n", seed, slice,
+              slices, mutations, replay.c_str());
   std::fflush(stdout);  // a crash still leaves the seed on record
   SCOPED_TRACE(testing::Message() << "seed " << seed << ", slice " << slice << " of " << slices << " (replay with "
                                   << replay << ")");

@@ -7,17 +7,17 @@
 #include <limits>
 #include <vector>
 
-#include "model/call_log.h"
 #include "facts/editor_facts.h"
+#include "front/session.h"
+#include "model/call_log.h"
 #include "model/frame.h"
 #include "model/host_addresses.h"
 #include "model/host_memory.h"
 #include "model/input.h"
 #include "model/module.h"
-#include "module_internals.h"
-#include "front/session.h"
-#include "test_environment.h"
 #include "model/timecycle_host.h"
+#include "module_internals.h"
+#include "test_environment.h"
 
 namespace {
 

@@ -62,8 +62,8 @@ class SoakDriver {
   long framesOn = 0;
   long switchedOn = 0;
   long switchedOff = 0;
-  long edits = 0;          // frames that changed a value of the table at the hour and weather shown
-  long editsChecked = 0;   // frames with an increase or a decrease on a value page, checked against its bounds
+  long edits = 0;         // frames that changed a value of the table at the hour and weather shown
+  long editsChecked = 0;  // frames with an increase or a decrease on a value page, checked against its bounds
   long loads = 0;
   long saves = 0;
   std::map<std::string, long> calls;  // host routine calls by name

@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "editor_fixture.h"
+#include "model/timecycle_host.h"
 #include "scratch_folder.h"
 #include "soak_driver.h"
-#include "model/timecycle_host.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "model/frame.h"
-#include "host_fixture.h"
 #include "front/options.h"
-#include "scratch_folder.h"
 #include "front/session.h"
+#include "host_fixture.h"
+#include "model/frame.h"
+#include "scratch_folder.h"
 #include "test_environment.h"
 
 namespace {

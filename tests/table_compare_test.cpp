@@ -17,13 +17,13 @@
 #include <tuple>
 #include <vector>
 
-#include "model/components.h"
-#include "model/host_addresses.h"
 #include "front/options.h"
 #include "front/poster.h"
+#include "model/components.h"
+#include "model/host_addresses.h"
+#include "model/timecycle_host.h"
 #include "scratch_folder.h"
 #include "tenths_sweep.h"
-#include "model/timecycle_host.h"
 
 namespace {
 

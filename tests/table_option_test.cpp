@@ -10,15 +10,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/host_run.h"
+#include "front/session.h"
 #include "model/frame.h"
 #include "model/host_addresses.h"
-#include "core/host_run.h"
 #include "model/module.h"
+#include "model/timecycle_host.h"
 #include "scratch_folder.h"
-#include "front/session.h"
 #include "table_cases.h"
 #include "test_environment.h"
-#include "model/timecycle_host.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "test_environment.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-
-#include <windows.h>
 
 #include "model/module.h"
 #include "model/strict_number.h"
@@ -19,12 +18,9 @@ struct TestVariableRange {
   long long low, high;
 };
 const TestVariableRange TEST_VARIABLES[] = {
-    {"SUNDIAL_SOAK_SEED", 0, UINT32_MAX},
-    {"SUNDIAL_SOAK_FRAMES", 1, 100000000},  // about an hour
-    {"SUNDIAL_FUZZ_SEED", 0, UINT32_MAX},
-    {"SUNDIAL_SUM_SEED", 0, UINT32_MAX},
-    {"SUNDIAL_FUZZ_SLICES", 1, 100},
-    {"SUNDIAL_FUZZ_SLICE", 0, 99},
+    {"SUNDIAL_SOAK_SEED", 0, UINT32_MAX}, {"SUNDIAL_SOAK_FRAMES", 1, 100000000},  // about an hour
+    {"SUNDIAL_FUZZ_SEED", 0, UINT32_MAX}, {"SUNDIAL_SUM_SEED", 0, UINT32_MAX},
+    {"SUNDIAL_FUZZ_SLICES", 1, 100},      {"SUNDIAL_FUZZ_SLICE", 0, 99},
 };
 
 [[noreturn]] void Refuse(const std::string& error) {

@@ -166,41 +166,49 @@ TEST_F(TimecycleFile, LongestValuesAreWrittenAsTheRuntimesFormattedPrintWritesTh
     for (int h = 0; h < 24; ++h) {
       for (int w = 0; w < 4; ++w) {
         switch (sim::addr::COLUMNS[c].type) {
-          case sim::addr::ColumnType::INT32: TimecycleInt(c, h, w) = INT_MIN + h; break;
-          case sim::addr::ColumnType::INT16: TimecycleShort(c, h, w) = int16_t(SHRT_MIN + w); break;
-          case sim::addr::ColumnType::FLOAT: TimecycleFloat(c, h, w) = -FLT_MAX / float(1 << h); break;
+          case sim::addr::ColumnType::INT32:
+            TimecycleInt(c, h, w) = INT_MIN + h;
+            break;
+          case sim::addr::ColumnType::INT16:
+            TimecycleShort(c, h, w) = int16_t(SHRT_MIN + w);
+            break;
+          case sim::addr::ColumnType::FLOAT:
+            TimecycleFloat(c, h, w) = -FLT_MAX / float(1 << h);
+            break;
         }
       }
     }
   }
   ASSERT_TRUE(Save());
   const std::string text = FileText(timecyc());
-  const char* hours[24] = {"Midnight", "1AM", "2AM", "3AM", "4AM",  "5AM",  "6AM", "7AM", "8AM", "9AM", "10AM", "11AM",
-                           "Midday",   "1PM", "2PM", "3PM", "4PM",  "5PM",  "6PM", "7PM", "8PM", "9PM", "10PM", "11PM"};
+  const char* hours[24] = {"Midnight", "1AM", "2AM", "3AM", "4AM", "5AM", "6AM", "7AM", "8AM", "9AM", "10AM", "11AM",
+                           "Midday",   "1PM", "2PM", "3PM", "4PM", "5PM", "6PM", "7PM", "8PM", "9PM", "10PM", "11PM"};
   std::string expected;
   char row[2048];
   for (int w = 0; w < 4; ++w) {
-    expected += "//\r\n/////////////////////////////////////////// " + std::string(sim::WEATHER_NAMES[w]) + "\r\n//\r\n";
+    expected +=
+        "//\r\n/////////////////////////////////////////// " + std::string(sim::WEATHER_NAMES[w]) + "\r\n//\r\n";
     for (int h = 0; h < 24; ++h) {
       if (h % 12 == 0) {
-        expected += "// Amb     Dir          Sky top\t\t\tSky bot\t\tSunCore \t\tSunCorona   SunSz  SprSz\tSprBght Shdw "
-                    "LightShd  TreeShd FarClp  FogSt\tLightOnGround LowCloudsRGB TopCloudRGB BottomCloudRGB\r\n";
+        expected +=
+            "// Amb     Dir          Sky top\t\t\tSky bot\t\tSunCore \t\tSunCorona   SunSz  SprSz\tSprBght Shdw "
+            "LightShd  TreeShd FarClp  FogSt\tLightOnGround LowCloudsRGB TopCloudRGB BottomCloudRGB\r\n";
       }
       expected += "// " + std::string(hours[h]) + "\r\n";
       auto i = [&](int c) { return TimecycleInt(c, h, w); };
       auto f = [&](int c) { return double(TimecycleFloat(c, h, w)); };
       auto s = [&](int c) { return int(TimecycleShort(c, h, w)); };
       auto b = [&](int c) { return int(std::fmax(TimecycleFloat(c, h, w), float(INT_MIN))); };
-      std::snprintf(row, sizeof row,
-                    "%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%.1f\t%.1f\t%.1f\t%d\t%d\t%d\t%.1f\t%.1f\t"
-                    "%.1f\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d %d\r\n",
-                    i(AMB_R), i(AMB_G), i(AMB_B), i(DIR_R), i(DIR_G), i(DIR_B), i(SKY_TOP_R), i(SKY_TOP_G),
-                    i(SKY_TOP_B), i(SKY_BOT_R), i(SKY_BOT_G), i(SKY_BOT_B), i(SUN_CORE_R), i(SUN_CORE_G),
-                    i(SUN_CORE_B), i(SUN_CORONA_R), i(SUN_CORONA_G), i(SUN_CORONA_B), f(SUN_SZ), f(SPR_SZ),
-                    f(SPR_BGHT), s(SHDW), s(LIGHT_SHD), s(TREE_SHD), f(FAR_CLP), f(FOG_ST), f(LIGHT_ON_GROUND),
-                    i(LOW_CLOUDS_R), i(LOW_CLOUDS_G), i(LOW_CLOUDS_B), i(TOP_CLOUD_R), i(TOP_CLOUD_G), i(TOP_CLOUD_B),
-                    i(BOTTOM_CLOUD_R), i(BOTTOM_CLOUD_G), i(BOTTOM_CLOUD_B), b(BLUR_R), b(BLUR_G), b(BLUR_B),
-                    b(BLUR_A));
+      std::snprintf(
+          row, sizeof row,
+          "%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d\t%.1f\t%.1f\t%.1f\t%d\t%d\t%d\t%.1f\t%.1f\t"
+          "%.1f\t%d %d %d\t%d %d %d\t%d %d %d\t%d %d %d %d\r\n",
+          i(AMB_R), i(AMB_G), i(AMB_B), i(DIR_R), i(DIR_G), i(DIR_B), i(SKY_TOP_R), i(SKY_TOP_G), i(SKY_TOP_B),
+          i(SKY_BOT_R), i(SKY_BOT_G), i(SKY_BOT_B), i(SUN_CORE_R), i(SUN_CORE_G), i(SUN_CORE_B), i(SUN_CORONA_R),
+          i(SUN_CORONA_G), i(SUN_CORONA_B), f(SUN_SZ), f(SPR_SZ), f(SPR_BGHT), s(SHDW), s(LIGHT_SHD), s(TREE_SHD),
+          f(FAR_CLP), f(FOG_ST), f(LIGHT_ON_GROUND), i(LOW_CLOUDS_R), i(LOW_CLOUDS_G), i(LOW_CLOUDS_B), i(TOP_CLOUD_R),
+          i(TOP_CLOUD_G), i(TOP_CLOUD_B), i(BOTTOM_CLOUD_R), i(BOTTOM_CLOUD_G), i(BOTTOM_CLOUD_B), b(BLUR_R), b(BLUR_G),
+          b(BLUR_B), b(BLUR_A));
       expected += row;
     }
   }

@@ -12,10 +12,10 @@
 
 #include "checked_call.h"
 #include "host_fixture.h"
-#include "standard_output.h"
 #include "model/tweak_host.h"
 #include "model/windows_keys.h"
 #include "model/windows_protect.h"
+#include "standard_output.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/components.h"
-#include "facts/editor_facts.h"
 #include "editor_fixture.h"
+#include "facts/editor_facts.h"
+#include "model/components.h"
 #include "model/input.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/counted.h"
 #include "model/builds.h"
 #include "model/call_log.h"
 #include "model/components.h"
@@ -15,7 +16,6 @@
 #include "model/text_routines.h"
 #include "model/timecycle_host.h"
 #include "model/wide_text.h"
-#include "core/counted.h"
 
 namespace sim {
 

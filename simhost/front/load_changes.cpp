@@ -4,13 +4,13 @@
 #include <sstream>
 #include <vector>
 
-#include "model/builds.h"
+#include "core/counted.h"
+#include "core/host_run.h"
 #include "facts/editor_facts.h"
+#include "model/builds.h"
 #include "model/host_addresses.h"
 #include "model/host_memory.h"
-#include "core/host_run.h"
 #include "model/module.h"
-#include "core/counted.h"
 
 namespace sim {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "front/chart.h"
 #include "core/host_run.h"
+#include "front/chart.h"
 #include "front/load_changes.h"
 #include "front/options.h"
 #include "front/poster.h"

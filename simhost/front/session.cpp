@@ -13,17 +13,17 @@
 #include <set>
 #include <sstream>
 
+#include "core/counted.h"
+#include "core/host_run.h"
+#include "facts/editor_facts.h"
 #include "model/builds.h"
 #include "model/components.h"
-#include "facts/editor_facts.h"
-#include "core/host_run.h"
+#include "model/device_names.h"
 #include "model/input.h"
 #include "model/render.h"
 #include "model/strict_number.h"
 #include "model/timecycle_host.h"
 #include "model/wide_text.h"
-#include "core/counted.h"
-#include "model/device_names.h"
 
 namespace sim {
 
@@ -158,8 +158,7 @@ bool ParseSnapshotName(LineReader& in, std::set<std::string>& used, SessionComma
   if (in.More() && !EndsInPng(f))
     return in.Fail("stray word \"" + in.Peek() + "\" after the picture name \"" + f +
                    "\" (a picture name holds no spaces)");
-  if (!EndsInPng(f))
-    return in.Fail("picture name \"" + f + "\" must end in .png");
+  if (!EndsInPng(f)) return in.Fail("picture name \"" + f + "\" must end in .png");
   const bool control = std::any_of(f.begin(), f.end(), [](char ch) {
     return static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) == 0x7f;
   });
@@ -420,7 +419,8 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
   for (const SnapshotSummary& s : outcome.snapshots) details += Describe(s);
   for (const int line : outcome.screenLinesNotFollowed)
     details += "  " + LinePrefix(options.script, line) + "screen not followed: --screen " +
-               std::to_string(options.screenWidth) + " " + std::to_string(options.screenHeight) + " holds for the run\n";
+               std::to_string(options.screenWidth) + " " + std::to_string(options.screenHeight) +
+               " holds for the run\n";
   report =
       run.Report("session " + options.script + ": " + BuildName(options.build) + ", " + EditorInstalledText(editor) +
                      "; " + Counted(outcome.frames, "frame") + ", " + Counted(int(outcome.snapshots.size()), "picture"),

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/drawing_summary.h"
-#include "facts/editor_facts.h"
 #include "core/host_run.h"
+#include "facts/editor_facts.h"
 #include "model/text_routines.h"
 
 namespace sim {

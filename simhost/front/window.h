@@ -17,7 +17,6 @@ namespace sim {
 // with the screen). Returns RUN_DONE after a clean end (the module
 // unloaded), RUN_REFUSED for a table the loader cannot read, RUN_FAILED
 // otherwise; `report` holds the summary, `error` the reason.
-int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report,
-              std::string& error);
+int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report, std::string& error);
 
 }  // namespace sim

@@ -1,10 +1,9 @@
 #include "front/window_strip.h"
 
-#include "core/counted.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "core/counted.h"
 #include "model/timecycle_host.h"
 
 namespace sim {

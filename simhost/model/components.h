@@ -25,5 +25,7 @@ void EndFrameComponents();
 
 }  // namespace sim
 
-#define SIM_HOST_COMPONENT(ident, ...) \
-  static const ::sim::ComponentRegistrar ident##Registrar { ::sim::HostComponent{__VA_ARGS__} }
+#define SIM_HOST_COMPONENT(ident, ...)                      \
+  static const ::sim::ComponentRegistrar ident##Registrar { \
+    ::sim::HostComponent { __VA_ARGS__ }                    \
+  }

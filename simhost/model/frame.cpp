@@ -13,11 +13,11 @@
 // test sees whether the code the module put in the path kept the machine
 // state as the host's code expects it.
 extern "C" {
-uint32_t simDrawEntry;         // host address the entry jumps to
-uint32_t simStateIn[9];        // eax ebx ecx edx esi edi ebp eflags esp
+uint32_t simDrawEntry;   // host address the entry jumps to
+uint32_t simStateIn[9];  // eax ebx ecx edx esi edi ebp eflags esp
 uint32_t simStateOut[9];
 uint32_t simCallerEsp;
-uint32_t simStackShift;        // 0, or how far below a 16-byte boundary the hooks find esp
+uint32_t simStackShift;  // 0, or how far below a 16-byte boundary the hooks find esp
 uint32_t simFrameCallEsp;
 void SimEnterDrawPath();
 void SimDrawPathReturn();
@@ -116,7 +116,7 @@ void LayFrameCode() {
   // The drawing path. Bytes never meant to run are int3.
   LayFill(addr::DRAW_PATH, addr::DRAW_PATH_END - addr::DRAW_PATH, 0xCC);
   LayFill(addr::DRAW_PATH, addr::DRAW_BRANCH - addr::DRAW_PATH, 0x90);  // the path's own work: nops
-  LayBytes(addr::DRAW_BRANCH, {0xEB, 0x08});                             // jmp short 0x48e420
+  LayBytes(addr::DRAW_BRANCH, {0xEB, 0x08});                            // jmp short 0x48e420
   // The host's drawing step: mov [mark], al. Five bytes that leave every
   // register and flag alone and show that they ran.
   const uint32_t mark = addr::DRAW_STEP_MARK;
@@ -148,14 +148,10 @@ constexpr uint32_t FLAGS_CLEAR = 0x0202;
 
 void RunDrawingPath() {
   const bool odd = frameNumber % 2 != 0;
-  const uint32_t in[8] = {odd ? 0x5A5A5A11u : 0xA1A1A1A5u,
-                          odd ? 0x22222222u : 0xDDDDDDDDu,
-                          odd ? 0x33333333u : 0xCCCCCCCCu,
-                          odd ? 0x44444444u : 0xBBBBBBBBu,
-                          odd ? 0x55555555u : 0xAAAAAAAAu,
-                          odd ? 0x66666666u : 0x99999999u,
-                          odd ? 0x77777777u : 0x88888888u,
-                          odd ? FLAGS_SET : FLAGS_CLEAR};
+  const uint32_t in[8] = {odd ? 0x5A5A5A11u : 0xA1A1A1A5u, odd ? 0x22222222u : 0xDDDDDDDDu,
+                          odd ? 0x33333333u : 0xCCCCCCCCu, odd ? 0x44444444u : 0xBBBBBBBBu,
+                          odd ? 0x55555555u : 0xAAAAAAAAu, odd ? 0x66666666u : 0x99999999u,
+                          odd ? 0x77777777u : 0x88888888u, odd ? FLAGS_SET : FLAGS_CLEAR};
   for (int i = 0; i < 8; ++i) simStateIn[i] = in[i];
   At<uint8_t>(addr::DRAW_STEP_MARK) = 0;
   simDrawEntry = addr::DRAW_PATH;

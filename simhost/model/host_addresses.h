@@ -20,8 +20,8 @@ constexpr uint32_t RANGE_END = 0xa20000;
 // Scratch space of the simulated host below the lowest host address: markers
 // written by the host code laid at the sites, never touched by the module.
 constexpr uint32_t SCRATCH = 0x420000;
-constexpr uint32_t DRAW_STEP_MARK = SCRATCH + 0x100;    // written by the instruction at 0x48e420
-constexpr uint32_t STRAY_STEP_MARK = SCRATCH + 0x104;   // written if the old bytes at 0x48e464 ever ran
+constexpr uint32_t DRAW_STEP_MARK = SCRATCH + 0x100;   // written by the instruction at 0x48e420
+constexpr uint32_t STRAY_STEP_MARK = SCRATCH + 0x104;  // written if the old bytes at 0x48e464 ever ran
 
 // Build signature probes, build 1 to 6.
 constexpr uint32_t PROBES[6] = {0x5c1e75, 0x5c2135, 0x5c6fd5, 0x667bf5, 0x667c45, 0x666ba5};
@@ -54,7 +54,7 @@ constexpr uint32_t POST_EDIT_B = 0x4fa380;     // cdecl ()
 constexpr uint32_t POST_EDIT_C = 0x4f8ec0;     // cdecl ()
 constexpr uint32_t FILE_SETUP = 0x479020;      // cdecl (const char*)
 
-constexpr uint32_t TEXT_STATE_A = 0x501cf0;    // cdecl ()
+constexpr uint32_t TEXT_STATE_A = 0x501cf0;  // cdecl ()
 constexpr uint32_t TEXT_STATE_B = 0x501d40;
 constexpr uint32_t TEXT_STATE_C = 0x501c80;
 constexpr uint32_t TEXT_STATE_D = 0x501c90;
@@ -62,13 +62,13 @@ constexpr uint32_t TEXT_STATE_E = 0x501d90;
 constexpr uint32_t TEXT_STATE_F = 0x501cb0;
 constexpr uint32_t TEXT_STATE_G = 0x501d50;
 constexpr uint32_t TEXT_STATE_H = 0x501da0;
-constexpr uint32_t TEXT_STATE_INT = 0x501db0;   // cdecl (int)
-constexpr uint32_t TEXT_STATE_FLOAT = 0x501dc0; // cdecl (float)
-constexpr uint32_t TEXT_SCALE = 0x501b80;       // cdecl (float x, float y)
-constexpr uint32_t TEXT_COLOUR = 0x501bd0;      // cdecl (const rgba*)
-constexpr uint32_t TEXT_FROM_ASCII = 0x5009c0;  // cdecl (const char* src, uint16_t* dst)
-constexpr uint32_t TEXT_PRINT = 0x500f50;       // cdecl (float x, float y, const uint16_t*)
-constexpr uint32_t DRAW_RECT = 0x51f970;        // cdecl (const float rect[4], const rgba*)
+constexpr uint32_t TEXT_STATE_INT = 0x501db0;    // cdecl (int)
+constexpr uint32_t TEXT_STATE_FLOAT = 0x501dc0;  // cdecl (float)
+constexpr uint32_t TEXT_SCALE = 0x501b80;        // cdecl (float x, float y)
+constexpr uint32_t TEXT_COLOUR = 0x501bd0;       // cdecl (const rgba*)
+constexpr uint32_t TEXT_FROM_ASCII = 0x5009c0;   // cdecl (const char* src, uint16_t* dst)
+constexpr uint32_t TEXT_PRINT = 0x500f50;        // cdecl (float x, float y, const uint16_t*)
+constexpr uint32_t DRAW_RECT = 0x51f970;         // cdecl (const float rect[4], const rgba*)
 
 // Host variables and records.
 constexpr uint32_t HOUR = 0x95cda6;            // int8
@@ -88,6 +88,7 @@ struct ColumnInfo {
   ColumnType type;
   uint32_t address;
 };
+// clang-format off
 constexpr ColumnInfo COLUMNS[40] = {
     {"AMB_R", ColumnType::INT32, 0x86af78},
     {"AMB_G", ColumnType::INT32, 0x665308},
@@ -130,11 +131,12 @@ constexpr ColumnInfo COLUMNS[40] = {
     {"BLUR_B", ColumnType::FLOAT, 0x8784e0},
     {"BLUR_A", ColumnType::FLOAT, 0x733690},
 };
+// clang-format on
 
 // The screenshot feature (builds 1 and 4): call site, per-build routines, records.
 // Index 0 is build 1, index 1 build 4.
-constexpr uint32_t PRESENT_CALL_SITE[2] = {0x48d45c, 0x4a6168};  // E8 call of PRESENT_FRAME
-constexpr uint32_t MAKE_IMAGE[2] = {0x5a9120, 0x651250};          // cdecl (w, h, depth) -> image
+constexpr uint32_t PRESENT_CALL_SITE[2] = {0x48d45c, 0x4a6168};     // E8 call of PRESENT_FRAME
+constexpr uint32_t MAKE_IMAGE[2] = {0x5a9120, 0x651250};            // cdecl (w, h, depth) -> image
 constexpr uint32_t PREPARE_IMAGE_PIXELS[2] = {0x5a91e0, 0x651310};  // cdecl (image)
 constexpr uint32_t COPY_RASTER_TO_IMAGE[2] = {0x5bbf10, 0x660270};  // cdecl (image, raster)
 constexpr uint32_t FREE_IMAGE[2] = {0x5a9180, 0x6512b0};            // cdecl (image)
@@ -149,12 +151,12 @@ constexpr uint32_t RASTER_HEIGHT = 16;
 // One host routine holding the two calls the module retargets, 11 bytes
 // apart, with a counting instruction between them (FF 05: inc dword [mark]).
 constexpr uint32_t LEVEL_ROUTINE = 0x4879a0;
-constexpr uint32_t IDE_NAMES_CALL_SITE = 0x4879a7;    // E8 rel32
+constexpr uint32_t IDE_NAMES_CALL_SITE = 0x4879a7;  // E8 rel32
 constexpr uint32_t LEVEL_BETWEEN_CALLS = 0x4879ac;
 constexpr uint32_t LEVEL_FILES_CALL_SITE = 0x4879b2;  // E8 rel32
 constexpr uint32_t LEVEL_ROUTINE_END = 0x4879b8;
 constexpr uint32_t LEVEL_BETWEEN_MARK = SCRATCH + 0x800;  // counted by the instruction between the calls
-constexpr uint32_t LEVEL_OBJECT = 0x8f6754;              // receiver of the two member routines
+constexpr uint32_t LEVEL_OBJECT = 0x8f6754;               // receiver of the two member routines
 // The sixteen host routines, in the order a full load calls them first.
 constexpr uint32_t LEVEL_IDE_NAME = 0x476f30;  // cdecl (const char* name below DATA\MAPS\)
 constexpr uint32_t LEVEL_BEFORE_A = 0x4ad480;  // cdecl ()
@@ -187,7 +189,7 @@ constexpr uint32_t TWEAK_UPDATE = 0x466650;     // thiscall (uint32_t, float, fl
 constexpr uint32_t TWEAK_SELECTOR = 0x6fadd0;   // float
 constexpr uint32_t TWEAK_TARGETS_A[3] = {0x5f08c4, 0x5f08c8, 0x5f046c};  // floats
 constexpr uint32_t TWEAK_TARGETS_B[3] = {0x468959, 0x468978, 0x468998};  // floats, unaligned
-constexpr uint32_t TWEAK_OBJECT = SCRATCH + 0xA00;  // an object of the tweaked kind, 0x100 bytes
-constexpr uint32_t TWEAK_FIELD = 0xB0;              // its float the module writes
+constexpr uint32_t TWEAK_OBJECT = SCRATCH + 0xA00;                       // an object of the tweaked kind, 0x100 bytes
+constexpr uint32_t TWEAK_FIELD = 0xB0;                                   // its float the module writes
 
 }  // namespace sim::addr

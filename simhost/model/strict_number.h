@@ -22,8 +22,8 @@ inline bool IsWholeNumber(const std::string& text, long long low, long long high
 // A number read from an environment variable: its default when the variable
 // is not set, else its value, which must be a whole number in range. False
 // with "NAME takes a whole number LOW..HIGH, not "TEXT"" otherwise.
-inline bool EnvironmentNumber(const char* name, long long low, long long high, long long fallback,
-                              long long& value, std::string& error) {
+inline bool EnvironmentNumber(const char* name, long long low, long long high, long long fallback, long long& value,
+                              std::string& error) {
   const char* text = std::getenv(name);
   if (!text) {
     value = fallback;

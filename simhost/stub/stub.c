@@ -29,16 +29,16 @@ static unsigned char hostImage[7u << 20];
 // A code no run ends with otherwise.
 #define FAULT_EXIT_CODE 99
 
-typedef int(__cdecl *SimMainFn)(int argc, char **argv);
+typedef int(__cdecl* SimMainFn)(int argc, char** argv);
 // "Suite.Name" of the test running now, or "" between tests.
-typedef const char *(__cdecl *SimRunningTestFn)(void);
+typedef const char*(__cdecl* SimRunningTestFn)(void);
 
 static SimRunningTestFn runningTest;
 static DWORD mainThread;
 
 // "sundial.asi+0x2950" for an address inside a loaded module, "host code"
 // inside this image (the host's range), "no module" elsewhere.
-static void DescribePlace(uintptr_t address, char *text, size_t size) {
+static void DescribePlace(uintptr_t address, char* text, size_t size) {
   HMODULE module = NULL;
   if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                           (LPCSTR)address, &module)) {
@@ -48,7 +48,7 @@ static void DescribePlace(uintptr_t address, char *text, size_t size) {
   } else {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(module, path, sizeof path);
-    const char *name = strrchr(path, '\\');
+    const char* name = strrchr(path, '\\');
     snprintf(text, size, "%s+%#lx", name ? name + 1 : path, (unsigned long)(address - (uintptr_t)module));
   }
 }
@@ -59,21 +59,24 @@ static DWORD WINAPI FlushStandardOutput(LPVOID unused) {
   return 0;
 }
 
-static void ReportAndEnd(const EXCEPTION_POINTERS *info, DWORD threadId) {
-  const EXCEPTION_RECORD *r = info->ExceptionRecord;
+static void ReportAndEnd(const EXCEPTION_POINTERS* info, DWORD threadId) {
+  const EXCEPTION_RECORD* r = info->ExceptionRecord;
   const uintptr_t address = (uintptr_t)r->ExceptionAddress;
   char place[MAX_PATH + 32], access[64] = "", test[320] = "";
   DescribePlace(address, place, sizeof place);
   if (r->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && r->NumberParameters >= 2) {
     const ULONG_PTR kind = r->ExceptionInformation[0];
-    snprintf(access, sizeof access, " (%s 0x%08lx)", kind == 1 ? "writing" : kind == 8 ? "executing" : "reading",
+    snprintf(access, sizeof access, " (%s 0x%08lx)",
+             kind == 1   ? "writing"
+             : kind == 8 ? "executing"
+                         : "reading",
              (unsigned long)r->ExceptionInformation[1]);
   }
-  const char *running = runningTest ? runningTest() : "";
+  const char* running = runningTest ? runningTest() : "";
   if (running && running[0]) snprintf(test, sizeof test, ", in test %s", running);
   char program[MAX_PATH] = "";
   GetModuleFileNameA(NULL, program, sizeof program);
-  const char *name = strrchr(program, '\\');
+  const char* name = strrchr(program, '\\');
   char thread[48] = "the main thread";
   if (threadId != mainThread) snprintf(thread, sizeof thread, "thread %#lx", threadId);
   char line[2 * MAX_PATH + 512];
@@ -92,7 +95,7 @@ static void ReportAndEnd(const EXCEPTION_POINTERS *info, DWORD threadId) {
 // The fault, handed from the thread it stands on to the reporter, a thread
 // made at start-up: the faulting thread may be down to the last bytes of its
 // stack (an overflow), too few for the report.
-static EXCEPTION_POINTERS *volatile fault;
+static EXCEPTION_POINTERS* volatile fault;
 static DWORD faultThread;
 static HANDLE faultHandedOver;
 
@@ -103,9 +106,9 @@ static DWORD WINAPI Reporter(LPVOID unused) {
   return 0;
 }
 
-static LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS *info) {
+static LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS* info) {
   // The first fault is reported; a thread that faults after it waits for the end.
-  if (InterlockedCompareExchangePointer((void *volatile *)&fault, info, NULL) == NULL) {
+  if (InterlockedCompareExchangePointer((void* volatile*)&fault, info, NULL) == NULL) {
     faultThread = GetCurrentThreadId();
     if (!faultHandedOver || !SetEvent(faultHandedOver)) ReportAndEnd(info, faultThread);
   }
@@ -116,10 +119,10 @@ static LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS *info) {
 // The arguments as UTF-8, read from the wide command line: the C runtime's
 // argv comes through the ANSI code page, which makes "????" of a Cyrillic or
 // CJK file name. Null when the command line cannot be read so.
-static char **Utf8Arguments(int *argc) {
-  LPWSTR *wide = CommandLineToArgvW(GetCommandLineW(), argc);
+static char** Utf8Arguments(int* argc) {
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), argc);
   if (!wide) return NULL;
-  char **utf8 = calloc((size_t)*argc + 1, sizeof *utf8);
+  char** utf8 = calloc((size_t)*argc + 1, sizeof *utf8);
   for (int i = 0; utf8 && i < *argc; ++i) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, NULL, 0, NULL, NULL);
     utf8[i] = size > 0 ? malloc((size_t)size) : NULL;
@@ -129,7 +132,7 @@ static char **Utf8Arguments(int *argc) {
   return utf8;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   // Before anything else, so that the DLL's start-up is covered too.
   mainThread = GetCurrentThreadId();
   faultHandedOver = CreateEventA(NULL, TRUE, FALSE, NULL);
@@ -148,7 +151,7 @@ int main(int argc, char **argv) {
     return 70;
   }
   DWORD old;
-  if (!VirtualProtect((void *)HOST_RANGE_BEGIN, HOST_RANGE_SIZE, PAGE_EXECUTE_READWRITE, &old)) {
+  if (!VirtualProtect((void*)HOST_RANGE_BEGIN, HOST_RANGE_SIZE, PAGE_EXECUTE_READWRITE, &old)) {
     fprintf(stderr, "simhost: cannot make the host range executable (error %lu)\n", GetLastError());
     return 70;
   }
@@ -157,14 +160,14 @@ int main(int argc, char **argv) {
     fprintf(stderr, "simhost: cannot load %s (error %lu)\n", SIM_DLL, GetLastError());
     return 70;
   }
-  SimMainFn simMain = (SimMainFn)(void *)GetProcAddress(model, "SimMain");
+  SimMainFn simMain = (SimMainFn)(void*)GetProcAddress(model, "SimMain");
   if (!simMain) {
     fprintf(stderr, "simhost: %s has no SimMain\n", SIM_DLL);
     return 70;
   }
-  runningTest = (SimRunningTestFn)(void *)GetProcAddress(model, "SimRunningTest");
+  runningTest = (SimRunningTestFn)(void*)GetProcAddress(model, "SimRunningTest");
   int utf8Count = 0;
-  char **utf8 = Utf8Arguments(&utf8Count);
+  char** utf8 = Utf8Arguments(&utf8Count);
   int rc = utf8 ? simMain(utf8Count, utf8) : simMain(argc, argv);
   fflush(stdout);
   return rc;

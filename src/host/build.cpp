@@ -37,6 +37,7 @@ void DetectBuild() {
 
 uint32_t SelectByBuild(uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4, uint32_t v5, uint32_t v6) {
   if (BuildId == -1) DetectBuild();
+  // clang-format off
   switch (BuildId) {
     case 1: return v1;
     case 2: return v2;
@@ -45,5 +46,6 @@ uint32_t SelectByBuild(uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4, uint3
     case 5: return v5;
     case 6: return v6;
     default: return 0;
+      // clang-format on
   }
 }

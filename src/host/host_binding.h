@@ -64,11 +64,11 @@ constexpr uint32_t FLAG_OBJECT = 0x95cd7c;
 constexpr uint32_t SCREEN_RECORD = 0x8f4360;
 
 // Code sites of the editor hook set.
-constexpr uint32_t SITE_FRAME_CALL = 0x48e49b;      // E8 call of HOOKED_ROUTINE, or of a plug-in loaded earlier
-constexpr uint32_t SITE_DRAW_BRANCH = 0x48e417;     // displacement byte of EB rel8 at 0x48e416
-constexpr uint32_t SITE_DRAW_JUMP = 0x48e464;       // five bytes that become E9 to the overlay
-constexpr uint32_t DRAW_PATH_SKIPPED = 0x48e420;    // where the draw branch led originally
-constexpr uint32_t DRAW_PATH_RESUME = 0x48e425;     // five bytes on: after the skipped instruction
+constexpr uint32_t SITE_FRAME_CALL = 0x48e49b;    // E8 call of HOOKED_ROUTINE, or of a plug-in loaded earlier
+constexpr uint32_t SITE_DRAW_BRANCH = 0x48e417;   // displacement byte of EB rel8 at 0x48e416
+constexpr uint32_t SITE_DRAW_JUMP = 0x48e464;     // five bytes that become E9 to the overlay
+constexpr uint32_t DRAW_PATH_SKIPPED = 0x48e420;  // where the draw branch led originally
+constexpr uint32_t DRAW_PATH_RESUME = 0x48e425;   // five bytes on: after the skipped instruction
 
 // The time-cycle table's 40 column arrays, [hour 0..23][weather 0..3] each,
 // in the order of one row of the host's time-cycle file.
@@ -123,6 +123,7 @@ constexpr uint32_t BUILD_PROBES[6] = {0x5c1e75, 0x5c2135, 0x5c6fd5, 0x667bf5, 0x
 
 // The host's once-per-frame E8 call of PRESENT_FRAME, with the camera record
 // as its one argument.
+// clang-format off
 constexpr uint32_t SITE_PRESENT_CALL[6] = {0x48d45c, 0, 0, 0x4a6168, 0, 0};
 
 // Rows of the per-build function table that the screenshot calls (cdecl).
@@ -131,6 +132,7 @@ constexpr uint32_t PREPARE_IMAGE_PIXELS[6] = {0x5a91e0, 0, 0, 0x651310, 0, 0};  
 constexpr uint32_t FREE_IMAGE[6] = {0x5a9180, 0x5a9440, 0x5ab6a0, 0x6512b0, 0x651300, 0x650260};  // (image)
 constexpr uint32_t COPY_RASTER_TO_IMAGE[6] = {0x5bbf10, 0, 0, 0x660270, 0, 0};  // (image, raster)
 constexpr uint32_t PRESENT_FRAME[6] = {0x5848a0, 0, 0, 0x6030e0, 0, 0};         // (camera) -> 32-bit value
+// clang-format on
 
 // The camera record holds its frame-buffer raster's pointer; the raster its
 // size in pixels (signed 32-bit).
@@ -166,12 +168,14 @@ constexpr uint32_t SITE_LIGHTING_CALLS[9] = {0x52661d, 0x526672, 0x526e45, 0x526
                                              0x526f2d, 0x526c5b, 0x526f6b, 0x526f8b};
 
 // The value tweak keys: the tweaked object's methods and the host floats.
+// clang-format off
 constexpr uint32_t TWEAK_CONSTRUCT = 0x45e3a0;  // thiscall (a, float, float, float) -> object
 constexpr uint32_t TWEAK_UPDATE = 0x466650;     // thiscall (a, float, float)
 constexpr uint32_t TWEAK_SELECTOR = 0x6fadd0;   // float
 constexpr uint32_t TWEAK_TARGETS_A[3] = {0x5f08c4, 0x5f08c8, 0x5f046c};  // floats
 constexpr uint32_t TWEAK_TARGETS_B[3] = {0x468959, 0x468978, 0x468998};  // floats, not 4-byte aligned
 constexpr uint32_t TWEAK_OBJECT_FIELD = 0xB0;  // byte offset of the float both hooks store
+// clang-format on
 
 }  // namespace host_address
 
@@ -186,9 +190,7 @@ inline uint32_t frameCallTarget = host_address::HOOKED_ROUTINE;
 
 // The host's routine of the per-frame call, reached through whatever the
 // call led to: a member call of the receiver, no arguments.
-inline void HostHookedRoutine(void* receiver) {
-  HostRoutineAt<void(HOST_THISCALL*)(void*)>(frameCallTarget)(receiver);
-}
+inline void HostHookedRoutine(void* receiver) { HostRoutineAt<void(HOST_THISCALL*)(void*)>(frameCallTarget)(receiver); }
 // The pad record: 21 slots of this frame, then the same 21 of the previous one.
 inline const int16_t* HostGetPad(int pad) {
   return HostRoutineAt<const int16_t*(HOST_CDECL*)(int)>(host_address::GET_PAD)(pad);
@@ -216,9 +218,7 @@ inline void HostTextStateE() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::
 inline void HostTextStateF() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_F)(); }
 inline void HostTextStateG() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_G)(); }
 inline void HostTextStateH() { HostRoutineAt<void(HOST_CDECL*)()>(host_address::TEXT_STATE_H)(); }
-inline void HostTextStateInt(int value) {
-  HostRoutineAt<void(HOST_CDECL*)(int)>(host_address::TEXT_STATE_INT)(value);
-}
+inline void HostTextStateInt(int value) { HostRoutineAt<void(HOST_CDECL*)(int)>(host_address::TEXT_STATE_INT)(value); }
 inline void HostTextStateFloat(float value) {
   HostRoutineAt<void(HOST_CDECL*)(float)>(host_address::TEXT_STATE_FLOAT)(value);
 }

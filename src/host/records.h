@@ -8,7 +8,9 @@ struct Rgba {
   uint8_t r, g, b, a;
   constexpr Rgba() : r(0), g(0), b(0), a(0) {}
   constexpr Rgba(int red, int green, int blue, int alpha)
-      : r(static_cast<uint8_t>(red)), g(static_cast<uint8_t>(green)), b(static_cast<uint8_t>(blue)),
+      : r(static_cast<uint8_t>(red)),
+        g(static_cast<uint8_t>(green)),
+        b(static_cast<uint8_t>(blue)),
         a(static_cast<uint8_t>(alpha)) {}
 };
 static_assert(sizeof(Rgba) == 4);

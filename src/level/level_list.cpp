@@ -8,10 +8,10 @@ namespace {
 // Each area's .ide file in its own folder; the full paths are the same
 // names below DATA\MAPS\, so both lists come from one.
 #define IDE_FILE(area) area "\\" area ".ide"
-#define IDE_AREAS(ide)                                                                                           \
-  ide("INDUSTNE"), ide("INDUSTNW"), ide("INDUSTSE"), ide("INDUSTSW"), ide("MAKING"), ide("TEMPPART"),           \
-      ide("INDROADS"), ide("COMNtop"), ide("COMNbtm"), ide("COMSE"), ide("COMSW"), ide("COMROAD"), ide("LANDne"), \
-      ide("LANDsw"), ide("SUBROADS")
+#define IDE_AREAS(ide)                                                                                                 \
+  ide("INDUSTNE"), ide("INDUSTNW"), ide("INDUSTSE"), ide("INDUSTSW"), ide("MAKING"), ide("TEMPPART"), ide("INDROADS"), \
+      ide("COMNtop"), ide("COMNbtm"), ide("COMSE"), ide("COMSW"), ide("COMROAD"), ide("LANDne"), ide("LANDsw"),        \
+      ide("SUBROADS")
 #define IDE_PATH(area) "DATA\\MAPS\\" IDE_FILE(area)
 
 // Relative to DATA\MAPS\, in the order the host is to read them.

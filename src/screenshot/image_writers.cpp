@@ -104,8 +104,8 @@ __attribute__((target("avx2"))) size_t ConvertEightsAvx2(uint8_t* pixels, uint8_
 // first three bytes, now blue, green, red, at `out`. Writes up to four bytes
 // past the last pixel's.
 void ConvertToBgr(uint8_t* pixels, uint8_t* out, size_t count, ptrdiff_t nextRow) {
-  const size_t done = avx2Present ? ConvertEightsAvx2(pixels, out, count, nextRow)
-                                  : ConvertFoursSse2(pixels, out, count, nextRow);
+  const size_t done =
+      avx2Present ? ConvertEightsAvx2(pixels, out, count, nextRow) : ConvertFoursSse2(pixels, out, count, nextRow);
   pixels += 4 * done;
   out += 3 * done;
   for (count -= done; count > 0; --count, pixels += 4, out += 3) {

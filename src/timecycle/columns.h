@@ -10,6 +10,7 @@ constexpr int HOURS = 24;
 constexpr int WEATHERS = 4;
 constexpr int COLUMNS = 40;
 // Column numbers (0-based) in the order of one row of the time-cycle file.
+// clang-format off
 enum Column : int {
   AMB_R, AMB_G, AMB_B,
   DIR_R, DIR_G, DIR_B,
@@ -25,6 +26,7 @@ enum Column : int {
   BOTTOM_CLOUD_R, BOTTOM_CLOUD_G, BOTTOM_CLOUD_B,
   BLUR_R, BLUR_G, BLUR_B, BLUR_A,
 };
+// clang-format on
 
 enum ElementType : uint8_t { ELEMENT_INT32, ELEMENT_FLOAT, ELEMENT_INT16 };
 

@@ -43,10 +43,10 @@ constexpr EditorPage editorPages[PAGES + 1] = {
 // clang-format on
 
 constexpr const char* pageNames[PAGES + 1] = {
-    "ignored",    "HOUR",        "WEATHER",     "AMBIENT",  "DIRECTIONAL", "SKY TOP",      "SKY BOTTOM",
-    "SUN CORE",   "SUN CORONA",  "SUN SIZE",    "SPRITE SIZE", "SPRITE BGHT", "SHADOW",    "LIGHT SHD",
-    "TREE SHD",   "FAR CLIP",    "FOG START",   "LIGHT GROUND", "LOW CLOUDS", "TOP CLOUD", "BOTTOM CLOUD",
-    "BLUR",       "LOAD FILE",   "SAVE FILE",   "",
+    "ignored",    "HOUR",         "WEATHER",     "AMBIENT",     "DIRECTIONAL",  "SKY TOP",   "SKY BOTTOM", "SUN CORE",
+    "SUN CORONA", "SUN SIZE",     "SPRITE SIZE", "SPRITE BGHT", "SHADOW",       "LIGHT SHD", "TREE SHD",   "FAR CLIP",
+    "FOG START",  "LIGHT GROUND", "LOW CLOUDS",  "TOP CLOUD",   "BOTTOM CLOUD", "BLUR",      "LOAD FILE",  "SAVE FILE",
+    "",
 };
 
 // The overlay lists pageNames while the frame update goes by editorPages:

@@ -4,15 +4,14 @@
 # current folder; the chart of a table of the user's own is not the chart
 # of the simulated host's own day. The refusals are command_line.sh's cases.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-export SUNDIAL_RUN_LIMIT=300
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/png.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
+limit_runs 300
+scratch_folder dir
 
 mkdir "$dir/cwd" "$dir/out" "$dir/in"
-cp "${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat" "$dir/in/мой 表.dat"
+cp "$source_dir/tests/data/timecyc_small.dat" "$dir/in/мой 表.dat"
 cd "$dir/cwd"
 chart() {
   local rc=0
@@ -26,11 +25,7 @@ chart "$dir/out/own.png"
 [ "$(ls -A "$dir/out" | sort | tr '\n' ' ')" = "own.png день 日.png " ] || fail "beside the charts: $(ls -A "$dir/out")"
 [ "$(ls -A "$dir/in")" = "мой 表.dat" ] || fail "beside the table: $(ls -A "$dir/in")"
 for png in "$dir/out/день 日.png" "$dir/out/own.png"; do
-  size=$(python3 -c '
-import struct, sys
-b = open(sys.argv[1], "rb").read(24)
-assert b[:8] == b"\x89PNG\r\n\x1a\n" and b[12:16] == b"IHDR", "not a PNG"
-print(*struct.unpack(">II", b[16:24]))' "$png") || fail "$png is not a PNG"
+  size=$(png_size "$png") || fail "$png is not a PNG"
   [ "$size" = "1920 1080" ] || fail "$png: a chart of $size pixels"
 done
 ! cmp -s "$dir/out/день 日.png" "$dir/out/own.png" || fail "the chart of a table of one's own is the host's own day's"

@@ -7,19 +7,16 @@
 # whole of stdout must match, one for stderr, then the environment and the
 # command line.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-version="${SUNDIAL_VERSION:?}"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR version=SUNDIAL_VERSION source_dir=SUNDIAL_SOURCE
+scratch_folder dir
 
 # Inputs for the refusals below. The cut table lacks its first 11PM row.
 in="$dir/in"
 mkdir "$in" "$dir/cwd"
 printf 'frames 1\n' >"$in/good.session"
 printf 'frames 1\nsnapshot x .png\n' >"$in/stray.session"
-small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
+small="$source_dir/tests/data/timecyc_small.dat"
 # A table under a picture's name, as a slip of the hand makes one.
 cp "$small" "$in/table.png"
 { printf '\xef\xbb\xbf'; cat "$small"; } >"$in/bom.dat"

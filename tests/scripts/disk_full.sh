@@ -12,15 +12,15 @@
 # SUNDIAL_PRODUCT_MODULE, when ctest sets it, names the module that the tests
 # load, and reaches the test program with the rest of the environment.
 set -euo pipefail
-: "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
-# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
-export SUNDIAL_RUN_LIMIT=300
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs SUNDIAL_BIN SUNDIAL_EMULATOR
+limit_runs 300
 # A prefix of this run's own, one per module: the wait for its server below
 # waits for no other test, no other test's program can start a server
 # between that wait and the one started here, and stopping it at the end
 # stops no other test.
 module_tag=$(printf '%s' "${SUNDIAL_PRODUCT_MODULE:-}" | cksum | cut -d' ' -f1)
-export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-disk-full-$module_tag"
+own_prefix "$SUNDIAL_BIN/../wineprefix-disk-full-$module_tag"
 
 # Only the test program may run limited: Wine's server and the helper
 # processes it starts keep the prefix's files and could not write them under
@@ -38,7 +38,7 @@ export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-disk-full-$module_tag"
 # test can move it into its own folder without writing it again.
 fixture_name="disk-full-$$"
 fixture="$SUNDIAL_WINEPREFIX/drive_c/$fixture_name"
-trap '"$SUNDIAL_EMULATOR" --server -k || true; rm -rf "$fixture"' EXIT
+at_exit 'rm -rf "$fixture"'
 mkdir -p "$fixture"
 for n in $(seq 1500); do printf '// the player'\''s own table, line %d\r\n' "$n"; done >"$fixture/timecyc.dat"
 export SUNDIAL_LARGE_TIMECYCLE="C:\\$fixture_name\\timecyc.dat"

@@ -4,7 +4,8 @@
 # heading of the page it points into, as the repository host makes anchors
 # of headings (lower case, punctuation dropped, spaces made hyphens).
 set -euo pipefail
-source_dir="${SUNDIAL_SOURCE:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs source_dir=SUNDIAL_SOURCE
 
 python3 - "$source_dir" <<'EOF'
 import re, sys

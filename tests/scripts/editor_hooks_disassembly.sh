@@ -5,14 +5,10 @@
 # jump there reaches the overlay trampoline. The test program dumps the host
 # code and the module's routine addresses; objdump decodes the dump.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
-export SUNDIAL_RUN_LIMIT=300
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR
+limit_runs 300
+scratch_folder dir
 
 # Wine shows the Linux file system as drive Z:.
 if ! SUNDIAL_DUMP_DIR="Z:$dir" "$run" "$bin/sundial_tests.exe" \

@@ -5,16 +5,10 @@
 # printed is not lost. No debugger starts and no backtrace appears, in a
 # prefix made now or in one made before the crash settings existed.
 set -euo pipefail
-: "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-trap 'exit 1' TERM INT
-
-fail() {
-  echo "fault verdict: $*" >&2
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs SUNDIAL_BIN SUNDIAL_EMULATOR SUNDIAL_SOURCE
+scratch_folder work
+fail_prefix="fault verdict: "
 
 # The last line that is not blank on standard output and on standard error
 # of the run, as a sentence; what a stopped run had got to.
@@ -105,9 +99,7 @@ cat >"$work/crash.c" <<'EOF'
 int main(void) { *(volatile int *)0 = 1; return 0; }
 EOF
 i686-w64-mingw32-gcc-posix -O2 -o "$work/crash.exe" "$work/crash.c"
-export SUNDIAL_WINEPREFIX="$work/prefix"
-stop_server() { "$SUNDIAL_EMULATOR" --server -k 2>/dev/null || true; }
-trap 'stop_server; rm -rf "$work"' EXIT
+own_prefix "$work/prefix"
 # what: the crash program must end non-zero, without the debugger.
 expect_plain_fault() {
   run "$1" "$work/crash.exe"

@@ -5,14 +5,10 @@
 # image held; ImageMagick and Pillow must decode every file to those pixels
 # (the BMP without alpha, read as opaque).
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
-export SUNDIAL_RUN_LIMIT=300
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR
+limit_runs 300
+scratch_folder dir
 
 # ImageMagick 7's one program, or Debian's ImageMagick 6 convert under its
 # own name.
@@ -21,8 +17,7 @@ for c in magick convert-im6.q16 convert; do
   if command -v "$c" >/dev/null; then convert="$c"; break; fi
 done
 [ -n "$convert" ] || fail "ImageMagick is missing: install imagemagick (scripts/bootstrap.sh)"
-source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
-python=$(find_python PIL) || fail "Pillow is missing: install python3-pil (scripts/bootstrap.sh)"
+python_with PIL python3-pil
 
 # Wine shows the Linux file system as drive Z:.
 if ! SUNDIAL_IMAGE_DIR="Z:$dir" "$run" "$bin/sundial_tests.exe" \

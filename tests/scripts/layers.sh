@@ -5,7 +5,9 @@
 # the core or the facts) is not found and the build stops, while the same
 # probe the right way builds.
 set -euo pipefail
-build="$(cd "${SUNDIAL_BIN:?}/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN
+build="$(cd "$bin/.." && pwd)"
 failed=0
 probe() {  # layer header: "ok" or "refused"
   local target="simhost_probe_$1_includes_$(dirname "$2")_$(basename "$2" .h)" out

@@ -6,12 +6,12 @@
 # listing all 24 pages in order, and the troubleshooting section, both
 # Windows texts.
 set -euo pipefail
-source_dir="${SUNDIAL_SOURCE:?}"
-version="${SUNDIAL_VERSION:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs source_dir=SUNDIAL_SOURCE version=SUNDIAL_VERSION
 dist="${SUNDIAL_DIST:-$source_dir/dist}"
 
 zip="$dist/sundial-$version.zip"
-[ -f "$zip" ] || { echo "FAIL: $zip is missing"; exit 1; }
+[ -f "$zip" ] || fail "$zip is missing"
 
 python3 - "$zip" "$dist/sundial.asi" "$source_dir" "$version" <<'EOF'
 import re, sys, zipfile

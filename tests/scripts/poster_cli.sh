@@ -3,14 +3,12 @@
 # nothing else beside it or in the current folder; a FILE that cannot be
 # written stops with a message naming it and exit code 2, writing nothing.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
-export SUNDIAL_RUN_LIMIT=300
-data="${SUNDIAL_SOURCE:?}/tests/data"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/png.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
+limit_runs 300
+data="$source_dir/tests/data"
+scratch_folder dir
 
 mkdir "$dir/cwd" "$dir/out"
 cd "$dir/cwd"
@@ -20,11 +18,7 @@ rc=0
 [ "$(ls -A "$dir/cwd")" = "" ] || fail "the run wrote into its current folder: $(ls -A "$dir/cwd")"
 [ "$(ls -A "$dir/out")" = "poster.png" ] || fail "beside the poster: $(ls -A "$dir/out")"
 # The PNG header's size: 24 cells of 128 pixels across, 4 rows down.
-size=$(python3 -c '
-import struct, sys
-b = open(sys.argv[1], "rb").read(24)
-assert b[:8] == b"\x89PNG\r\n\x1a\n" and b[12:16] == b"IHDR", "not a PNG"
-print(*struct.unpack(">II", b[16:24]))' "$dir/out/poster.png") || fail "poster.png is not a PNG"
+size=$(png_size "$dir/out/poster.png") || fail "poster.png is not a PNG"
 read -r width height <<<"$size"
 [ "$width" -ge $((24 * 128)) ] && [ "$height" -ge $((4 * 90)) ] || fail "poster of $width x $height pixels"
 

@@ -4,11 +4,13 @@
 # and imports only functions that its own code or the C runtime calls. Pass
 # the file to check, or let the test's environment name it.
 set -euo pipefail
-asi="${1:-${SUNDIAL_DIST:?}/sundial.asi}"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
+[ -n "${1:-}" ] || needs SUNDIAL_DIST
+asi="${1:-$SUNDIAL_DIST/sundial.asi}"
 headers="$(i686-w64-mingw32-objdump -p "$asi")"
 sections="$(i686-w64-mingw32-objdump -h "$asi")"
 
-fail() { echo "FAIL: $asi: $*"; exit 1; }
+fail_prefix="$asi: "
 
 grep -q "file format pei-i386" <<<"$headers" || fail "not a PE32 i386 image"
 grep -qE "^Magic\s+010b\s+\(PE32\)" <<<"$headers" || fail "not PE32"
@@ -84,8 +86,7 @@ outside=$(while read -r dll function; do
 # call must be a routine of the module, and every object's .ctors must be
 # among the words it reaches. A list read out of step makes the module fault
 # on load, before its entry runs.
-source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
-python=$(find_python pefile) || fail "pefile is missing: install python3-pefile (scripts/bootstrap.sh)"
+python_with pefile python3-pefile
 [ -f "$asi.debug" ] || fail "no $asi.debug beside it: its symbols are needed to find the constructor list"
 lists=$("$python" - "$asi" <(i686-w64-mingw32-nm "$asi.debug") <<'EOF'
 import sys

@@ -5,11 +5,10 @@
 # export, a constructor list that the runtime would read out of step. A clean
 # one passes, so the faults and not the build are what fails.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
+scratch_folder dir
 
 # The clean DLL; WITH_THREAD and WITH_EXPORT each add one fault.
 cat >"$dir/dll.c" <<'EOF'
@@ -48,7 +47,7 @@ build() {
 }
 # The module's linker script, as the build made it; without it, the
 # linker's own script starts the constructor list right after the odd code.
-script="${SUNDIAL_BIN:?}/../module.ld"
+script="$bin/../module.ld"
 [ -f "$script" ] || fail "no $script: configure the build first"
 build plain -Wl,--exclude-all-symbols -Wl,-T,"$script"
 build thread -DWITH_THREAD -Wl,--exclude-all-symbols -Wl,-T,"$script"

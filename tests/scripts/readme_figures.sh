@@ -6,15 +6,13 @@
 # table it saved, the poster and the poster marked by --compare), which
 # `make docs` remakes.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-dist="${SUNDIAL_DIST:?}"
-source_dir="${SUNDIAL_SOURCE:?}"
-run="${SUNDIAL_EMULATOR:?}"
-export SUNDIAL_RUN_LIMIT="${SUNDIAL_RUN_LIMIT:-120}"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR
+limit_runs 120
+scratch_folder dir
 developing="$source_dir/docs/developing.md"
 modding="$source_dir/docs/modding.md"
+# Every check here runs, and each failure is said: the script fails at its end.
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 

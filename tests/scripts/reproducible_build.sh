@@ -4,13 +4,11 @@
 # archive, byte for byte, and neither build's folder is named in the module
 # or its symbols. Module-only configures keep it quick.
 set -euo pipefail
-source_dir="${SUNDIAL_SOURCE:?}"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs source_dir=SUNDIAL_SOURCE version=SUNDIAL_VERSION
+scratch_folder dir
 
-fail() { echo "FAIL: $*"; exit 1; }
-
-zip="sundial-${SUNDIAL_VERSION:?}.zip"
+zip="sundial-$version.zip"
 
 # folder: a copy of the sources there, configured and built for the module alone.
 build_in() {

@@ -3,11 +3,9 @@
 # makes no image each stop the test program with the runtime's assertion
 # report, which names the failed expression and the source file.
 set -euo pipefail
-: "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}"
-# A Wine run that hangs is stopped and named (cmake/wine-run.sh).
-export SUNDIAL_RUN_LIMIT=300
-
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs SUNDIAL_BIN SUNDIAL_EMULATOR
+limit_runs 300
 
 # expect_stop CASE EXPRESSION
 expect_stop() {

@@ -4,14 +4,11 @@
 # checksum, and addr2line turns an address inside EditorFrameUpdate into the
 # routine and its source file and line, as docs/developing.md tells a developer to.
 set -euo pipefail
-dist="${SUNDIAL_DIST:?}"
-source_dir="${SUNDIAL_SOURCE:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE
 asi="$dist/sundial.asi"
 debug="$dist/sundial.asi.debug"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-
-fail() { echo "FAIL: $*"; exit 1; }
+scratch_folder dir
 
 [ -s "$debug" ] || fail "$debug is missing"
 

@@ -7,16 +7,14 @@
 # given; a report that cannot be written ends the check with 2. Nothing is
 # ever written.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-export SUNDIAL_RUN_LIMIT=120
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
+limit_runs 120
+scratch_folder dir
 source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_case.bash"
 
 mkdir "$dir/cwd" "$dir/in"
-"$run" "$bin/simhost.exe" --module "$bin/sundial.asi" --script "${SUNDIAL_SOURCE:?}/sessions/demo.session" \
+"$run" "$bin/simhost.exe" --module "$bin/sundial.asi" --script "$source_dir/sessions/demo.session" \
   --out "$dir/demo" >/dev/null
 cp "$dir/demo/DATA/timecyc.dat" "$dir/cwd/demo.dat"
 
@@ -68,7 +66,7 @@ EOF
 planted="$(warnings planted.dat)
 planted.dat: 0 errors, 11 warnings"
 # The first error is the one the loader stops a run with.
-loader=$( (cd "$dir/cwd" && "$run" "$bin/simhost.exe" --script "${SUNDIAL_SOURCE:?}/sessions/demo.session" \
+loader=$( (cd "$dir/cwd" && "$run" "$bin/simhost.exe" --script "$source_dir/sessions/demo.session" \
   --table refused.dat --out "$dir/refused-out" 2>&1 >/dev/null) | tr -d '\r' | sed 's/^simhost: //' || true)
 [ "$loader" = 'refused.dat:33: 1PM SUNNY: value 3 (Amb B) "x" is not a whole number' ] ||
   fail "the loader refused the table with: $loader"

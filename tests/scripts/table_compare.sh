@@ -5,13 +5,11 @@
 # one line on stderr. With --poster, B's poster and nothing else is written.
 # Names in Cyrillic and CJK letters work as any others.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-export SUNDIAL_RUN_LIMIT=120
-small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
+limit_runs 120
+small="$source_dir/tests/data/timecyc_small.dat"
+scratch_folder dir
 source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_case.bash"
 
 # B: the small table with a few values changed (lib/changed_table.bash).

@@ -3,13 +3,12 @@
 # Debian's pefile reads it: the fixed file and product version and the texts,
 # all carrying the project version that CMake passes in SUNDIAL_VERSION.
 set -euo pipefail
-asi="${1:-${SUNDIAL_DIST:?}/sundial.asi}"
-version="${SUNDIAL_VERSION:?}"
-
-fail() { echo "FAIL: $asi: $*"; exit 1; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/lib/python.bash"
-python=$(find_python pefile) || fail "pefile is missing: install python3-pefile (scripts/bootstrap.sh)"
+needs version=SUNDIAL_VERSION
+[ -n "${1:-}" ] || needs SUNDIAL_DIST
+asi="${1:-$SUNDIAL_DIST/sundial.asi}"
+fail_prefix="$asi: "
+python_with pefile python3-pefile
 
 "$python" - "$asi" "$version" <<'EOF'
 import sys

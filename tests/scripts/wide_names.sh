@@ -7,21 +7,11 @@
 # (script(1)) as the same letters. A script piped into --script /dev/stdin
 # plays; one that never ends is refused with nothing written.
 set -euo pipefail
-bin="${SUNDIAL_BIN:?}"
-run="${SUNDIAL_EMULATOR:?}"
-small="${SUNDIAL_SOURCE:?}/tests/data/timecyc_small.dat"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/display.bash"
-dir="$(mktemp -d)"
-host_pid=""
-stop_all() {
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  [ -n "$display_pid" ] && stop_display
-  rm -rf "$dir"
-}
-trap stop_all EXIT
-trap 'exit 1' TERM INT
-fail() { echo "FAIL: $*"; exit 1; }
-export SUNDIAL_RUN_LIMIT=120
+needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
+limit_runs 120
+small="$source_dir/tests/data/timecyc_small.dat"
+scratch_folder dir
 
 # Wine's console shows letters of the 16-bit range only: the terminal's
 # names keep to them, the pipe's take the emoji too.
@@ -77,11 +67,11 @@ yes 'frames 1' | "$run" "$bin/simhost.exe" --script /dev/stdin --out "$dir/endle
 [ ! -s "$dir/stdout" ] && [ ! -e "$dir/endless" ] || fail "an endless piped script wrote something"
 
 # The window's test picture, under a display and a prefix of this test's own.
-export SUNDIAL_WINEPREFIX="$bin/../wineprefix-wide"
-start_display 1024x768 120 || fail "no display"
+own_prefix "$bin/../wineprefix-wide"
+start_display 1024x768 || fail "no display"
 picture="$home/окно 窗口 😀.png"
 "$run" "$bin/simhost.exe" --window --out "$home/окно" --test-picture "$picture" >"$dir/window.out" 2>&1 &
 host_pid=$!
-for _ in $(seq 480); do [ -s "$picture" ] || ! kill -0 "$host_pid" 2>/dev/null && break; sleep 0.25; done
-[ -s "$picture" ] || fail "no test picture at $picture: $(cat "$dir/window.out")"
+host_output=("$dir/window.out")
+wait_until "test picture at $picture" test -s "$picture"
 echo "wide names: a script, table, module, output folder, picture, poster and test picture in Cyrillic and CJK letters"

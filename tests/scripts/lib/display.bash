@@ -1,19 +1,22 @@
 # Sourced by the scripts that show the simulated host's window: a virtual
 # display of their own and a Wine prefix whose desktop belongs to it.
-# Needs SUNDIAL_EMULATOR; the caller sets SUNDIAL_WINEPREFIX to a prefix of
-# its own, so that stopping its server touches no other run.
+# Needs SUNDIAL_EMULATOR; the caller gives Wine a prefix of its own first
+# (own_prefix), so that stopping its server touches no other run.
+source "$(dirname "${BASH_SOURCE[0]}")/script.bash"
 
 display_pid=""
 
 # start_display WxH [LIMIT]: starts Xvfb on a free display number (no lock
 # file, no socket) at that size, exports DISPLAY and starts the prefix's
-# server. Two scripts may pick the same number at once: the display is ours
-# only once its lock file names our Xvfb, else the next number is tried.
-# Fails with a line on stderr when there is no free number or the display
-# does not come within LIMIT seconds (default 60).
+# server; both are stopped when the script ends. Two scripts may pick the
+# same number at once: the display is ours only once its lock file names our
+# Xvfb, else the next number is tried. Fails with a line on stderr when there
+# is no free number or the display does not come within LIMIT seconds
+# (default script.bash's LIMIT).
 start_display() {
-  local size="$1" limit="${2:-60}" n number=""
+  local size="$1" limit="${2:-$LIMIT}" n number=""
   local deadline=$((SECONDS + limit))
+  at_exit stop_display
   for n in $(seq 90 199); do
     [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] || continue
     Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &

@@ -1,54 +1,35 @@
-# Sourced by the tests of the simulated host's live window: a virtual
-# display and a Wine prefix of the test's own, the window started under a
-# time limit, and waits that each have a limit and stop at once, naming the
-# fault, when the run has ended or a check cannot read what it was given.
-# The checks of pictures and tables are window_checks.py's.
+# Sourced by the scripts that drive the simulated host's live window: the
+# window started under a time limit in a run of its own, its keys, its
+# printed lines and what they say, and for the tests of the window a setup
+# of their own, a failure that shows what a wait last saw, and checks of its
+# pictures and tables (window_checks.py's) whose waits stop at once when a
+# check cannot read what it was given.
 
 source "$(dirname "${BASH_SOURCE[0]}")/python.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/display.bash"
 window_checks="$(dirname "${BASH_SOURCE[0]}")/window_checks.py"
-# How long one wait may take before the test gives up, in seconds: generous,
-# for a machine busy with other builds.
-LIMIT=120
 # How long the screen may take to show a frame the window has drawn.
 SETTLE=15
-# What a check exits with when it cannot read a picture or a table: a longer
-# wait mends nothing.
-CANNOT_READ=3
 
 # window_setup NAME: the display, the prefix and the work folder of the test
 # NAME, all stopped or removed when the script ends, failures included.
 window_setup() {
   test_name=$1
-  : "${SUNDIAL_BIN:?}" "${SUNDIAL_EMULATOR:?}" "${SUNDIAL_SOURCE:?}"
-  python=$(find_python PIL) ||
-    { echo "$test_name: Pillow is missing: install python3-pil (scripts/bootstrap.sh)" >&2; exit 1; }
-  work=$(mktemp -d)
-  # A prefix of the test's own: its desktop process belongs to this display,
-  # and stopping its server touches no other test.
-  export SUNDIAL_WINEPREFIX="$SUNDIAL_BIN/../wineprefix-$test_name"
-  host_pid=""
-  helper_pids=()
-  trap stop_all EXIT
+  needs SUNDIAL_BIN SUNDIAL_EMULATOR SUNDIAL_SOURCE
+  scratch_folder work
+  python_with PIL python3-pil
+  # Its desktop process belongs to this test's display.
+  own_prefix "$SUNDIAL_BIN/../wineprefix-$test_name"
+  host_output=("$work/host.out" "$work/host.err")
   # A command that fails outside a check still names itself.
   set -E
   trap 'fail "line $LINENO: \"$BASH_COMMAND\" exited with $?"' ERR
-  # A test stopped from outside still stops its display and Wine.
-  trap 'exit 1' TERM INT
 
-  start_display 1024x768 "$LIMIT" || fail "no display"
+  start_display 1024x768 || fail "no display"
+  at_exit 'for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null; done'
 }
-
-stop_all() {
-  local pid
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-  for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  stop_display
-  rm -rf "$work"
-}
-
-# The fault that ended the host, in one line, if one did.
-host_fault() { tr -d '\r' <"$work/host.err" 2>/dev/null | grep -m1 "unhandled exception" || true; }
+# Runs beside the host's that the test starts, stopped when it ends.
+helper_pids=()
 
 # A failure shows the last thing its wait saw (last-seen) and what the host printed.
 fail() {
@@ -62,37 +43,12 @@ fail() {
   exit 1
 }
 
-# The check's own line says what it could not read.
+# The check's own line, in last-seen, says what it could not read.
 cannot_read() {
   local line
   line=$(tail -1 "$work/last-seen" 2>/dev/null)
   rm -f "$work/last-seen"
   fail "$line"
-}
-
-host_ended() { [ -z "$host_pid" ] || ! kill -0 "$host_pid" 2>/dev/null; }
-
-# what, command...: runs the command until it succeeds. Fails, naming what
-# did not come, after LIMIT seconds, once the host has ended without it
-# (naming its fault), or at once when the command cannot read its input.
-wait_until() {
-  local what="$1" deadline=$((SECONDS + LIMIT)) rc
-  shift
-  while :; do
-    rc=0
-    "$@" || rc=$?
-    [ "$rc" -eq 0 ] && return 0
-    [ "$rc" -eq "$CANNOT_READ" ] && cannot_read
-    if [ -n "$host_pid" ] && host_ended; then
-      # It may have come just before the end.
-      "$@" && return 0
-      local fault
-      fault=$(host_fault)
-      fail "simhost ended before the $what${fault:+: $fault}"
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "no $what within $LIMIT s"
-    sleep 0.25
-  done
 }
 
 # what, command...: the command must hold now. For what the host has

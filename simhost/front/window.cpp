@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "model/builds.h"
-#include "facts/editor_facts.h"
-#include "core/host_run.h"
-#include "model/render.h"
-#include "front/terminal_output.h"
-#include "model/wide_text.h"
-#include "front/window_input.h"
 #include "core/counted.h"
-#include "model/timecycle_host.h"
+#include "core/host_run.h"
+#include "facts/editor_facts.h"
+#include "front/terminal_output.h"
+#include "front/window_input.h"
 #include "front/window_strip.h"
+#include "model/builds.h"
+#include "model/render.h"
+#include "model/timecycle_host.h"
+#include "model/wide_text.h"
 
 namespace sim {
 

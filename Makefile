@@ -52,7 +52,7 @@ docs: configure
 # entry that printed it.
 test: build
 	@status=0; ctest --preset gcc --parallel $$(nproc) || status=$$?; \
-	 echo "Seeds of this run (a fuzz or sum line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see the README):"; \
+	 echo "Seeds of this run (a fuzz or sum line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see docs/developing.md):"; \
 	 awk '/^[0-9]+\/[0-9]+ Testing: / { entry = $$3 } \
 	      /^(soak|fuzz|sum): seed / { print "  " entry ": " $$0 }' \
 	   $(BUILD_DIR)/Testing/Temporary/LastTest.log | sort; \

@@ -3,9 +3,9 @@ order. Every entry carries the release date of CHANGELOG.md as its time, the
 same permissions and nothing of the machine it was made on (no owner, no
 access or change times), so two builds of one commit give the same bytes.
 
-README.txt is the players' text, docs/README.txt.in, with the page table of
-README.md set in as plain text. README.txt and LICENSE get Windows line ends,
-so that both read alike in a Windows editor.
+README.txt is the players' guide, docs/README.txt.in, with the version filled
+in. README.txt and LICENSE get Windows line ends, so that both read alike in
+a Windows editor.
 
 make_package.py VERSION SOURCE_DIR MODULE OUTPUT
 """
@@ -13,9 +13,6 @@ import re
 import sys
 import zipfile
 from pathlib import Path
-
-TABLE_START = "<!-- The one page table:"
-TABLE_END = "<!-- End of the page table. -->"
 
 
 def release_date(changelog, version):
@@ -26,30 +23,6 @@ def release_date(changelog, version):
     return tuple(int(n) for n in found.groups())
 
 
-def markdown_table_as_text(readme):
-    """The page table between README.md's markers, in columns two blanks
-    apart, its header ruled with dashes, without code spans or emphasis."""
-    start, end = readme.find(TABLE_START), readme.find(TABLE_END)
-    if start < 0 or end < start:
-        sys.exit("README.md has lost the markers of its page table")
-    rows = readme[start:end].splitlines()[1:]
-    cells = []
-    for row in rows:
-        row = row.strip()
-        if not row:
-            continue
-        if re.fullmatch(r"[-| :]+", row):
-            cells.append(None)  # the header's rule
-            continue
-        cells.append([re.sub(r"[`*]", "", c).strip() for c in row.strip("|").split("|")])
-    widths = [max(len(r[i]) for r in cells if r) for i in range(len(cells[0]))]
-    lines = []
-    for r in cells:
-        r = ["-" * w for w in widths] if r is None else r
-        lines.append(("  " + "  ".join(c.ljust(w) for c, w in zip(r, widths))).rstrip())
-    return "\n".join(lines)
-
-
 def windows_text(text):
     return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
 
@@ -57,9 +30,8 @@ def windows_text(text):
 def main(version, source_dir, module, output):
     source = Path(source_dir)
     date = release_date((source / "CHANGELOG.md").read_text(encoding="utf-8"), version)
-    table = markdown_table_as_text((source / "README.md").read_text(encoding="utf-8"))
     text = (source / "docs" / "README.txt.in").read_text(encoding="utf-8")
-    text = text.replace("@SUNDIAL_VERSION@", version).replace("@PAGE_TABLE@", table)
+    text = text.replace("@SUNDIAL_VERSION@", version)
     if re.search(r"@[A-Z_]+@", text):
         sys.exit("docs/README.txt.in holds a placeholder that is not filled in")
 

@@ -8,7 +8,7 @@ add_custom_command(OUTPUT ${SUNDIAL_PACKAGE}
   COMMAND ${SUNDIAL_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/make_package.py
           ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:sundial> ${SUNDIAL_PACKAGE}
   DEPENDS sundial $<TARGET_FILE:sundial> ${PROJECT_SOURCE_DIR}/cmake/make_package.py
-          ${PROJECT_SOURCE_DIR}/docs/README.txt.in ${PROJECT_SOURCE_DIR}/README.md
+          ${PROJECT_SOURCE_DIR}/docs/README.txt.in
           ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE
   VERBATIM)
 add_custom_target(sundial_package ALL DEPENDS ${SUNDIAL_PACKAGE})

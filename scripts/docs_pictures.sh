@@ -42,7 +42,7 @@ cp "$work/compare.png" docs/compare.png
 
 # The window at the demo's size, the editor on at "SKY TOP". The client area
 # is the picture and the strip below it, as the window prints it for tests.
-# Started in the work folder, so that the strip names the README's own --out.
+# Started in the work folder, so that the strip names the modder's page's own --out.
 host_output=("$work/host.out" "$work/host.err")
 cd "$work"
 start_host --module "$bin/sundial.asi" --out build/gcc/mine --test-picture "$work/shown.png"

@@ -296,8 +296,8 @@ TEST(TestVariables, EachIsAWholeNumberInItsRange) {
 }
 
 // The script's commands stand once, in ScriptGrammar: each reads as its
-// example line, and --help and the README list them, in order, as it says.
-TEST(ScriptGrammar, HelpAndReadmeListTheCommandsAsTheGrammarHasThem) {
+// example line, and --help and the modder's page list them, in order, as it says.
+TEST(ScriptGrammar, HelpAndModdersPageListTheCommandsAsTheGrammarHasThem) {
   auto oneLine = [](const std::string& text) {  // every run of white space one space
     std::string out;
     for (const char ch : text) {
@@ -320,12 +320,12 @@ TEST(ScriptGrammar, HelpAndReadmeListTheCommandsAsTheGrammarHasThem) {
   }
   for (int i = 0; i < sim::CONTROL_NAME_COUNT; ++i) EXPECT_NE(help.find(sim::CONTROL_NAMES[i].name), std::string::npos);
 
-  // The README's table of commands, its code marks and escaped bars taken out.
-  std::ifstream readme(std::string(SUNDIAL_SOURCE_DIR) + "/README.md");
-  ASSERT_TRUE(readme);
+  // The modder's page's table of commands, its code marks and escaped bars taken out.
+  std::ifstream page(std::string(SUNDIAL_SOURCE_DIR) + "/docs/modding.md");
+  ASSERT_TRUE(page);
   std::vector<std::string> rows;
   bool inTable = false;
-  for (std::string line; std::getline(readme, line);) {
+  for (std::string line; std::getline(page, line);) {
     if (line == "| Command | What it does |") inTable = true;
     if (!inTable || line.rfind("| `", 0) != 0) {
       if (inTable && line.empty()) break;

@@ -37,7 +37,7 @@ const Option OPTIONS[] = {
      "                       piped in"},
     {"--window", "", "",
      "show the host live in a window, 30 frames a second, driven\n"
-     "                       by the keyboard (README: \"Try it by hand\")"},
+     "                       by the keyboard (docs/modding.md: \"Try it by hand\")"},
     {"--poster", "FILE", "a file name ending in .png",
      "write a PNG poster of the time-cycle table (24 hours x 4\n"
      "                       weathers, a sketch of each) and nothing else"},

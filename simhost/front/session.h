@@ -18,7 +18,7 @@
 
 namespace sim {
 
-// The script's commands as --help and the README list them, each with a
+// The script's commands as --help and docs/modding.md list them, each with a
 // line that reads as it.
 struct ScriptCommandForm {
   std::string form;     // "frames N"

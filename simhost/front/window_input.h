@@ -16,7 +16,7 @@ namespace sim {
 // another one is.
 struct WindowKey {
   int virtualKey;           // Windows virtual-key code
-  const char* keyName;      // as the README, the strip and --help name it
+  const char* keyName;      // as docs/modding.md, the strip and --help name it
   const char* controls[2];  // the controls' names, as scripts write them; the second may be null
   const char* request;      // what it does, in a few words
 };

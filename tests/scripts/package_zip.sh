@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The release archive as a player gets it: exactly sundial.asi, README.txt
 # and LICENSE, in that order, each intact; its sundial.asi is the one in
-# dist/; its LICENSE the repository's, with a year, and its README.txt, with
-# the version, all 24 pages of README.md's table and the troubleshooting
-# section, both Windows texts.
+# dist/; its LICENSE the repository's, with a year, and its README.txt the
+# player's guide (docs/README.txt.in) with the version, its page table
+# listing all 24 pages in order, and the troubleshooting section, both
+# Windows texts.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs source_dir=SUNDIAL_SOURCE version=SUNDIAL_VERSION
@@ -46,21 +47,22 @@ if not re.search(r"^Copyright \(c\) (19|20)\d\d ", licence, re.M):
     fail("LICENSE names no year")
 
 text = unix_text("README.txt")
+guide = (source / "docs" / "README.txt.in").read_text(encoding="utf-8")
+if text != guide.replace("@SUNDIAL_VERSION@", version):
+    fail("its README.txt is not docs/README.txt.in with the version filled in")
 if not re.search(r"^Nothing happens\n-+\n", text, re.M):
     fail("README.txt has no section \"Nothing happens\"")
 if f"Sundial {version}" not in text:
     fail(f"README.txt does not name version {version}")
 if re.search(r"@[A-Z_]+@", text):
     fail("README.txt holds a placeholder")
-# Each page's row of README.md's table, as a line of README.txt: number and title.
-md = (source / "README.md").read_text(encoding="utf-8")
-rows = re.findall(r"^\| (\d+) \| ([^|]+?) \|", md, re.M)
-if [int(n) for n, _ in rows] != list(range(1, 25)):
-    fail(f"README.md's page table lists pages {[n for n, _ in rows]}")
-for number, title in rows:
-    title = title.strip("*")
-    if not re.search(rf"^  {number} +{re.escape(title)}  ", text, re.M):
-        fail(f"README.txt lacks the row of page {number}, {title}")
+# The page table: "  5     SKY TOP       sky colour, top ...", a row per page.
+table = re.search(r"^  Page  Title  .*\n  -[- ]+\n((?:  \d+  .*\n)+)", text, re.M)
+if not table:
+    fail("README.txt has no page table")
+pages = [int(n) for n in re.findall(r"^  (\d+) ", table.group(1), re.M)]
+if pages != list(range(1, 25)):
+    fail(f"README.txt's page table lists pages {pages}")
 print("\n".join(listing))
-print("sundial.asi is dist/sundial.asi; LICENSE is the repository's, with a year; README.txt has all 24 pages and \"Nothing happens\"; both are CR LF")
+print("sundial.asi is dist/sundial.asi; LICENSE is the repository's, with a year; README.txt is the player's guide, with all 24 pages and \"Nothing happens\"; both are CR LF")
 EOF

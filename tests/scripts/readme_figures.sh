@@ -1,31 +1,32 @@
 #!/usr/bin/env bash
-# What the README states that the build knows, checked against the build:
-# the shipped modules' sizes, the window's keys as --help lists them from the
-# window's key table, and the pictures in docs/ that need no display (a demo
-# frame, the chart of the table it saved, the poster and the poster marked
-# by --compare), which `make docs`
-# remakes.
+# What the documents state that the build knows, checked against the build:
+# the shipped modules' sizes (docs/developing.md), the window's keys
+# (docs/modding.md) as --help lists them from the window's key table, and the
+# pictures in docs/ that need no display (a demo frame, the chart of the
+# table it saved, the poster and the poster marked by --compare), which
+# `make docs` remakes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR
 limit_runs 120
 scratch_folder dir
-readme="$source_dir/README.md"
+developing="$source_dir/docs/developing.md"
+modding="$source_dir/docs/modding.md"
 # Every check here runs, and each failure is said: the script fails at its end.
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-# "63,517 bytes from GCC and 62,995 from Clang", as the README words it.
+# "63,517 bytes from GCC and 62,995 from Clang", as the developer's page words it.
 with_commas() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
 sizes="$(with_commas "$(stat -c %s "$dist/sundial.asi")") bytes from GCC"
 clang="$bin/../clang/bin/sundial.asi"
 [ -f "$clang" ] && sizes="$sizes and $(with_commas "$(stat -c %s "$clang")") from Clang"
-grep -qF "$sizes" "$readme" || fail "README.md does not give the modules' sizes as \"$sizes\""
+grep -qF "$sizes" "$developing" || fail "docs/developing.md does not give the modules' sizes as \"$sizes\""
 
 "$run" "$bin/simhost.exe" --help >"$dir/help.txt"
-python3 - "$readme" "$dir/help.txt" <<'PY' || failed=1
+python3 - "$modding" "$dir/help.txt" <<'PY' || failed=1
 import re, sys
-readme = open(sys.argv[1], encoding="utf-8").read()
+page = open(sys.argv[1], encoding="utf-8").read()
 help_text = open(sys.argv[2], encoding="utf-8").read().replace("\r", "")
 # --help: "  Page Up    increase (host key 1017)", after the window's heading.
 keys_part = help_text.split("The window's keys are", 1)[1]
@@ -34,31 +35,31 @@ for line in keys_part.splitlines():
     m = re.match(r"  (\S.*?)\s{2,}.*\(host keys? ([0-9 +]+)\)$", line)
     if m:
         listed.add((m.group(1), m.group(2)))
-# The README's table: "| Up / Down | 1019 / 1020 | ... |", "| Page Up or keypad + | 1017 | ... |".
-table = re.search(r"\| Key \| Host key \| Editor request \|\n\|[-|]+\|\n((?:\|.*\|\n)+)", readme)
+# The modder's page's table: "| Up / Down | 1019 / 1020 | ... |", "| Page Up or keypad + | 1017 | ... |".
+table = re.search(r"\| Key \| Host key \| Editor request \|\n\|[-|]+\|\n((?:\|.*\|\n)+)", page)
 if not table:
-    sys.exit("FAIL: README.md has no table of the window's keys")
+    sys.exit("FAIL: docs/modding.md has no table of the window's keys")
 stated = set()
 for row in table.group(1).splitlines():
     cells = [c.strip() for c in row.strip("|").split("|")]
     if not cells[1]:
         continue  # Escape: no host key
-    # The README writes the keypad's minus as a minus sign, --help as a hyphen.
+    # The page writes the keypad's minus as a minus sign, --help as a hyphen.
     names = cells[0].replace(" (held)", "").replace("\u2212", "-").split(" / ")
     codes = cells[1].split(" / ")
     if len(names) != len(codes):
-        sys.exit(f"FAIL: README.md's key row {row!r} pairs {len(names)} keys with {len(codes)} host keys")
+        sys.exit(f"FAIL: docs/modding.md's key row {row!r} pairs {len(names)} keys with {len(codes)} host keys")
     for name, code in zip(names, codes):
         for one in name.split(" or "):
             stated.add((one, code))
 if stated != listed:
-    print("FAIL: README.md's window keys differ from --help's:")
+    print("FAIL: docs/modding.md's window keys differ from --help's:")
     for k in sorted(stated - listed):
-        print(f"  only in README.md: {k[0]} (host key {k[1]})")
+        print(f"  only in docs/modding.md: {k[0]} (host key {k[1]})")
     for k in sorted(listed - stated):
         print(f"  only in --help: {k[0]} (host key {k[1]})")
     sys.exit(1)
-print(f"README.md's {len(stated)} window keys are --help's")
+print(f"docs/modding.md's {len(stated)} window keys are --help's")
 PY
 
 # The pictures, as the build makes them now.
@@ -80,4 +81,4 @@ cmp -s "$dir/compare.png" "$source_dir/docs/compare.png" ||
   fail "docs/compare.png is not the marked poster as the build draws it now: make docs remakes it"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "README.md's module sizes ($sizes), window keys and pictures hold"
+echo "the documents' module sizes ($sizes), window keys and pictures hold"

@@ -2,7 +2,7 @@
 # A crash address in the shipped module resolves with the symbols kept
 # beside it: the module's debug link names sundial.asi.debug with that file's
 # checksum, and addr2line turns an address inside EditorFrameUpdate into the
-# routine and its source file and line, as the README tells a developer to.
+# routine and its source file and line, as docs/developing.md tells a developer to.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE

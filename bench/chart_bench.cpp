@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench.h"
+#include "bench_table.h"
 #include "front/chart.h"
 #include "model/components.h"
-#include "model/host_addresses.h"
 #include "model/timecycle_host.h"
 #include "stb_image_write.h"
 
@@ -20,31 +20,13 @@ namespace {
 constexpr int RUNS = 15;
 constexpr double CHART_TARGET_MS = 200;
 
-// The simulated host's own day as a time-cycle file: 96 rows of 40 values,
-// the blur columns whole, as a saved table holds them.
-bool WriteHostDay(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) return false;
-  for (int w = 0; w < sim::TIMECYCLE_WEATHERS; ++w) {
-    for (int h = 0; h < sim::TIMECYCLE_HOURS; ++h) {
-      std::fprintf(file, "// %s\n", sim::TIMECYCLE_HOUR_NAMES[h]);
-      for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
-        const double v = sim::TimecycleValue(c, h, w);
-        const bool whole = sim::addr::COLUMNS[c].type != sim::addr::ColumnType::FLOAT || c >= sim::col::BLUR_R;
-        std::fprintf(file, whole ? "%.0f%c" : "%.1f%c", v, c + 1 < sim::TIMECYCLE_COLUMNS ? ' ' : '\n');
-      }
-    }
-  }
-  return std::fclose(file) == 0;
-}
-
 bool ChartBench() {
   sim::ResetHost();
   char folder[MAX_PATH];
   GetTempPathA(MAX_PATH, folder);
   const std::string table =
       std::string(folder) + "sundial-bench-chart-" + std::to_string(GetCurrentProcessId()) + ".dat";
-  if (!WriteHostDay(table)) {
+  if (!bench::WriteHostTable(table)) {
     std::printf("chart: cannot write the table %s\n", table.c_str());
     bench::Missed("the chart's table could not be written");
     return false;

@@ -14,6 +14,7 @@
 #include "core/host_run.h"
 #include "host_fixture.h"
 #include "model/timecycle_host.h"
+#include "picture_ink.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -41,7 +42,6 @@ enum Panel {
   BLUR,
 };
 
-bool Same(const sim::DrawColour& a, const sim::DrawColour& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 bool Inside(const sim::ChartBox& b, int x, int y) { return x >= b.left && x < b.right && y >= b.top && y < b.bottom; }
 
 sim::Picture Drawn(const std::string& name = "") {
@@ -59,7 +59,7 @@ std::vector<Pixel> Changed(const sim::Picture& before, const sim::Picture& after
   std::vector<Pixel> changed;
   for (int y = 0; y < after.height; ++y) {
     for (int x = 0; x < after.width; ++x) {
-      if (!Same(before.At(x, y), after.At(x, y))) changed.push_back({x, y, after.At(x, y)});
+      if (!SameRgb(before.At(x, y), after.At(x, y))) changed.push_back({x, y, after.At(x, y)});
     }
   }
   return changed;
@@ -163,7 +163,7 @@ TEST_F(Chart, ASpikeShowsInItsPanelAtItsHourInItsWeathersColourAndNowhereElse) {
       const bool inLines = Inside(lines, px.x, px.y);
       ASSERT_TRUE(inLines || Inside(strip, px.x, px.y)) << "changed at " << px.x << ", " << px.y;
       ASSERT_TRUE(NearHour(s.panel, px.x, s.hour)) << "changed at " << px.x << ", " << px.y;
-      const bool ownLine = inLines && Same(px.now, own);
+      const bool ownLine = inLines && SameRgb(px.now, own);
       inOwnColour += ownLine;
       inStrip += !inLines;
       const bool left = px.x <= sim::ChartHourX(s.panel, 2);
@@ -172,8 +172,8 @@ TEST_F(Chart, ASpikeShowsInItsPanelAtItsHourInItsWeathersColourAndNowhereElse) {
       // No line of another weather or another component comes into view.
       for (int other = 0; inLines && other < (s.colour ? 4 : TIMECYCLE_WEATHERS); ++other) {
         const sim::DrawColour c = s.colour ? sim::CHART_COMPONENT_COLOURS[other] : sim::CHART_WEATHER_COLOURS[other];
-        if (!Same(c, own)) {
-          ASSERT_FALSE(Same(px.now, c)) << "another line at " << px.x << ", " << px.y;
+        if (!SameRgb(c, own)) {
+          ASSERT_FALSE(SameRgb(px.now, c)) << "another line at " << px.x << ", " << px.y;
         }
       }
     }
@@ -200,15 +200,8 @@ TEST_F(Chart, ASpikeShowsInItsPanelAtItsHourInItsWeathersColourAndNowhereElse) {
 
 // The rows of a plot that hold a colour, top and bottom; -1 when none does.
 std::pair<int, int> RowsHolding(const sim::Picture& p, const sim::ChartBox& b, const sim::DrawColour& c) {
-  int top = -1, bottom = -1;
-  for (int y = b.top; y < b.bottom; ++y) {
-    for (int x = b.left; x < b.right; ++x) {
-      if (!Same(p.At(x, y), c)) continue;
-      if (top < 0) top = y;
-      bottom = y;
-    }
-  }
-  return {top, bottom};
+  const Ink ink = InkIn(p, c, b.left, b.top, b.right, b.bottom);
+  return ink.count ? std::pair{ink.top, ink.bottom} : std::pair{-1, -1};
 }
 
 TEST_F(Chart, EachAxisFitsItsValuesAndKeepsAFlatLineFlat) {

@@ -9,7 +9,6 @@
 
 #include "core/counted.h"
 #include "model/builds.h"
-#include "model/call_log.h"
 #include "model/components.h"
 #include "model/frame.h"
 #include "model/module.h"
@@ -158,10 +157,11 @@ void HostRun::RunShownFrames(int count) {
   // looks once at the end.
   if (options_.worksOnTable) LookForOutsideChange();
   for (int i = 0; i < count; ++i) {
-    const size_t calls = CallLog().size(), loads = TimecycleLoadHistory().size();
+    const int setUps = TimecycleFileSetups();
+    const size_t loads = TimecycleLoadHistory().size();
     RunFrame();
     ++frames_;
-    ObserveFrame(calls, loads);
+    ObserveFrame(setUps, loads);
   }
   width_ = ScreenWidth();
   height_ = ScreenHeight();
@@ -219,7 +219,7 @@ void HostRun::LookForOutsideChange() {
   known_ = now;
 }
 
-void HostRun::ObserveFrame(size_t callsBefore, size_t loadsBefore) {
+void HostRun::ObserveFrame(int setUpsBefore, size_t loadsBefore) {
   const std::vector<TimecycleLoad>& loads = TimecycleLoadHistory();
   for (size_t i = loadsBefore; i < loads.size(); ++i) {
     if (!loads[i].error.empty()) {
@@ -230,10 +230,7 @@ void HostRun::ObserveFrame(size_t callsBefore, size_t loadsBefore) {
     lastWritten_ = TimecycleBytes();
   }
   if (!watches_) return;
-  const std::vector<HostCall>& calls = CallLog();
-  bool setUp = false;
-  for (size_t i = callsBefore; i < calls.size(); ++i) setUp |= calls[i].routine == "HostFileSetup";
-  if (!setUp) return;
+  if (TimecycleFileSetups() == setUpsBefore) return;
   // The module saves by putting a new file in place: after the set-up call,
   // a file that is not the one that stood before the frame is its save.
   const FileState now = StateOf(WorkingFile());

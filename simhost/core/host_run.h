@@ -128,7 +128,7 @@ class HostRun {
   int EnterFolder(std::string& error);
   // Notes a change made between frames, then what the frame just run did.
   void LookForOutsideChange();
-  void ObserveFrame(size_t callsBefore, size_t loadsBefore);
+  void ObserveFrame(int setUpsBefore, size_t loadsBefore);
   void AddEvent(FileEvent::Kind kind, std::string text);
   std::string WorkingFile() const;
   std::string Outputs() const;

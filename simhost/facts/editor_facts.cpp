@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/builds.h"
 #include "model/host_memory.h"
 #include "model/module.h"
 
@@ -68,6 +69,8 @@ bool EditorInstalled() {
          At<uint8_t>(addr::DRAW_JUMP_SITE) == 0xE9 && InLoadedModule(Rel32Target(addr::DRAW_JUMP_SITE));
 }
 
-const char* EditorInstalledText(bool installed) { return installed ? "editor installed" : "editor not installed"; }
+std::string BuildAndEditorText(int build, bool installed) {
+  return BuildName(build) + (installed ? ", editor installed" : ", editor not installed");
+}
 
 }  // namespace sim

@@ -139,7 +139,9 @@ static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
 // Whether the editor's three patches stand in the host now, each leading as
 // above into the loaded module: what "editor installed" means.
 bool EditorInstalled();
-// "editor installed" or "editor not installed", as the front ends say it.
-const char* EditorInstalledText(bool installed);
+// "build 1, editor installed", "no known build, editor not installed": the
+// build presented and whether the editor stood once the module was loaded,
+// as the front ends' reports begin.
+std::string BuildAndEditorText(int build, bool installed);
 
 }  // namespace sim

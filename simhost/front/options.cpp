@@ -139,6 +139,19 @@ bool SameFile(const std::string& a, const std::string& b) {
          !failed;
 }
 
+// A mode that takes no other options than `allowed`: false, naming the
+// first other option given, otherwise.
+bool OnlyWith(const std::set<std::string>& given, std::initializer_list<const char*> allowed, const char* mode,
+              std::string& error) {
+  for (const std::string& option : given) {
+    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return option == a; }) == allowed.end()) {
+      error = option + " does not go with " + mode;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& options, std::string& error) {
@@ -228,25 +241,14 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
   }
   // Files checked, and nothing else done.
   if (given.count("--check")) {
-    for (const std::string& other : given) {
-      if (other != "--check") {
-        error = other + " does not go with --check";
-        return false;
-      }
-    }
+    if (!OnlyWith(given, {"--check"}, "--check", error)) return false;
     options.mode = DriverMode::CHECK;
     return true;
   }
   // Two tables compared, and the poster of the second when one is asked for;
   // no module is loaded and nothing else is written.
   if (given.count("--compare")) {
-    for (const char* other :
-         {"--script", "--window", "--chart", "--table", "--build", "--module", "--out", "--screen", "--test-picture"}) {
-      if (given.count(other)) {
-        error = std::string(other) + " does not go with --compare";
-        return false;
-      }
-    }
+    if (!OnlyWith(given, {"--compare", "--poster"}, "--compare", error)) return false;
     options.mode = DriverMode::COMPARE;
     return true;
   }

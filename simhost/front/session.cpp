@@ -16,7 +16,6 @@
 #include "core/counted.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
-#include "model/builds.h"
 #include "model/components.h"
 #include "model/device_names.h"
 #include "model/input.h"
@@ -421,10 +420,9 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
     details += "  " + LinePrefix(options.script, line) + "screen not followed: --screen " +
                std::to_string(options.screenWidth) + " " + std::to_string(options.screenHeight) +
                " holds for the run\n";
-  report =
-      run.Report("session " + options.script + ": " + BuildName(options.build) + ", " + EditorInstalledText(editor) +
-                     "; " + Counted(outcome.frames, "frame") + ", " + Counted(int(outcome.snapshots.size()), "picture"),
-                 details);
+  report = run.Report("session " + options.script + ": " + BuildAndEditorText(options.build, editor) + "; " +
+                          Counted(outcome.frames, "frame") + ", " + Counted(int(outcome.snapshots.size()), "picture"),
+                      details);
   return RUN_DONE;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/counted.h"
 #include "facts/editor_facts.h"
 #include "model/host_addresses.h"
 
@@ -92,19 +93,14 @@ TableCheck CheckTable(const std::string& path) {
   return check;
 }
 
-namespace {
-
-std::string Count(size_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
-
-}  // namespace
-
 int CheckTables(const std::vector<std::string>& paths, std::string& report) {
   int worst = CHECK_SOUND;
   for (const std::string& path : paths) {
     const TableCheck check = CheckTable(path);
     for (const std::string& line : check.errors) report += line + "\n";
     for (const std::string& line : check.warnings) report += line + "\n";
-    report += path + ": " + Count(check.errors.size(), "error") + ", " + Count(check.warnings.size(), "warning") + "\n";
+    report += path + ": " + Counted(int(check.errors.size()), "error") + ", " +
+              Counted(int(check.warnings.size()), "warning") + "\n";
     worst = std::max(worst, check.Result());
   }
   return worst;

@@ -16,7 +16,6 @@
 #include "front/terminal_output.h"
 #include "front/window_input.h"
 #include "front/window_strip.h"
-#include "model/builds.h"
 #include "model/render.h"
 #include "model/timecycle_host.h"
 #include "model/wide_text.h"
@@ -399,9 +398,8 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   // The rate from the first frame to the last, which ran at time 0 and lastFrame.
   std::snprintf(rate, sizeof rate, " in %.1f s (%.1f a second)", lastFrame,
                 lastFrame > 0 ? (run.ShownFrames() - 1) / lastFrame : 0.0);
-  report = run.Report("window: " + BuildName(options.build) + ", " + EditorInstalledText(editor) + "; " +
-                          Counted(run.ShownFrames(), "frame") + rate,
-                      "");
+  report = run.Report(
+      "window: " + BuildAndEditorText(options.build, editor) + "; " + Counted(run.ShownFrames(), "frame") + rate, "");
   return RUN_DONE;
 }
 

@@ -67,6 +67,7 @@ struct TextLayout {
   float scaleX = 0, scaleY = 0;  // font units to pixels
   float left = 0, width = 0;
   int baseline = 0;
+  std::vector<int> letters;  // the text's letters, as Letters gives them
 };
 
 // The letters of a text: UTF-8 where its bytes form it, any other byte the
@@ -114,7 +115,8 @@ TextLayout Layout(const Font& font, const DrawnText& t) {
   const float unitHeight = static_cast<float>(font.ascent - font.descent);
   l.scaleX = std::max(t.scaleX, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
   l.scaleY = std::max(t.scaleY, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
-  l.width = TextWidth(font, Letters(font, t.text), l.scaleX);
+  l.letters = Letters(font, t.text);
+  l.width = TextWidth(font, l.letters, l.scaleX);
   switch (t.align) {
     case TextAlign::LEFT:
       l.left = t.x;
@@ -135,7 +137,7 @@ void PaintText(Picture& p, const Font& font, const DrawnText& t) {
   const TextLayout l = Layout(font, t);
   const Ink ink = InkOf(p, t.colour);
   std::vector<unsigned char> glyph;
-  const std::vector<int> letters = Letters(font, t.text);
+  const std::vector<int>& letters = l.letters;
   float pen = l.left;
   for (size_t i = 0; i < letters.size(); ++i) {
     const int cp = letters[i];

@@ -28,6 +28,7 @@ constexpr const char* TIMECYCLE_FILE = "DATA\\timecyc.dat";
 constexpr int ROWS = TIMECYCLE_HOURS * TIMECYCLE_WEATHERS;
 
 int loads = 0;
+int fileSetups = 0;
 std::string loadError;
 std::vector<TimecycleLoad> history;
 
@@ -526,7 +527,10 @@ void SIM_CDECL LoadTimecycle() {
   history.push_back({FrameNumber() + 1, loadError});
 }
 
-void SIM_CDECL FileSetup(const char* text) { LogCall("HostFileSetup", std::string("\"") + text + "\""); }
+void SIM_CDECL FileSetup(const char* text) {
+  LogCall("HostFileSetup", std::string("\"") + text + "\"");
+  ++fileSetups;
+}
 
 void SIM_CDECL PostEditCallA() { LogCall("HostPostEditCallA"); }
 void SIM_CDECL PostEditCallB() { LogCall("HostPostEditCallB"); }
@@ -534,6 +538,7 @@ void SIM_CDECL PostEditCallC() { LogCall("HostPostEditCallC"); }
 
 void Reset() {
   loads = 0;
+  fileSetups = 0;
   loadError.clear();
   history.clear();
   SetDefaultTimecycle();
@@ -698,6 +703,7 @@ std::string TimecycleValueText(int column, double value) {
 
 std::string LastTimecycleLoadError() { return loadError; }
 int TimecycleLoads() { return loads; }
+int TimecycleFileSetups() { return fileSetups; }
 const std::vector<TimecycleLoad>& TimecycleLoadHistory() { return history; }
 
 SIM_HOST_COMPONENT(timecycle, "time-cycle table", &Reset, nullptr, nullptr);

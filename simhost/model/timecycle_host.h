@@ -196,5 +196,8 @@ struct TimecycleLoad {
 const std::vector<TimecycleLoad>& TimecycleLoadHistory();
 std::string LastTimecycleLoadError();  // empty after a good load
 int TimecycleLoads();
+// How many times the host's file set-up routine ran since the last reset:
+// the module calls it just before it writes the time-cycle file.
+int TimecycleFileSetups();
 
 }  // namespace sim

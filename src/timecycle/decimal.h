@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <limits>
 
-// Room for any float's text with up to four decimals: 39 whole digits, a
-// sign, the point, the decimals and the terminator.
-constexpr size_t DECIMAL_TEXT = 48;
-
 // The value as "%.*f" writes it with `decimals` digits after the point
 // (1 or more), into buf of `size` bytes. Returns the text's length.
 int FormatDecimal(char* buf, size_t size, double value, int decimals);

@@ -14,6 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_case.bash"
 
 # B: the small table with a few values changed (lib/changed_table.bash).
 source "$(dirname "$0")/lib/changed_table.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/png.bash"
 mkdir "$dir/in" "$dir/cwd" "$dir/out"
 a="$dir/in/a.dat"
 b="$dir/in/b.dat"
@@ -60,8 +61,5 @@ rc=0
 [ "$rc" -eq 2 ] && [ "$(cat "$dir/stderr")" = "simhost: $home/нет 没有.dat: cannot open the file (No such file or directory)" ] ||
   fail "a missing table in any letters: exit code $rc, stderr: $(cat "$dir/stderr")"
 
-python3 -c '
-import sys
-b = open(sys.argv[1], "rb").read(8)
-assert b == b"\x89PNG\r\n\x1a\n", "not a PNG"' "$dir/out/b.png" || fail "b.png is not a PNG"
+png_size "$dir/out/b.png" >/dev/null || fail "b.png is not a PNG"
 echo "compare: ${#cases[@]} cases; the pair differs in 5 values, 3 rows"

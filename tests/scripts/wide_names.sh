@@ -8,6 +8,7 @@
 # plays; one that never ends is refused with nothing written.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/display.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/png.bash"
 needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
 limit_runs 120
 small="$source_dir/tests/data/timecyc_small.dat"
@@ -35,7 +36,7 @@ grep -Fqx "  started from the table $home/таблица 表.dat" "$dir/stdout" 
 
 "$run" "$bin/simhost.exe" --poster "$home/плакат 海报 😀.png" --table "$home/таблица 表.dat" 2>"$dir/stderr" ||
   fail "the poster: $(cat "$dir/stderr")"
-[ "$(head -c 4 "$home/плакат 海报 😀.png" | od -An -tx1 | tr -d ' ')" = 89504e47 ] || fail "the poster is not a PNG"
+png_size "$home/плакат 海报 😀.png" >/dev/null || fail "the poster is not a PNG"
 
 "$run" "$bin/simhost.exe" --module "$home/модуль 插件.asi" >"$dir/stdout" 2>"$dir/stderr" ||
   fail "the listing: $(cat "$dir/stderr")"

@@ -301,8 +301,8 @@ bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
     float along = 0;
     const float middle = y + LINE_STEP + 5;
     Stroke(c.p, panel, x, middle, x + 20, middle, PICTURE_TEXT, STYLES[i], along);
-    if (!Label(c, x + 24, y + LINE_STEP, SMALL_SCALE, PICTURE_TEXT, TIMECYCLE_COLUMN_NAMES[g.first + i],
-               TextAlign::LEFT, &width))
+    if (!Label(c, x + 24, y + LINE_STEP, SMALL_SCALE, PICTURE_TEXT, TimecycleColumnName(g.first + i), TextAlign::LEFT,
+               &width))
       return false;
     x += 24 + width + 10;
   }

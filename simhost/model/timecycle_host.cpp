@@ -643,21 +643,11 @@ uint8_t& HostFlagByte() { return At<uint8_t>(addr::FLAG_OBJECT); }
 
 namespace {
 
-// The groups follow one another through all 40 columns, in the file's
-// order, and each column bears its group's name, a component's letter after
-// a colour's.
+// The groups follow one another through all 40 columns, in the file's order.
 constexpr bool GroupsCoverTheColumns() {
   int next = 0;
   for (const TimecycleGroup& g : TIMECYCLE_GROUPS) {
     if (g.first != next || g.count < 1 || g.count > 4) return false;
-    const std::string_view group = g.name;
-    for (int i = 0; i < g.count; ++i) {
-      const std::string_view name = TIMECYCLE_COLUMN_NAMES[g.first + i];
-      const bool alone = g.count == 1 && name == group;
-      const bool component = g.count > 1 && name.size() == group.size() + 2 && name.substr(0, group.size()) == group &&
-                             name[group.size()] == ' ' && name.back() == "RGBA"[i];
-      if (!alone && !component) return false;
-    }
     next += g.count;
   }
   return next == TIMECYCLE_COLUMNS;
@@ -673,7 +663,13 @@ std::string TimecycleRowName(int row) {
   return std::string(TIMECYCLE_HOUR_NAMES[row % TIMECYCLE_HOURS]) + " " + WEATHER_NAMES[row / TIMECYCLE_HOURS];
 }
 
-std::string TimecycleColumnName(int column) { return TIMECYCLE_COLUMN_NAMES[column]; }
+std::string TimecycleColumnName(int column) {
+  for (const TimecycleGroup& g : TIMECYCLE_GROUPS) {
+    if (column < g.first || column >= g.first + g.count) continue;
+    return g.count == 1 ? std::string(g.name) : std::string(g.name) + " " + "RGBA"[column - g.first];
+  }
+  return "column " + std::to_string(column + 1);
+}
 
 std::string TimecycleWrittenText(int column, double value) {
   char text[64];

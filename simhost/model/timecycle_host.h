@@ -46,27 +46,6 @@ constexpr const char* WEATHER_NAMES[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "R
 constexpr const char* TIMECYCLE_HOUR_NAMES[TIMECYCLE_HOURS] = {
     "Midnight", "1AM", "2AM", "3AM", "4AM", "5AM", "6AM", "7AM", "8AM", "9AM", "10AM", "11AM",
     "Midday",   "1PM", "2PM", "3PM", "4PM", "5PM", "6PM", "7PM", "8PM", "9PM", "10PM", "11PM"};
-// The columns as modders name them: by the words of the time-cycle file's
-// column header, a colour's component after its colour ("Sky top G"); the
-// four blur columns, which the header leaves unnamed, by their page's title.
-// clang-format off
-constexpr const char* TIMECYCLE_COLUMN_NAMES[TIMECYCLE_COLUMNS] = {
-    "Amb R", "Amb G", "Amb B",
-    "Dir R", "Dir G", "Dir B",
-    "Sky top R", "Sky top G", "Sky top B",
-    "Sky bot R", "Sky bot G", "Sky bot B",
-    "SunCore R", "SunCore G", "SunCore B",
-    "SunCorona R", "SunCorona G", "SunCorona B",
-    "SunSz", "SprSz", "SprBght",
-    "Shdw", "LightShd", "TreeShd",
-    "FarClp", "FogSt", "LightOnGround",
-    "LowClouds R", "LowClouds G", "LowClouds B",
-    "TopCloud R", "TopCloud G", "TopCloud B",
-    "BottomCloud R", "BottomCloud G", "BottomCloud B",
-    "Blur R", "Blur G", "Blur B", "Blur A",
-};
-// clang-format on
-
 // The table's values by the names modders know, in the file's column order:
 // the words of the file's column header, each for one value or for a
 // colour whose components are then named after it ("Sky top G"), and the

@@ -42,6 +42,9 @@ struct Shown {
   WindowKeyQueue keys;
   bool quit = false;
   bool closing = false;  // the close button or Alt+F4: the run ends as with Escape
+  // For tests, which type only once the window says it has the keyboard:
+  // the X focus alone does not tell where Wine sends the keys.
+  bool reportFocus = false;
 };
 
 Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
@@ -112,8 +115,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_KEYUP:
       shown.keys.Receive(int(w), false);
       return 0;
+    case WM_SETFOCUS:
+      if (shown.reportFocus) PrintOut("focus: gained\n");
+      return 0;
     case WM_KILLFOCUS:
       shown.keys.LoseFocus();
+      if (shown.reportFocus) PrintOut("focus: lost\n");
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -320,6 +327,7 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   PrintOut(run.WorkingTableLine() + "\n");
   const bool forTests = !testPicture.empty();
   Shown shown;
+  shown.reportFocus = forTests;
   shown.strip = StripLines(editor);
   if (forTests) {
     for (const std::string& line : shown.strip) {

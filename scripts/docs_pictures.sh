@@ -52,7 +52,9 @@ wait_until window window_placed
 read_client_area
 wait_until "first picture" test -f "$work/shown.png"
 cp "$work/shown.png" "$work/first.png"
-keys key --window "$window" --delay 0 space Down Down Down Down
+focus_window "$window"
+keys key --delay 0 space Down Down Down Down
+wait_until "5 key presses taken" keys_taken 5
 # The screen shows the renderer's picture of "SKY TOP" once the picture has
 # changed and the client area holds it.
 shown_on_screen() {
@@ -70,9 +72,8 @@ if shown.tobytes() == first.tobytes() or area.crop((0, 0) + shown.size).tobytes(
 area.save(sys.argv[8])
 PY
 }
-sleep 1
 wait_until "window showing the page \"SKY TOP\"" shown_on_screen
-keys key --window "$window" Escape
+keys key Escape
 wait_host_end
 [ "$rc" -eq 0 ] || fail "the window ended with exit code $rc"
 echo "docs: remade docs/editor.png, docs/chart.png, docs/poster.png, docs/compare.png and docs/window.png"

@@ -150,7 +150,8 @@ title=$(xdotool getwindowname "$window")
 copy="$work/copy/DATA/timecyc.dat"
 holds_now "the start does not say it works on a copy" printed "working on a copy of $named: $copy"
 holds_now "the strip does not say it works on a copy" strip_says "Working on a copy of $named: $copy"
-keys key --window "$window" Escape
+focus_window "$window"
+keys key Escape
 wait_host_end
 [ "$rc" -eq 0 ] || fail "the run on a copy gave exit code $rc"
 cmp -s "$named" "$work/good.dat" || fail "the table given was written"

@@ -27,19 +27,20 @@ main=$window
 wait_until "first picture" test -f "$work/shown.png"
 read_client_area
 
-# Another window takes the focus (a second run of the host, which makes
-# itself the active window), then the focus comes back; from then on keys go
-# to whichever window has the focus, as a person's typing does.
-timeout $((4 * LIMIT)) "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --window --screen 160 120 \
-  --out "$work/other" --test-picture "$work/other.png" >"$work/helper-other.out" 2>&1 &
+# The focus goes to another window and comes back; from then on keys go to
+# whichever window has the focus, as a person's typing does. The other
+# window is not a Wine one (ImageMagick's viewer): a second run of the host
+# that lost the focus could, in its own time, make Wine's desktop the active
+# window after this one had taken the focus, and the keys would go nowhere.
+display -title "the other window" -geometry +800+600 -resize 160x120 "$work/shown.png" \
+  >"$work/helper-other.out" 2>&1 &
 helper_pids+=($!)
-other_window() { find_window "^Sundial in the simulated host"; }
-wait_until "second window" other_window
+other_window() { window=$(xdotool search --onlyvisible --name "^the other window$" 2>/dev/null | head -1) && [ -n "$window" ]; }
+wait_until "other window" other_window
 other=$window
-wait_until "second window's first picture" test -f "$work/other.png"
-# Aside, so that the screen shows the first window whole.
-keys windowmove "$other" 800 600
-focus_window "$other"
+focus_window "$main"
+focus_window "$other" ""
+wait_until "the window saying it has lost the focus" says_focus "$work/host.out" lost
 focus_window "$main"
 
 # All at once, far faster than frames: Space, the editor on at "HOUR"; four
@@ -75,13 +76,9 @@ holds_now "the last frame does not say that nothing is unsaved" strip_says "Quit
 host_says | grep -q "^window: build 1, editor installed; " || fail "no summary"
 host_says | grep -q "DATA/timecyc.dat: 212 lines, saved in this run" || fail "the summary does not list the saved file"
 sed 's/^/  simhost: /' "$work/host.out"
-
-# The second window takes keys once it has the focus again.
-focus_window "$other"
-keys key Escape
-host_pid=${helper_pids[0]}
-wait_host_end
-[ "$rc" -eq 0 ] || fail "the second window, sent Escape with the focus, gave exit code $rc"
+# The other window would cover part of the large window's screen below.
+kill "${helper_pids[0]}"
+wait "${helper_pids[0]}" 2>/dev/null || true
 
 # A table the loader cannot read: refused before a window opens, nothing written.
 rc=0
@@ -93,19 +90,14 @@ tr -d '\r' <"$work/host.err" | grep -q "missing.dat: cannot open the file" || fa
 
 # Closing the window (Alt+F4 closes it without a window manager too) ends
 # the run as Escape does: a last frame saying what is unsaved, and a clean
-# exit. Sent until the run ends: a window that has just appeared may not
-# take keys yet. On a build the editor does not know, the strip and the
+# exit. Sent once the window says it has the keyboard. On a build the editor does not know, the strip and the
 # title say it is not installed in place of the switch key.
 start_host --build 4 --out "$work/closed" --test-picture "$work/closed.png"
 wait_until "window" find_window "^Sundial in the simulated host: editor not installed, Esc quit "
 holds_now "the strip does not say the editor is not installed" \
   strip_says "Simulated host's keys:   editor not installed   Up page back"
-close_window() {
-  keys key --window "$window" alt+F4
-  sleep 0.5
-  host_ended
-}
-wait_until "end of the run after Alt+F4" close_window
+focus_window "$window"
+keys key alt+F4
 wait_host_end
 [ "$rc" -eq 0 ] || fail "closing the window gave exit code $rc"
 holds_now "the closed window's last frame does not say what is unsaved" strip_says "Quit with nothing unsaved"
@@ -122,7 +114,8 @@ large_fits() {
 }
 wait_until "scaled picture with its strip on the display" large_fits
 sed 's/^/window test: /' "$work/last-seen"
-keys key --window "$window" Escape
+focus_window "$window"
+keys key Escape
 wait_host_end
 [ "$rc" -eq 0 ] || fail "the large window gave exit code $rc"
 

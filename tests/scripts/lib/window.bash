@@ -96,13 +96,28 @@ read_client_area() {
 
 # Without a window manager xdotool warns about the input focus on every key.
 keys() { xdotool "$@" 2>/dev/null; }
-# focus_window ID: gives the window the X focus, and waits until it has it:
-# a window that a run has just made active may take the focus in its own time.
+# focus_window ID [OUTPUT]: gives the window the X focus and waits until it
+# has it, and, for a window of the host's (OUTPUT its printed lines, the
+# host's own by default), until the window says it has the keyboard. The X
+# focus alone does not tell where keys go: Wine hands the keyboard to a
+# window once that window's run has read the X focus event, in its own
+# time, and until then keys go to the window Wine had made active before.
+# An OUTPUT of "" is for a window that is not the host's.
 focus_window() {
-  keys windowfocus "$1"
-  wait_until "focus on window $1" has_focus "$1"
+  local output=${2-$work/host.out}
+  wait_until "focus on window $1" took_focus "$1" "$output"
+}
+took_focus() {
+  # A window that is not shown yet cannot take the X focus: asked again.
+  has_focus "$1" || keys windowfocus "$1" || true
+  has_focus "$1" && { [ -z "$2" ] || says_focus "$2" gained; }
 }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# says_focus OUTPUT gained|lost: the window's last word on its keyboard focus.
+says_focus() {
+  tr -d '\r' <"$1" | grep '^focus: ' | tail -1 >"$work/last-seen"
+  [ "$(cat "$work/last-seen")" = "focus: $2" ]
+}
 # keys_taken N: the window has had N key presses in all and handed every
 # key it received to the host, in a frame whose picture is written.
 keys_taken() {

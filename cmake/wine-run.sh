@@ -15,27 +15,60 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 
 # A fault that nothing handles must end the program, not wait: Wine's crash
 # dialog off, and no debugger started at all (an empty AeDebug command
-# starts none, and the process ends with the fault). Applied once to each
-# prefix, old ones too; the marker keeps later starts at one file test.
-no_debugger="$WINEPREFIX/sundial-no-debugger"
-if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$no_debugger" ]; then
+# starts none, and the process ends with the fault). Set in the template,
+# and in an old prefix made before it; the marker keeps later starts at one
+# file test.
+no_debugger=sundial-no-debugger
+settle_prefix() {
+  local settings="$WINEPREFIX/sundial-no-debugger.reg"
+  printf '%s\r\n' 'REGEDIT4' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' '"ShowCrashDialog"=dword:00000000' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]' '"Debugger"=""' >"$settings"
+  wine reg import "Z:${settings//\//\\}" >/dev/null 2>&1 ||
+    { echo "wine-run.sh: cannot turn off the crash dialog and debugger in $WINEPREFIX" >&2; exit 1; }
+  rm -f "$settings"
+  touch "$WINEPREFIX/$no_debugger"
+}
+
+# A new prefix is a copy of the template (some 0.2 s), which is booted once
+# (wineboot takes some 10 s) with the settings above, under a lock of its
+# own: entries that start at once wait for the first to make it. It is made
+# aside and moved into place, so a template that stands is whole.
+template="${SUNDIAL_WINE_TEMPLATE:-$here/../build/wineprefix-template}"
+make_template() {
+  [ ! -f "$template/$no_debugger" ] || return 0
+  mkdir -p "$(dirname "$template")"
+  exec 8>"$template.lock"
+  flock 8
+  if [ ! -f "$template/$no_debugger" ]; then
+    local prefix="$WINEPREFIX"
+    export WINEPREFIX="$template.new"
+    rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w || true
+    settle_prefix
+    # Its registry is on disk once its server has ended.
+    wineserver -w || true
+    export WINEPREFIX="$prefix"
+    rm -rf "$template"
+    mv "$template.new" "$template"
+  fi
+  flock -u 8
+  exec 8>&-
+}
+
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/$no_debugger" ]; then
   # Two programs started at once must not both set up the prefix.
   exec 9>"$WINEPREFIX.lock"
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i >/dev/null 2>&1 || true
-    wineserver -w || true
+    make_template
+    mkdir -p "$WINEPREFIX"
+    cp -a "$template/." "$WINEPREFIX/"
+    # Where the template's server kept its socket: each prefix picks its own.
+    rm -f "$WINEPREFIX/wineserver"
   fi
-  if [ ! -f "$no_debugger" ]; then
-    settings="$WINEPREFIX/sundial-no-debugger.reg"
-    printf '%s\r\n' 'REGEDIT4' '' \
-      '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' '"ShowCrashDialog"=dword:00000000' '' \
-      '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]' '"Debugger"=""' >"$settings"
-    wine reg import "Z:${settings//\//\\}" >/dev/null 2>&1 ||
-      { echo "wine-run.sh: cannot turn off the crash dialog and debugger in $WINEPREFIX" >&2; exit 1; }
-    rm -f "$settings"
-    touch "$no_debugger"
-  fi
+  [ -f "$WINEPREFIX/$no_debugger" ] || settle_prefix
   flock -u 9
   exec 9>&-
 fi

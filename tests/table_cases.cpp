@@ -79,6 +79,10 @@ std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
     return withLine(6, row);
   };
   auto fifthAndSixth = [&](const std::string& shown) { return values[4] + shown + values[5]; };
+  // 4PM's heading and row gone, and a tab in 5PM's heading, which a message shows as \x09.
+  std::vector<std::string> tabbed = lines;
+  tabbed[92] = "//\t5PM";
+  tabbed.erase(tabbed.begin() + 90, tabbed.begin() + 92);
 
   using enum TableCase::Kind;
   return {
@@ -151,6 +155,8 @@ std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
        ":52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected"},
       {"gap.dat", without(91, 92), TEXT,
        ":91: the headings jump from \"// 3PM\" to \"// 5PM\"; the file ends after 95 rows, 96 expected"},
+      {"gap-tab.dat", Joined(tabbed), TEXT,
+       ":91: the headings jump from \"// 3PM\" to \"//\\x095PM\"; the file ends after 95 rows, 96 expected"},
       {"bare.dat", bareRows, TEXT, ":95: the file ends after 95 rows, 96 expected"},
       {"empty.dat", "", TEXT, ":1: no rows, 96 expected"},
       // A row too many: where the headings show an hour had its row already.

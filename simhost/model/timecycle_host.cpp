@@ -441,7 +441,8 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     if (tooLong && !goesOn(number, "line longer than " + std::to_string(LINE_LIMIT) + " characters")) break;
     const std::string visible(line);
     const int hour = tooLong ? -1 : HeadingHour(visible.c_str());
-    if (hour >= 0) headings.OnHeading(hour, number, visible);
+    // A tab among a heading's blanks shows in a message as the bytes of a value do.
+    if (hour >= 0) headings.OnHeading(hour, number, Escaped(visible));
     if (CommentOrBlank(visible.c_str())) {
       const bool empty = visible.find_first_not_of(" \t") == std::string::npos;
       if (nul == std::string_view::npos || !empty) continue;

@@ -65,8 +65,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/$no_debugger" ]; the
     make_template
     mkdir -p "$WINEPREFIX"
     cp -a "$template/." "$WINEPREFIX/"
-    # Where the template's server kept its socket: each prefix picks its own.
+    # The prefix names the folder in /tmp that its server's socket goes
+    # in. A new name of its own, written before any program starts in it:
+    # without one, programs starting at once would each pick one, and some
+    # would look for the server where it is not.
     rm -f "$WINEPREFIX/wineserver"
+    printf '%s' "$(basename "$(mktemp -u /tmp/wine-XXXXXX)")" >"$WINEPREFIX/wineserver"
+    chmod 400 "$WINEPREFIX/wineserver"
   fi
   [ -f "$WINEPREFIX/$no_debugger" ] || settle_prefix
   flock -u 9

@@ -273,13 +273,15 @@ HMODULE LoadModule(const char* file) {
     loadFailure = std::string(file) + ": " + refusal;
     return nullptr;
   }
+  // Where no copy can be written (under a file size limit, as on a full
+  // disk), the file itself is loaded, which attaches afresh only the first
+  // time; a file that is not there, or a folder, is left to the system to refuse.
   const std::string copy = NewCopy(path, nullptr);
-  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
-  if (copy.empty() && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    loadFailure = std::string(file) + ": cannot be copied to load (error " + std::to_string(GetLastError()) + ")";
+  if (copy.empty() && GetModuleHandleW(WideFromUtf8(path).c_str())) {
+    loadFailure = std::string(file) + ": loaded already, and no copy can be made to load afresh (error " +
+                  std::to_string(GetLastError()) + ")";
     return nullptr;
   }
-  // A file that is not there, or a folder, is left to the system to refuse.
   loaded = LoadWithOverrides(copy.empty() ? path : copy);
   if (!loaded) {
     const DWORD code = GetLastError();

@@ -120,13 +120,16 @@ bool Ended(DWORD id, uint64_t start) {
   return ended;
 }
 
-// Removes all it can of a folder: a file that cannot go leaves the rest going.
+// Removes all it can of a folder: a file that cannot go leaves the rest
+// going, and another process removing the same folder at once stops nothing.
 void RemoveFolder(const std::filesystem::path& folder) {
-  std::error_code ignored;
+  std::error_code error;
   std::vector<std::filesystem::path> held;  // parents before what they hold
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) held.push_back(entry.path());
-  for (auto p = held.rbegin(); p != held.rend(); ++p) std::filesystem::remove(*p, ignored);
-  std::filesystem::remove(folder, ignored);
+  for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error))
+    held.push_back(entry->path());
+  for (auto p = held.rbegin(); p != held.rend(); ++p) std::filesystem::remove(*p, error);
+  std::filesystem::remove(folder, error);
 }
 
 void RemoveCopiesOfEndedProcesses() {

@@ -439,6 +439,7 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     uint32_t from, to;
     uint32_t missingAs;  // the state VirtualQuery tells for a site that is not there; 0: only the lift fails
     std::vector<std::string> lifts;
+    uint32_t pageProtect = 0;  // the sites' page during the attach; 0: as laid
   };
   // A patch written before the refused one is put back with a second write,
   // the last first.
@@ -457,6 +458,13 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
       {"the jump site's page is reserved only", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_RESERVE, {}},
       {"the jump site's page is free", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_FREE, {}},
       {"the call's page is reserved only", addr::FRAME_CALL_SITE, addr::FRAME_CALL_SITE + 5, MEM_RESERVE, {}},
+      // Not made readable, it is not looked at, and nothing is lifted to be written.
+      {"the sites' page execute-only, and the branch's protection cannot be lifted",
+       addr::DRAW_BRANCH_DISPLACEMENT,
+       addr::DRAW_BRANCH_DISPLACEMENT + 1,
+       0,
+       {},
+       PAGE_EXECUTE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -473,6 +481,9 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     const std::vector<uint8_t> call = sim::ReadBytes(addr::FRAME_CALL_SITE, 5);
     const uint8_t branch = sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT);
 
+    if (c.pageProtect) {
+      ASSERT_TRUE(sim::SetPageProtection(addr::DRAW_JUMP_SITE, c.pageProtect));
+    }
     AttachAgain();
     EXPECT_EQ(Lifts(), c.lifts);
     if (!NothingWrittenSince(before)) continue;

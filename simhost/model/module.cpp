@@ -176,7 +176,9 @@ std::string NewCopy(const std::string& path, const char* name) {
   if (folder.empty()) return "";
   const std::string copy = folder + (name ? std::string(name) : path.substr(path.find_last_of('\\') + 1));
   if (!CopyFileW(WideFromUtf8(path).c_str(), WideFromUtf8(copy).c_str(), TRUE)) {
+    const DWORD error = GetLastError();
     RemoveDirectoryW(WideFromUtf8(folder).c_str());
+    SetLastError(error);
     return "";
   }
   return copy;
@@ -280,9 +282,10 @@ HMODULE LoadModule(const char* file) {
   // disk), the file itself is loaded, which attaches afresh only the first
   // time; a file that is not there, or a folder, is left to the system to refuse.
   const std::string copy = NewCopy(path, nullptr);
+  const DWORD copyError = GetLastError();
   if (copy.empty() && GetModuleHandleW(WideFromUtf8(path).c_str())) {
     loadFailure = std::string(file) + ": loaded already, and no copy can be made to load afresh (error " +
-                  std::to_string(GetLastError()) + ")";
+                  std::to_string(copyError) + ")";
     return nullptr;
   }
   loaded = LoadWithOverrides(copy.empty() ? path : copy);

@@ -1,10 +1,11 @@
 // Living beside other plug-ins: a neighbour that took over the host's
 // per-frame call before or after the module, a stack of them around it, the
 // module loaded twice under two names, a drawing path that another plug-in
-// has hooked, and host code that is not as build 1 has it. The module goes
-// on to whatever the call led to, installs its hooks whole or not at all,
-// overwrites no other plug-in's hook, and gives one editor however often it
-// is loaded. Every test loads the shipped module.
+// has hooked, host code that is not as build 1 has it, and a plug-in that
+// frees the module. The module goes on to whatever the call led to, installs
+// its hooks whole or not at all, overwrites no other plug-in's hook, stays
+// while the host's code may lead into it, and gives one editor however
+// often it is loaded. Every test loads the shipped module.
 #include <windows.h>
 
 #include <cstdint>
@@ -370,16 +371,20 @@ TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
   }
 }
 
-// The module's protection calls, one line each: the range, the protection
-// asked for, and the bytes the range held at the call.
+// A protection call as "0x48e464+5: e9 12 34 56 78 as 0x40": the range, the
+// bytes it held at the call, and the protection asked for.
+std::string ProtectionCall(const std::string& line, uint32_t protect) {
+  char text[16];
+  std::snprintf(text, sizeof text, " as %#x", unsigned(protect));
+  return line + text;
+}
+
+// The module's protection calls, in order.
 std::vector<std::string> ProtectionCalls() {
   std::vector<std::string> calls;
   const std::vector<std::string> lines = sim::ProtectionLines();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    char protect[16];
-    std::snprintf(protect, sizeof protect, " as %#x", sim::ProtectionChanges()[i].protect);
-    calls.push_back(lines[i] + protect);
-  }
+  for (size_t i = 0; i < lines.size(); ++i)
+    calls.push_back(ProtectionCall(lines[i], sim::ProtectionChanges()[i].protect));
   return calls;
 }
 
@@ -402,20 +407,26 @@ TEST_F(Coexistence, ExecuteOnlySitePageIsMadeReadableBeforeTheLookAndPutBackAfte
                                 host.begin() + (at - addr::RANGE_BEGIN + size));
   };
   const auto call = [&](const sim::HostSnapshot& host, uint32_t at, uint32_t size, DWORD protect) {
-    char text[16];
-    std::snprintf(text, sizeof text, " as %#x", unsigned(protect));
-    return sim::ProtectionLine(at, held(host, at, size)) + text;
+    return ProtectionCall(sim::ProtectionLine(at, held(host, at, size)), protect);
   };
   const uint32_t frameCall = addr::FRAME_CALL_SITE, branch = addr::DRAW_BRANCH_DISPLACEMENT,
                  jump = addr::DRAW_JUMP_SITE;
+  // clang-format off
   const std::vector<std::string> expected = {
-      call(before, frameCall, 5, PAGE_EXECUTE_READ),      call(before, branch, 1, PAGE_EXECUTE_READ),
-      call(before, jump, 5, PAGE_EXECUTE_READ),           call(before, jump, 5, PAGE_EXECUTE_READWRITE),
-      call(patched, jump, 5, PAGE_EXECUTE_READ),          call(before, branch, 1, PAGE_EXECUTE_READWRITE),
-      call(patched, branch, 1, PAGE_EXECUTE_READ),        call(before, frameCall + 1, 4, PAGE_EXECUTE_READWRITE),
-      call(patched, frameCall + 1, 4, PAGE_EXECUTE_READ), call(patched, jump, 5, PAGE_EXECUTE_READ),
-      call(patched, branch, 1, PAGE_EXECUTE_READ),        call(patched, frameCall, 5, PAGE_EXECUTE),
+      call(before, frameCall, 5, PAGE_EXECUTE_READ),           // made readable for the look
+      call(before, branch, 1, PAGE_EXECUTE_READ),
+      call(before, jump, 5, PAGE_EXECUTE_READ),
+      call(before, jump, 5, PAGE_EXECUTE_READWRITE),           // the writes, the jump first
+      call(patched, jump, 5, PAGE_EXECUTE_READ),
+      call(before, branch, 1, PAGE_EXECUTE_READWRITE),
+      call(patched, branch, 1, PAGE_EXECUTE_READ),
+      call(before, frameCall + 1, 4, PAGE_EXECUTE_READWRITE),
+      call(patched, frameCall + 1, 4, PAGE_EXECUTE_READ),
+      call(patched, jump, 5, PAGE_EXECUTE_READ),               // put back, the last lifted first
+      call(patched, branch, 1, PAGE_EXECUTE_READ),
+      call(patched, frameCall, 5, PAGE_EXECUTE),
   };
+  // clang-format on
   EXPECT_EQ(ProtectionCalls(), expected);
   ExpectEditorPatchesSince(before);
   ExpectOneEditor();

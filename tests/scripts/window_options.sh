@@ -10,15 +10,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.bash"
 window_setup window-options
 
-# The host's own table as the module saves it, in a game folder.
-timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$SUNDIAL_SOURCE/tests/data/save.session" \
-  --out "$work/prep" >/dev/null || fail "cannot save the table to start from (or the run hung)"
+# A table of the tests' own as a game folder's, and the copy --out makes of it.
 game="$work/game"
 table="$game/DATA/timecyc.dat"
-mkdir -p "$game/DATA"
-cp "$work/prep/DATA/timecyc.dat" "$table"
-cp "$table" "$work/original.dat"
 copy="$work/work/DATA/timecyc.dat"
+mkdir -p "$game/DATA"
+cp "$SUNDIAL_SOURCE/tests/data/timecyc_small.dat" "$table"
 
 start_host --table "$table" --out "$work/work" --test-picture "$work/shown.png"
 wait_until "window" find_window "^game/DATA/timecyc.dat - Sundial in the simulated host"
@@ -31,7 +28,7 @@ holds_now "the start does not say it works on a copy in the --out folder" \
 keys key --delay 0 space Up Up Return
 wait_until "4 key presses taken" keys_taken 4
 holds_now "the strip does not say the copy was saved" strip_says "Saved $copy"
-cmp -s "$table" "$work/original.dat" || fail "the game's own file was written"
+cmp -s "$table" "$SUNDIAL_SOURCE/tests/data/timecyc_small.dat" || fail "the game's own file was written"
 [ "$(ls -A "$game/DATA")" = "timecyc.dat" ] || fail "the save left files in the game's DATA: $(ls -A "$game/DATA")"
 keys key Escape
 wait_host_end

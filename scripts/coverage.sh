@@ -4,7 +4,8 @@
 # checks of the shipped files runs there, each writing its counts into a
 # folder of its own (GCOV_PREFIX, tests/CMakeLists.txt); the entries are then
 # read one at a time and their reports added up, since the module is loaded
-# and unloaded many times in each and the entries run side by side.
+# many times in each (a pinned copy writes its counts when its process ends)
+# and the entries run side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD

@@ -228,6 +228,78 @@ TEST_F(Chart, EachAxisFitsItsValuesAndKeepsAFlatLineFlat) {
   EXPECT_GT(plot.bottom - flatBottom, height / 5);
 }
 
+// A strip shows each component as the save writes it: blur's floats
+// truncated toward zero, NaN as 0. The other components stay as they are,
+// and the neighbouring hours blend into it.
+TEST_F(Chart, AStripShowsAColourAsTheSaveWritesIt) {
+  struct Case {
+    const char* what;
+    float red;  // Blur R at 5AM, SUNNY
+    int shown;
+  };
+  const Case cases[] = {
+      {"Blur R 100.7", 100.7f, 100},
+      {"Blur R NaN", std::nanf(""), 0},
+  };
+  const sim::ChartBox strip = sim::ChartStripAt(BLUR, 0);
+  const int y = strip.top + 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ResetHost();
+    LayFlatGroup({"blur", BLUR, col::BLUR_R, 4, true, col::BLUR_R, 5, 0, 0, 0});
+    sim::TimecycleFloat(col::BLUR_R, 5, 0) = c.red;
+    const sim::Picture p = Drawn();
+    EXPECT_EQ(Rgb(p.At(sim::ChartHourX(BLUR, 5), y)), std::to_string(c.shown) + ",90,150");
+    for (int x = sim::ChartHourX(BLUR, 4); x <= sim::ChartHourX(BLUR, 6); ++x) {
+      const sim::DrawColour shown = p.At(x, y);
+      ASSERT_TRUE(shown.r >= std::min(30, c.shown) && shown.r <= std::max(30, c.shown) && shown.g == 90 &&
+                  shown.b == 150)
+          << Rgb(shown) << " at " << x;
+    }
+  }
+}
+
+// An axis steps by 1, 2 or 5 times a power of ten, the least of them that
+// gives six steps or fewer: a span of exactly six steps takes that step.
+TEST_F(Chart, AnAxisTakesTheRoundStepThatGivesSixStepsAtMost) {
+  struct Case {
+    const char* what;
+    int panel, column;
+    double midday;  // at Midday, SUNNY; 0 elsewhere in the panel
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"SprBght 0 to 3.0", SPRITE_BRIGHTNESS, col::SPR_BGHT, 3.0, {"3.0", "2.5", "2.0", "1.5", "1.0", "0.5", "0.0"}},
+      {"Shdw 0 to 60", SHADOWS, col::SHDW, 60, {"60", "50", "40", "30", "20", "10", "0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ResetHost();
+    for (int column = col::SUN_SZ; column <= col::LIGHT_ON_GROUND; ++column) {
+      for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+        for (int h = 0; h < TIMECYCLE_HOURS; ++h) sim::SetTimecycleValue(column, h, w, 0);
+      }
+    }
+    sim::SetTimecycleValue(c.column, 12, 0, c.midday);
+    sim::Picture p;
+    std::vector<sim::DrawnText> texts;
+    std::string error;
+    ASSERT_TRUE(sim::RenderChart("", p, error, &texts)) << error;
+    // The value labels: right of the panel's edge, left of its values, top to bottom.
+    const sim::ChartBox panel = sim::ChartPanelAt(c.panel);
+    std::vector<std::pair<float, std::string>> labels;
+    for (const sim::DrawnText& t : texts) {
+      if (t.align == sim::TextAlign::RIGHT && t.x > panel.left && t.x < sim::ChartHourX(c.panel, 0) &&
+          t.y >= panel.top && t.y < panel.bottom)
+        labels.push_back({t.y, t.text});
+    }
+    std::sort(labels.begin(), labels.end());
+    std::vector<std::string> shown;
+    for (const auto& l : labels) shown.push_back(l.second);
+    EXPECT_EQ(shown, c.labels);
+  }
+}
+
 TEST_F(Chart, ValuesNoPictureCanShowDrawWithoutBreakingTheChart) {
   // NaN, infinities and the largest floats: the panel still draws, the
   // values it can show still show.
@@ -269,24 +341,57 @@ TEST_F(Chart, TitleNamesTheTableAsGivenOrSaysItIsTheSimulatedHostsOwnDay) {
     EXPECT_LT(texts.front().y, sim::ChartPanelAt(0).top);
   }
 
-  // A path too long for the title loses folders from its middle, and stands
-  // clear of the note beside it.
-  std::string path;
-  for (int i = 0; i < 40; ++i) path += "folder " + std::to_string(i) + "/";
-  path += "\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.dat";
-  sim::Picture p;
-  std::vector<sim::DrawnText> texts;
-  std::string error;
-  ASSERT_TRUE(sim::RenderChart(path, p, error, &texts)) << error;
-  ASSERT_GE(texts.size(), 2u);
-  const std::string& title = texts[0].text;
-  EXPECT_EQ(title.rfind("Sundial: the day of folder 0/", 0), 0u) << title;
-  EXPECT_EQ(title.substr(title.size() - 12), "\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.dat") << title;
-  EXPECT_NE(title.find("\xe2\x80\xa6"), std::string::npos) << title;
-  sim::TextBox titleBox, noteBox;
-  ASSERT_TRUE(sim::MeasureText(texts[0], titleBox, error) && sim::MeasureText(texts[1], noteBox, error)) << error;
-  EXPECT_LT(titleBox.right, noteBox.left);
-  EXPECT_GT(titleBox.right, noteBox.left - 200);
+  // A path too long for the title loses letters from its middle, and keeps
+  // as many as stand 20 pixels clear of the note beside it: one more, and it
+  // would not.
+  std::string longPath;
+  for (int i = 0; i < 40; ++i) longPath += "folder " + std::to_string(i) + "/";
+  std::string justOver = "mods/";  // 180 letters
+  while (justOver.size() < 171) justOver += "WiiW.i/";
+  justOver.resize(171);
+  const std::string night = "\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c.dat";
+  for (const std::string& path : {longPath + night, justOver + "/" + night}) {
+    SCOPED_TRACE(path);
+    sim::Picture p;
+    std::vector<sim::DrawnText> texts;
+    std::string error;
+    ASSERT_TRUE(sim::RenderChart(path, p, error, &texts)) << error;
+    ASSERT_GE(texts.size(), 2u);
+    const std::string& title = texts[0].text;
+    const std::string full = "Sundial: the day of " + path;
+    const size_t cut = title.find("\xe2\x80\xa6");
+    ASSERT_NE(cut, std::string::npos) << title;
+    const std::string start = title.substr(0, cut), end = title.substr(cut + 3);
+    ASSERT_EQ(full.rfind(start, 0), 0u) << title;
+    ASSERT_EQ(full.substr(full.size() - end.size()), end) << title;
+    EXPECT_EQ(end.substr(end.size() - night.size()), night) << title;
+    // Counted in letters, as the cut counts them: a Cyrillic letter is two bytes.
+    const auto letters = [](const std::string& t) {
+      return std::count_if(t.begin(), t.end(), [](char b) { return (uint8_t(b) & 0xC0) != 0x80; });
+    };
+    const long kept = letters(start) + letters(end);
+    // As many letters kept from the start as from the end, the start taking an odd one.
+    EXPECT_TRUE(letters(start) - letters(end) == 0 || letters(start) - letters(end) == 1) << title;
+    // The same cut keeping one letter more.
+    const auto prefix = [&](long n) {
+      size_t at = 0;
+      for (long seen = 0; at < full.size(); ++at) {
+        if ((uint8_t(full[at]) & 0xC0) != 0x80 && seen++ == n) break;
+      }
+      return full.substr(0, at);
+    };
+    const long more = kept + 1;
+    const std::string longer =
+        prefix(more - more / 2) + "\xe2\x80\xa6" + full.substr(prefix(letters(full) - more / 2).size());
+    sim::DrawnText longerText = texts[0];
+    longerText.text = longer;
+    sim::TextBox titleBox, longerBox, noteBox;
+    ASSERT_TRUE(sim::MeasureText(texts[0], titleBox, error) && sim::MeasureText(longerText, longerBox, error) &&
+                sim::MeasureText(texts[1], noteBox, error))
+        << error;
+    EXPECT_LE(titleBox.right, noteBox.left - 20 + 0.01f) << title;
+    EXPECT_GT(longerBox.right, noteBox.left - 20 + 0.01f) << longer;
+  }
 }
 
 TEST_F(Chart, IsWrittenAsThePngOfWhatItDrewAndNothingElse) {

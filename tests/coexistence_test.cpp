@@ -1,10 +1,11 @@
 // Living beside other plug-ins: a neighbour that took over the host's
 // per-frame call before or after the module, a stack of them around it, the
 // module loaded twice under two names, a drawing path that another plug-in
-// has hooked, and host code that is not as build 1 has it. The module goes
-// on to whatever the call led to, installs its hooks whole or not at all,
-// overwrites no other plug-in's hook, and gives one editor however often it
-// is loaded. Every test loads the shipped module.
+// has hooked, host code that is not as build 1 has it, and a plug-in that
+// frees the module. The module goes on to whatever the call led to, installs
+// its hooks whole or not at all, overwrites no other plug-in's hook, stays
+// while the host's code may lead into it, and gives one editor however
+// often it is loaded. Every test loads the shipped module.
 #include <windows.h>
 
 #include <cstdint>
@@ -57,6 +58,14 @@ EntryFn* EntryPoint(HMODULE module) {
 
 void AttachAgain() {
   EXPECT_EQ(EntryPoint(sim::LoadedModule())(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);
+}
+
+// Whether the module's image is still mapped in the process.
+bool Mapped(HMODULE module) {
+  HMODULE found = nullptr;
+  return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(module), &found) &&
+         found == module;
 }
 
 // Fails naming the bytes written since the snapshot, if any. The caller then
@@ -324,7 +333,7 @@ TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
        [](uint32_t ownFrameUpdate) { sim::LayCall(addr::FRAME_CALL_SITE, ownFrameUpdate); }, 0, false},
       {"the sites' page not accessible", nullptr, PAGE_NOACCESS, false},
       {"the sites' page a guard page", nullptr, PAGE_EXECUTE_READWRITE | PAGE_GUARD, false},
-      {"the sites' page execute-only: its protection grants no reading", nullptr, PAGE_EXECUTE, false},
+      {"the sites' page execute-only: lifted to reading for the look", nullptr, PAGE_EXECUTE, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -340,8 +349,10 @@ TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
     if (c.pageProtect) {
       ASSERT_TRUE(sim::SetPageProtection(addr::DRAW_JUMP_SITE, c.pageProtect));
     }
+    const uint32_t laid = sim::ProtectionOf(addr::DRAW_JUMP_SITE);
     AttachAgain();
     if (c.pageProtect) {
+      EXPECT_EQ(sim::ProtectionOf(addr::DRAW_JUMP_SITE), laid) << "the page's protection put back";
       ASSERT_TRUE(sim::SetPageProtection(addr::DRAW_JUMP_SITE, PAGE_EXECUTE_READWRITE));
     }
 
@@ -358,6 +369,67 @@ TEST_F(Coexistence, SitesAsOtherPluginsLeaveThemGetTheWholeEditorOrNothing) {
     }
     sim::UnloadModule();
   }
+}
+
+// A protection call as "0x48e464+5: e9 12 34 56 78 as 0x40": the range, the
+// bytes it held at the call, and the protection asked for.
+std::string ProtectionCall(const std::string& line, uint32_t protect) {
+  char text[16];
+  std::snprintf(text, sizeof text, " as %#x", unsigned(protect));
+  return line + text;
+}
+
+// The module's protection calls, in order.
+std::vector<std::string> ProtectionCalls() {
+  std::vector<std::string> calls;
+  const std::vector<std::string> lines = sim::ProtectionLines();
+  for (size_t i = 0; i < lines.size(); ++i)
+    calls.push_back(ProtectionCall(lines[i], sim::ProtectionChanges()[i].protect));
+  return calls;
+}
+
+TEST_F(Coexistence, ExecuteOnlySitePageIsMadeReadableBeforeTheLookAndPutBackAfterTheWrites) {
+  ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
+  const sim::HostSnapshot patched = sim::Snapshot();
+  FreshHost();
+  const sim::HostSnapshot before = sim::Snapshot();
+  ASSERT_TRUE(sim::SetPageProtection(addr::DRAW_JUMP_SITE, PAGE_EXECUTE));
+  sim::RecordProtectionChanges(true);
+  AttachAgain();
+  EXPECT_EQ(sim::ProtectionOf(addr::DRAW_JUMP_SITE), uint32_t(PAGE_EXECUTE));
+
+  // Each site made readable, the frame call first, while all still hold the
+  // host's bytes; then each write lifts its own bytes and puts back what it
+  // found (readable); last, the sites as they were lifted, the last first,
+  // so that the first lift's put-back gives the page its execute-only back.
+  const auto held = [](const sim::HostSnapshot& host, uint32_t at, uint32_t size) {
+    return std::vector<uint8_t>(host.begin() + (at - addr::RANGE_BEGIN),
+                                host.begin() + (at - addr::RANGE_BEGIN + size));
+  };
+  const auto call = [&](const sim::HostSnapshot& host, uint32_t at, uint32_t size, DWORD protect) {
+    return ProtectionCall(sim::ProtectionLine(at, held(host, at, size)), protect);
+  };
+  const uint32_t frameCall = addr::FRAME_CALL_SITE, branch = addr::DRAW_BRANCH_DISPLACEMENT,
+                 jump = addr::DRAW_JUMP_SITE;
+  // clang-format off
+  const std::vector<std::string> expected = {
+      call(before, frameCall, 5, PAGE_EXECUTE_READ),           // made readable for the look
+      call(before, branch, 1, PAGE_EXECUTE_READ),
+      call(before, jump, 5, PAGE_EXECUTE_READ),
+      call(before, jump, 5, PAGE_EXECUTE_READWRITE),           // the writes, the jump first
+      call(patched, jump, 5, PAGE_EXECUTE_READ),
+      call(before, branch, 1, PAGE_EXECUTE_READWRITE),
+      call(patched, branch, 1, PAGE_EXECUTE_READ),
+      call(before, frameCall + 1, 4, PAGE_EXECUTE_READWRITE),
+      call(patched, frameCall + 1, 4, PAGE_EXECUTE_READ),
+      call(patched, jump, 5, PAGE_EXECUTE_READ),               // put back, the last lifted first
+      call(patched, branch, 1, PAGE_EXECUTE_READ),
+      call(patched, frameCall, 5, PAGE_EXECUTE),
+  };
+  // clang-format on
+  EXPECT_EQ(ProtectionCalls(), expected);
+  ExpectEditorPatchesSince(before);
+  ExpectOneEditor();
 }
 
 // Every range the module asked to make writable, in order.
@@ -378,6 +450,7 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     uint32_t from, to;
     uint32_t missingAs;  // the state VirtualQuery tells for a site that is not there; 0: only the lift fails
     std::vector<std::string> lifts;
+    uint32_t pageProtect = 0;  // the sites' page during the attach; 0: as laid
   };
   // A patch written before the refused one is put back with a second write,
   // the last first.
@@ -396,6 +469,13 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
       {"the jump site's page is reserved only", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_RESERVE, {}},
       {"the jump site's page is free", addr::DRAW_JUMP_SITE, addr::DRAW_JUMP_SITE + 5, MEM_FREE, {}},
       {"the call's page is reserved only", addr::FRAME_CALL_SITE, addr::FRAME_CALL_SITE + 5, MEM_RESERVE, {}},
+      // Not made readable, it is not looked at, and nothing is lifted to be written.
+      {"the sites' page execute-only, and the branch's protection cannot be lifted",
+       addr::DRAW_BRANCH_DISPLACEMENT,
+       addr::DRAW_BRANCH_DISPLACEMENT + 1,
+       0,
+       {},
+       PAGE_EXECUTE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -412,6 +492,9 @@ TEST_F(Coexistence, SiteThatCannotBeWrittenLeavesTheWholeSetUnwritten) {
     const std::vector<uint8_t> call = sim::ReadBytes(addr::FRAME_CALL_SITE, 5);
     const uint8_t branch = sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT);
 
+    if (c.pageProtect) {
+      ASSERT_TRUE(sim::SetPageProtection(addr::DRAW_JUMP_SITE, c.pageProtect));
+    }
     AttachAgain();
     EXPECT_EQ(Lifts(), c.lifts);
     if (!NothingWrittenSince(before)) continue;
@@ -491,6 +574,103 @@ TEST_F(Coexistence, FailureWhilePuttingBackTheSetLeavesTheHostRunningWithoutAHal
     sim::UnloadModule();
     FreshHost();
   }
+}
+
+// A module whose hooks may be reached pins itself, and one that wrote
+// nothing, or put everything back, can go: a plug-in that frees it then
+// unloads it or not. The load itself writes nothing (the frame call is no
+// call), so that the attach told afresh decides.
+TEST_F(Coexistence, ModuleStaysMappedExactlyWhenTheHostsCodeMayLeadIntoIt) {
+  struct Refusal {
+    uint32_t from, size;
+    int passing;
+  };
+  struct Case {
+    const char* what;
+    int build;
+    void (*lay)();
+    std::vector<Refusal> refusals;
+    bool stays;
+  };
+  const Refusal call = {addr::FRAME_CALL_SITE + 1, 4, 0}, jumpKept = {addr::DRAW_JUMP_SITE, 5, 2};
+  const Case cases[] = {
+      {"the whole set written", 1, nullptr, {}, true},
+      {"another build: nothing written", 2, nullptr, {}, false},
+      {"the frame call no call: nothing written",
+       1,
+       [] {
+         sim::LayBytes(addr::FRAME_CALL_SITE, {0x90, 0x90, 0x90, 0x90, 0x90});
+       },
+       {},
+       false},
+      {"another copy's editor in place: nothing written",
+       1,
+       [] {
+         sim::At<uint8_t>(addr::DRAW_BRANCH_DISPLACEMENT) = sim::DRAW_BRANCH_TO_JUMP;
+         sim::LayJump(addr::DRAW_JUMP_SITE, Foreign().jumpedTo);
+       },
+       {},
+       false},
+      {"the call refused: the two before put back", 1, nullptr, {call}, false},
+      {"the call refused, the jump not put back", 1, nullptr, {call, jumpKept}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ResetHost();
+    sim::PresentBuild(c.build);
+    sim::LayBytes(addr::FRAME_CALL_SITE, {0x90, 0x90, 0x90, 0x90, 0x90});
+    ASSERT_NE(sim::LoadModule(ProductModule()), nullptr);
+    const HMODULE module = sim::LoadedModule();
+    sim::ResetHost();
+    sim::PresentBuild(c.build);
+    if (c.lay) c.lay();
+    for (const Refusal& r : c.refusals) sim::RefuseProtectionChanges(r.from, r.size, r.passing);
+    AttachAgain();
+
+    sim::UnloadModule();
+    EXPECT_EQ(Mapped(module), c.stays);
+    FreshHost();  // what stays of the set leads into the module
+  }
+}
+
+// A mod manager that frees the module while its patches stand, as a program
+// of its own: should the module go, the next frame runs freed memory, and
+// the fault ends the whole program.
+using ModuleStays = Coexistence;
+
+TEST_F(ModuleStays, FreedWithItsPatchesInPlaceTheGameRunsOnAndALoadAgainGivesOneEditor) {
+  LoadModuleChangingTenBytes();
+  const HMODULE module = sim::LoadedModule();
+  wchar_t path[MAX_PATH];
+  ASSERT_NE(GetModuleFileNameW(module, path, MAX_PATH), 0u);
+  const auto* base = reinterpret_cast<const uint8_t*>(module);
+  const SIZE_T imageSize =
+      reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew)
+          ->OptionalHeader.SizeOfImage;
+  Frame(SWITCH_BY_PAD, true);
+
+  // The plug-in loader's one reference, given back.
+  FreeLibrary(module);
+  EXPECT_TRUE(Mapped(module)) << "unloaded with its patches in place";
+  // Should the image be gone, nothing else may come to stand there: the
+  // frames below then fault every time.
+  void* reserved = VirtualAlloc(const_cast<uint8_t*>(base), imageSize, MEM_RESERVE, PAGE_NOACCESS);
+
+  const int8_t hour = sim::At<int8_t>(addr::HOUR);
+  Frame({}, true);
+  Frame({sim::Pad("right")}, true);
+  EXPECT_EQ(sim::At<int8_t>(addr::HOUR), (hour + 1) % 24);
+  Frame(SWITCH_BY_PAD, false);
+  Frame({}, false);
+
+  // Loaded again from the same file: the same module, no second attach.
+  const sim::HostSnapshot before = sim::Snapshot();
+  const HMODULE again = LoadLibraryW(path);
+  EXPECT_EQ(again, module);
+  EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
+  ExpectOneEditor();
+  if (again) FreeLibrary(again);
+  if (reserved) VirtualFree(reserved, 0, MEM_RELEASE);
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST_F(ModuleEntry, ThreadsAndDetachChangeNothingAndThePatchesStay) {
     EXPECT_EQ(sim::Describe(sim::Diff(patched)), "");
   }
 
-  // FreeLibrary sends process detach; the host keeps the patched code.
+  // The module pinned itself: FreeLibrary leaves it mapped, and the host
+  // keeps the patched code.
   sim::UnloadModule();
   EXPECT_EQ(sim::Describe(sim::Diff(patched)), "");
   EXPECT_EQ(sim::At<uint8_t>(sim::addr::DRAW_BRANCH_DISPLACEMENT), sim::DRAW_BRANCH_TO_JUMP);

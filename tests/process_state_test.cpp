@@ -20,6 +20,7 @@
 #include "model/input.h"
 #include "model/text_routines.h"
 #include "model/timecycle_host.h"
+#include "model/wide_text.h"
 #include "overlay_look.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
@@ -314,21 +315,26 @@ class ProcessState : public HostTest {
     out.saved = FileText(game.path() / "DATA" / "timecyc.dat");
     for (const sim::TimecycleLoad& load : sim::TimecycleLoadHistory()) out.loads.push_back(load.error);
     if (c.kind == ProcessCase::LOADER) {
-      EXPECT_FALSE(std::filesystem::exists(game.path() / "plugins" / "DATA" / "timecyc.dat"));
+      EXPECT_FALSE(std::filesystem::exists(plugins_[0].parent_path() / "DATA" / "timecyc.dat"));
       UnloadPlugins();
     }
     sim::UnloadModule();
     return out;
   }
 
-  // The game's folder holds DATA; the plug-in folder in it holds two copies
-  // of the module, the neighbour plug-in, and a DATA folder of its own, where
-  // a save made from the wrong current directory would land. The loader
-  // loads the three from its DllMain, in name order: the neighbour takes
-  // over the frame call first, the first copy goes on to it, and the second
-  // finds the editor in place.
+  // The game's folder holds DATA; the plug-in folder holds two copies of
+  // the module, the neighbour plug-in, and a DATA folder of its own, where a
+  // save made from the wrong current directory would land. The loader loads
+  // the three from its DllMain, in name order: the neighbour takes over the
+  // frame call first, the first copy goes on to it and pins itself, and the
+  // second finds the editor in place. The plug-in folder stands among the
+  // simulated host's copies, which go once the process has ended.
   bool LoadThroughLoader(const ScratchFolder& game) {
-    const std::filesystem::path plugins = game.path() / "plugins";
+    const std::filesystem::path plugins = sim::WideFromUtf8(sim::NewCopyFolder());
+    if (plugins.empty()) {
+      ADD_FAILURE() << "cannot make a plug-in folder";
+      return false;
+    }
     std::filesystem::create_directories(plugins / "DATA");
     const std::string neighbour = std::string(sim::ModuleFolder()) + "neighbour.dll";
     plugins_ = {plugins / "neighbour.asi", plugins / "sundial.asi", plugins / "zz-sundial.asi"};

@@ -310,27 +310,39 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
 
 // A save is what the run saw happen in a frame: the host's file set-up call
 // and a new file in place after it. A file written from outside between
-// frames is named as such, whatever its size.
+// frames is named as such, whatever its size, until a save writes it again.
 TEST_F(SessionRun, AnOutsideRewriteIsNotCalledASave) {
+  using Kind = sim::HostRun::FileEvent::Kind;
   struct Case {
     const char* name;
     bool saveFirst;          // the editor saves in frame 6 before the rewrite
     bool afterTheLastFrame;  // the rewrite comes once the frames have run
+    bool saveAfter;          // the editor saves in frame 12, after the rewrite
     const char* event;       // the line the report has for the rewrite
     const char* fileLine;    // the file as the run left it
   };
   const Case cases[] = {
-      {"between frames", false, false, "  after frame 6: {table} changed outside the run",
+      {"between frames", false, false, false, "  after frame 6: {table} changed outside the run",
        "  {table}: 2 lines, changed outside the run and not saved in it"},
-      {"after the last frame", false, true, "  after frame 12: {table} changed outside the run",
+      {"after the last frame", false, true, false, "  after frame 12: {table} changed outside the run",
        "  {table}: 2 lines, changed outside the run and not saved in it"},
-      {"after a save", true, false, "  after frame 6: {table} changed outside the run",
+      {"after a save", true, false, false, "  after frame 6: {table} changed outside the run",
        "  {table}: 2 lines, changed outside the run after its last save"},
+      {"before a save", false, false, true, "  after frame 6: {table} changed outside the run",
+       "  {table}: 212 lines, saved in this run"},
   };
   // The window's run, which looks for a change before each frame.
   options.worksOnTable = true;
   const std::string table = options.outFolder + "/DATA/timecyc.dat";
   auto expand = [&](std::string line) { return line.replace(line.find("{table}"), 7, table); };
+  auto play = [](sim::HostRun& run, bool save) {
+    sim::Session session;
+    std::string error;
+    ASSERT_TRUE(
+        sim::ParseSession("s", save ? FileText(SUNDIAL_TEST_DATA "/save.session") : "frames 6\n", session, error));
+    sim::SessionOutcome outcome;
+    ASSERT_TRUE(sim::RunSession(run, session, outcome, error, false)) << error;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(options.outFolder);
@@ -340,22 +352,17 @@ TEST_F(SessionRun, AnOutsideRewriteIsNotCalledASave) {
     {
       sim::HostRun run(options);
       ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
-      sim::Session first;
-      std::string error;
-      ASSERT_TRUE(sim::ParseSession("first", c.saveFirst ? FileText(SUNDIAL_TEST_DATA "/save.session") : "frames 6\n",
-                                    first, error));
-      sim::SessionOutcome outcome;
-      ASSERT_TRUE(sim::RunSession(run, first, outcome, error, false)) << error;
+      play(run, c.saveFirst);
       if (!c.afterTheLastFrame) std::ofstream(table, std::ios::binary) << "c\nd\n";
-      run.RunShownFrames(6);
+      play(run, c.saveAfter);
       // Another editor's rewrite of the same size, as a modder's fix of one digit.
       if (c.afterTheLastFrame) std::ofstream(table, std::ios::binary) << "c\nd\n";
       report = run.Report("heading", "");
-      EXPECT_EQ(run.FileEvents().back().kind, sim::HostRun::FileEvent::Kind::CHANGED_OUTSIDE);
+      EXPECT_EQ(run.FileEvents().back().kind, c.saveAfter ? Kind::SAVED : Kind::CHANGED_OUTSIDE);
     }
     EXPECT_NE(report.find(expand(c.event) + "\n"), std::string::npos) << report;
     EXPECT_NE(report.find(expand(c.fileLine) + "\n"), std::string::npos) << report;
-    EXPECT_EQ(report.find("saved in this run"), std::string::npos) << report;
+    EXPECT_EQ(report.find("saved in this run") != std::string::npos, c.saveAfter) << report;
   }
 }
 
@@ -449,40 +456,76 @@ TEST_F(SessionRun, FileEventsSayWhatTheLoaderAndTheSaveDid) {
 }
 
 // Leaving with edits not saved: the values that differ from what the last
-// load or save wrote, counted in the run and named in its report.
+// load or save wrote, counted in the run and named in its report. A load
+// counts as written, and an edit of any column counts, the last included.
 TEST_F(SessionRun, ReportCountsTheValuesLeftUnsaved) {
   sim::Session demo;
   std::string error;
   ASSERT_TRUE(sim::ParseSession("demo", FileText(SUNDIAL_SOURCE_DIR "/sessions/demo.session"), demo, error));
-  // Up to the raised blue (frame 37), and the rest, which saves at frame 54.
-  sim::Session raise = demo, rest = demo;
+  // Up to the raised blue (frame 37); the rest saves at frame 54.
+  sim::Session raise = demo;
   const auto raised = std::find_if(demo.commands.begin(), demo.commands.end(), [](const sim::SessionCommand& c) {
     return c.op == sim::SessionOp::SNAPSHOT && c.file == "03-sky-top-raised.png";
   });
   ASSERT_NE(raised, demo.commands.end());
   raise.commands.assign(demo.commands.begin(), raised);
-  rest.commands.assign(raised, demo.commands.end());
-
-  sim::SessionOutcome outcome;
-  std::string unsaved, saved;
-  {
-    sim::HostRun run(options);
-    ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
-    EXPECT_EQ(run.UnsavedValues(), 0);
-    ASSERT_TRUE(sim::RunSession(run, raise, outcome, error, false)) << error;
-    EXPECT_EQ(run.UnsavedValues(), 1);  // the sky top's blue at noon, sunny
-    unsaved = run.Report("heading", "");
+  // From "LOAD FILE" one page back to "BLUR": its red raised one step.
+  sim::Session loadThenRaise, blurAlpha;
+  ASSERT_TRUE(sim::ParseSession(
+      "load", std::string(LOAD_PAGE_SCRIPT) + "key press page-back\nframes 2\nkey press increase\nframes 2\n",
+      loadThenRaise, error))
+      << error;
+  // "BLUR" is four pages back from "HOUR"; its alpha, the table's last column, raised one step.
+  ASSERT_TRUE(sim::ParseSession("alpha",
+                                "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
+                                "key press page-back\nframes 2\nkey press page-back\nframes 2\n"
+                                "key press page-back\nframes 2\nkey press page-back\nframes 2\n"
+                                "key press right\nframes 2\nkey press right\nframes 2\nkey press right\nframes 2\n"
+                                "key press increase\nframes 2\n",
+                                blurAlpha, error))
+      << error;
+  struct Case {
+    const char* name;
+    const sim::Session& session;
+    bool fileDiffers;  // DATA\timecyc.dat holds the host's table with one value changed
+    int unsaved;
+    const char* line;  // the report's line, "" for none
+  };
+  const Case cases[] = {
+      {"the sky top's blue raised", raise, false, 1,
+       "  1 value not saved: it differs from the table the run started with\n"},
+      {"raised and saved", demo, false, 0, ""},
+      {"a file that differs in one value loaded, then a value raised", loadThenRaise, true, 1,
+       "  1 value not saved: it differs from what the last load or save wrote\n"},
+      {"blur's alpha raised", blurAlpha, false, 1,
+       "  1 value not saved: it differs from the table the run started with\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(options.outFolder);
+    sim::SessionOutcome outcome;
+    if (c.fileDiffers) {
+      sim::Session save;
+      ASSERT_TRUE(sim::ParseSession("save", FileText(SUNDIAL_TEST_DATA "/save.session"), save, error));
+      sim::HostRun run(options);
+      sim::SetTimecycleValue(sim::col::AMB_R, 12, 0, sim::TimecycleValue(sim::col::AMB_R, 12, 0) + 1);
+      ASSERT_TRUE(sim::RunSession(run, save, outcome, error, false)) << error;
+      ASSERT_EQ(run.FileEvents().back().kind, sim::HostRun::FileEvent::Kind::SAVED);
+    }
+    std::string report;
+    {
+      sim::HostRun run(options);
+      ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+      EXPECT_EQ(run.UnsavedValues(), 0);
+      ASSERT_TRUE(sim::RunSession(run, c.session, outcome, error, false)) << error;
+      EXPECT_EQ(run.UnsavedValues(), c.unsaved);
+      report = run.Report("heading", "");
+    }
+    if (c.line[0])
+      EXPECT_NE(report.find(c.line), std::string::npos) << report;
+    else
+      EXPECT_EQ(report.find("not saved"), std::string::npos) << report;
   }
-  EXPECT_NE(unsaved.find("  1 value not saved: it differs from the table the run started with\n"), std::string::npos)
-      << unsaved;
-  {
-    sim::HostRun run(options);
-    ASSERT_TRUE(sim::RunSession(run, raise, outcome, error, false)) << error;
-    ASSERT_TRUE(sim::RunSession(run, rest, outcome, error, false)) << error;
-    EXPECT_EQ(run.UnsavedValues(), 0);
-    saved = run.Report("heading", "");
-  }
-  EXPECT_EQ(saved.find("not saved"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -217,6 +217,9 @@ TEST_F(TableOption, AnyOtherTableIsCopiedAndNeverWritten) {
       {"a read-only file of another name", "mine-ro.dat", true, false, true},
       {"a game folder's table with --out given", "game/DATA/timecyc.dat", true, true, false},
       {"a game folder's table in a script", "script-game/DATA/timecyc.dat", false, false, false},
+      // Only a folder named DATA makes a game folder, not one whose name starts or ends so.
+      {"a table in a folder named DATABASE", "base-game/DATABASE/timecyc.dat", true, false, false},
+      {"a table in a folder named MYDATA", "my-game/MYDATA/timecyc.dat", true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,6 +254,11 @@ TEST_F(TableOption, AnyOtherTableIsCopiedAndNeverWritten) {
     SetFileAttributesA(table.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(FileText(table) == original) << "the table was written";
     EXPECT_FALSE(fs::exists(table + ".bak"));
+    // Nor was the table's folder taken for a game's DATA, with a file saved beside it.
+    const fs::path game = fs::path(table).parent_path().parent_path();
+    if (std::string(c.table).find('/') != std::string::npos && !fs::equivalent(game / "DATA" / "timecyc.dat", table)) {
+      EXPECT_FALSE(fs::exists(game / "DATA")) << "the save went into " << game / "DATA";
+    }
     EXPECT_NE(FileText(copy), "");
     EXPECT_EQ(report.find("worked on as a copy") != std::string::npos, c.worksOnTable) << report;
   }

@@ -83,10 +83,17 @@ TEST_F(StripLines, TheLastFrameSaysWhatIsLeftUnsaved) {
   EXPECT_EQ(At(0, 0, true)[OUTCOME], "Quit with nothing unsaved");
   EXPECT_EQ(At(0, 3, true)[OUTCOME], "Quit with 3 values unsaved: they differ from the table the run started with");
   EXPECT_EQ(At(0, 3, true)[1], "Shown: Midday (hour 12), SUNNY") << "the count stands once";
-  Happens(Kind::LOAD_REFUSED, "DATA\\timecyc.dat:1: no rows, 96 expected");
-  EXPECT_EQ(At(1, 1, true)[OUTCOME], "Quit with 1 value unsaved: they differ from the table the run started with");
-  Happens(Kind::SAVED, "saved game/DATA/timecyc.dat");
-  EXPECT_EQ(At(2, 1, true)[OUTCOME], "Quit with 1 value unsaved: they differ from what the last load or save wrote");
+  // A refused load wrote nothing into the table; a load, as a save, did.
+  for (const auto& [kind, text] : {std::pair{Kind::LOADED, "loaded game/DATA/timecyc.dat"},
+                                   std::pair{Kind::SAVED, "saved game/DATA/timecyc.dat"}}) {
+    SCOPED_TRACE(text);
+    events.clear();
+    status = sim::StripStatus{};
+    Happens(Kind::LOAD_REFUSED, "DATA\\timecyc.dat:1: no rows, 96 expected");
+    EXPECT_EQ(At(1, 1, true)[OUTCOME], "Quit with 1 value unsaved: they differ from the table the run started with");
+    Happens(kind, text);
+    EXPECT_EQ(At(2, 1, true)[OUTCOME], "Quit with 1 value unsaved: they differ from what the last load or save wrote");
+  }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/wide_text.h"
@@ -14,6 +17,7 @@ namespace sim {
 namespace {
 
 HMODULE loaded = nullptr;
+std::string loadedCopy;  // the file it was loaded from
 
 // Modules loaded by AddModule, in load order, and the copies made for them.
 std::vector<HMODULE> added;
@@ -83,13 +87,107 @@ std::string ModulePath(const char* file) {
   return Utf8FromWide(path);
 }
 
-// Copies live under the temporary folder, one folder per process.
-std::string CopyFolder() {
+// Every load of the module is of a copy of its own. A module whose hooks
+// lead into it pins itself, and a LoadLibrary of the file it came from then
+// gives back that instance, running neither its static initialisation nor
+// its DllMain against the host as the next test laid it; a copy is a module
+// of its own. A pinned copy's file cannot go while its process runs, so
+// each process keeps its copies in a folder named by its id and start time,
+// and the first copy of a later process removes the folders of processes
+// that have ended.
+constexpr wchar_t COPIES_PREFIX[] = L"sundial-module-copies-";
+
+std::wstring TempFolder() {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::string folder = Utf8FromWide(temp) + "sundial-module-copies-" + std::to_string(GetCurrentProcessId());
-  CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr);
-  return folder + "\\";
+  return temp;
+}
+
+uint64_t StartTime(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  return uint64_t(created.dwHighDateTime) << 32 | created.dwLowDateTime;
+}
+
+// Whether the process that made a folder of copies has ended: its id gone,
+// taken by a process started at another time, or the process exited.
+bool Ended(DWORD id, uint64_t start) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (!process) return GetLastError() != ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool ended = StartTime(process) != start || (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE);
+  CloseHandle(process);
+  return ended;
+}
+
+// Removes all it can of a folder: a file that cannot go leaves the rest
+// going, and another process removing the same folder at once stops nothing.
+void RemoveFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::vector<std::filesystem::path> held;  // parents before what they hold
+  for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error))
+    held.push_back(entry->path());
+  for (auto p = held.rbegin(); p != held.rend(); ++p) std::filesystem::remove(*p, error);
+  std::filesystem::remove(folder, error);
+}
+
+void RemoveCopiesOfEndedProcesses() {
+  const std::wstring temp = TempFolder();
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((temp + COPIES_PREFIX + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    // "sundial-module-copies-ID-START"
+    const wchar_t* id = found.cFileName + std::wcslen(COPIES_PREFIX);
+    wchar_t* dash = nullptr;
+    const unsigned long processId = std::wcstoul(id, &dash, 10);
+    if (dash == id || *dash != L'-') continue;
+    wchar_t* end = nullptr;
+    const unsigned long long start = std::wcstoull(dash + 1, &end, 10);
+    if (end == dash + 1 || *end != L'\0' || !Ended(processId, start)) continue;
+    RemoveFolder(temp + found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+// This process's folder of copies, made with its first copy. When the
+// process ends with all its modules gone, the folder goes too.
+struct OwnCopyFolder {
+  std::string path;  // UTF-8, ending in a backslash; empty until made
+  ~OwnCopyFolder() {
+    if (!path.empty()) RemoveDirectoryW(WideFromUtf8(path.substr(0, path.size() - 1)).c_str());
+  }
+} ownCopyFolder;
+
+const std::string& CopyFolder() {
+  if (ownCopyFolder.path.empty()) {
+    RemoveCopiesOfEndedProcesses();
+    ownCopyFolder.path = CopyFolderOf(GetCurrentProcess());
+    CreateDirectoryW(WideFromUtf8(ownCopyFolder.path).c_str(), nullptr);
+  }
+  return ownCopyFolder.path;
+}
+
+// A copy of the file under the name given (its own name when none is), in
+// a folder of its own; empty when it cannot be made.
+std::string NewCopy(const std::string& path, const char* name) {
+  const std::string folder = NewCopyFolder();
+  if (folder.empty()) return "";
+  const std::string copy = folder + (name ? std::string(name) : path.substr(path.find_last_of('\\') + 1));
+  if (!CopyFileW(WideFromUtf8(path).c_str(), WideFromUtf8(copy).c_str(), TRUE)) {
+    const DWORD error = GetLastError();
+    RemoveDirectoryW(WideFromUtf8(folder).c_str());
+    SetLastError(error);
+    return "";
+  }
+  return copy;
+}
+
+// The copy and its folder go, unless a pinned module still holds the file.
+void RemoveCopy(const std::string& copy) {
+  if (!DeleteFileW(WideFromUtf8(copy).c_str())) return;
+  RemoveDirectoryW(WideFromUtf8(copy.substr(0, copy.find_last_of('\\'))).c_str());
 }
 
 std::string loadFailure;
@@ -158,6 +256,19 @@ HMODULE LoadWithOverrides(const std::string& path) {
 
 }  // namespace
 
+std::string CopyFolderOf(HANDLE process) {
+  return Utf8FromWide(TempFolder() + COPIES_PREFIX + std::to_wstring(GetProcessId(process)) + L"-" +
+                      std::to_wstring(StartTime(process))) +
+         "\\";
+}
+
+std::string NewCopyFolder() {
+  static int made = 0;
+  const std::string folder = CopyFolder() + std::to_string(++made);
+  if (!CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr)) return "";
+  return folder + "\\";
+}
+
 HMODULE LoadModule(const char* file) {
   UnloadModule();
   const std::string path = ModulePath(file);
@@ -167,11 +278,24 @@ HMODULE LoadModule(const char* file) {
     loadFailure = std::string(file) + ": " + refusal;
     return nullptr;
   }
-  loaded = LoadWithOverrides(path);
-  if (!loaded) {
-    loadFailure = std::string(file) + ": " + WhyNotLoaded(path, GetLastError());
+  // Where no copy can be written (under a file size limit, as on a full
+  // disk), the file itself is loaded, which attaches afresh only the first
+  // time; a file that is not there, or a folder, is left to the system to refuse.
+  const std::string copy = NewCopy(path, nullptr);
+  const DWORD copyError = GetLastError();
+  if (copy.empty() && GetModuleHandleW(WideFromUtf8(path).c_str())) {
+    loadFailure = std::string(file) + ": loaded already, and no copy can be made to load afresh (error " +
+                  std::to_string(copyError) + ")";
     return nullptr;
   }
+  loaded = LoadWithOverrides(copy.empty() ? path : copy);
+  if (!loaded) {
+    const DWORD code = GetLastError();
+    if (!copy.empty()) RemoveCopy(copy);
+    loadFailure = std::string(file) + ": " + WhyNotLoaded(path, code);
+    return nullptr;
+  }
+  loadedCopy = copy;
   loadFailure.clear();
   allocations = AllocationCounts{};
   return loaded;
@@ -180,8 +304,8 @@ HMODULE LoadModule(const char* file) {
 HMODULE AddModule(const char* file, const char* copyName) {
   std::string path = ModulePath(file);
   if (copyName) {
-    const std::string copy = CopyFolder() + copyName;
-    if (!CopyFileW(WideFromUtf8(path).c_str(), WideFromUtf8(copy).c_str(), FALSE)) return nullptr;
+    const std::string copy = NewCopy(path, copyName);
+    if (copy.empty()) return nullptr;
     copies.push_back(copy);
     path = copy;
   }
@@ -193,14 +317,15 @@ HMODULE AddModule(const char* file, const char* copyName) {
 void UnloadAddedModules() {
   for (auto m = added.rbegin(); m != added.rend(); ++m) FreeLibrary(*m);
   added.clear();
-  for (const std::string& copy : copies) DeleteFileW(WideFromUtf8(copy).c_str());
-  if (!copies.empty()) RemoveDirectoryW(WideFromUtf8(CopyFolder()).c_str());
+  for (const std::string& copy : copies) RemoveCopy(copy);
   copies.clear();
 }
 
 void UnloadModule() {
   if (loaded) FreeLibrary(loaded);
   loaded = nullptr;
+  if (!loadedCopy.empty()) RemoveCopy(loadedCopy);
+  loadedCopy.clear();
 }
 
 HMODULE LoadedModule() { return loaded; }

@@ -13,15 +13,18 @@ constexpr const char* TEST_ACCESS_MODULE = "sundial_testaccess.dll";
 constexpr const char* PRODUCT_MODULE = "sundial.asi";
 
 // Loads the module from the simulated host's own folder, or from a path
-// when the name (UTF-8) has a folder part (its static initialisation and
-// DllMain run against host memory as it stands), then applies the
-// registered import overrides. Returns null if it cannot load.
+// when the name (UTF-8) has a folder part, then applies the registered
+// import overrides. Each load is of a fresh copy of the file, so its static
+// initialisation and DllMain run against host memory as it stands, even
+// when an earlier load of the file pinned itself (a module whose hooks lead
+// into it stays mapped until the process ends). Returns null if it cannot load.
 HMODULE LoadModule(const char* file);
 // Why the last LoadModule failed, naming the file as it was given: "FILE:
 // it is a program, not a plug-in", "it is a symbols file...", or the
 // system's refusal with its code: "not found (error 126)", "not a DLL",
 // "not 32-bit" or "its initialisation failed".
 const std::string& ModuleLoadFailure();
+// Frees it; a copy that did not pin itself goes with it.
 void UnloadModule();
 HMODULE LoadedModule();
 // Whether an address lies in the loaded module's image (false with none loaded).
@@ -40,13 +43,23 @@ const char* ModuleFolder();
 // plug-in it finds: each load runs that module's static initialisation and
 // DllMain against host memory as it stands, then applies the import
 // overrides. With a copy name, the file is first copied under that name
-// into a folder of copies, so the same file loads as a module of its own
-// (a copy left in a second plug-in folder). Returns null if it cannot load.
+// into a folder of its own among the copies, so the same file loads as a
+// module of its own (a copy left in a second plug-in folder). Returns null
+// if it cannot load.
 HMODULE AddModule(const char* file, const char* copyName = nullptr);
 // Unloads them, the last loaded first, and removes the copies. A module
 // that re-aimed host code must not be unloaded while that code can run, so
 // the host's code is laid afresh before any further frame.
 void UnloadAddedModules();
+
+// A new empty folder (UTF-8, ending in a backslash) among this process's
+// copies, for files a loader of a test's own loads; empty if it cannot be
+// made. A copy that a pinned module holds stays until the process ends;
+// the first copy a later process makes removes what ended processes left.
+std::string NewCopyFolder();
+// Where a process keeps (or kept) its copies: a folder under the temporary
+// folder named by its id and start time, in UTF-8, ending in a backslash.
+std::string CopyFolderOf(HANDLE process);
 
 // Rewrites one entry of a loaded module's import address table. Returns
 // false when the module does not import that function.

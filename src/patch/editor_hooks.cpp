@@ -36,29 +36,46 @@ bool ForeignBranch(uint32_t site) {
   return (opcode == OPCODE_CALL_REL32 || opcode == OPCODE_JMP_REL32) && !InHostImage(BranchTarget(site));
 }
 
+// Whether the sites hold what the set was made for; the frame call's
+// target is what the frame update is to go on to.
+bool SitesAsMadeFor(uint32_t frameUpdate) {
+  using namespace host_address;
+  // Only a call can be followed on to what it reached before.
+  if (HostByte(SITE_FRAME_CALL) != OPCODE_CALL_REL32) return false;
+  // The branch no longer leads to the host's drawing step: 0x4C with the jump
+  // in place is another copy's editor, which a second would double on every
+  // press; anything else has re-aimed it at code that is not ours to replace.
+  if (HostByte(SITE_DRAW_BRANCH) != DRAW_BRANCH_TO_STEP) return false;
+  if (ForeignBranch(SITE_DRAW_JUMP)) return false;      // the jump would overwrite that hook
+  return BranchTarget(SITE_FRAME_CALL) != frameUpdate;  // else it would call itself forever
+}
+
 }  // namespace
 
-void InstallEditorHooks() {
+PatchStatus InstallEditorHooks() {
   using namespace host_address;
   const uint32_t frameUpdate = RoutineAddress(&EditorFrameUpdate);
   const uint32_t trampoline = RoutineAddress(&OverlayTrampoline);
 
-  // The sites are read before any protection is lifted.
-  if (!HostReadable(SITE_FRAME_CALL, RELATIVE_BRANCH_SIZE) || !HostReadable(SITE_DRAW_BRANCH, 1) ||
-      !HostReadable(SITE_DRAW_JUMP, RELATIVE_BRANCH_SIZE))
-    return;
-  // Only a call can be followed on to what it reached before.
-  if (HostByte(SITE_FRAME_CALL) != OPCODE_CALL_REL32) return;
-  // The branch no longer leads to the host's drawing step: 0x4C with the jump
-  // in place is another copy's editor, which a second would double on every
-  // press; anything else has re-aimed it at code that is not ours to replace.
-  if (HostByte(SITE_DRAW_BRANCH) != DRAW_BRANCH_TO_STEP) return;
-  if (ForeignBranch(SITE_DRAW_JUMP)) return;  // the jump would overwrite that hook
-  const uint32_t chained = BranchTarget(SITE_FRAME_CALL);
-  if (chained == frameUpdate) return;  // would call itself forever
+  // The system is asked about each site before any byte of it is read.
+  const HostAccess frameCall = HostRangeAccess(SITE_FRAME_CALL, RELATIVE_BRANCH_SIZE);
+  const HostAccess drawBranch = HostRangeAccess(SITE_DRAW_BRANCH, 1);
+  const HostAccess drawJump = HostRangeAccess(SITE_DRAW_JUMP, RELATIVE_BRANCH_SIZE);
+  if (frameCall == HOST_UNREADABLE || drawBranch == HOST_UNREADABLE || drawJump == HOST_UNREADABLE)
+    return PATCH_NOT_EXPECTED;
+  // A site on an execute-only page is made readable before it is looked at,
+  // and its page's protection put back only once the set is written (each
+  // write lifts and puts back its own bytes within that). Readable sites
+  // are lifted not at all: the guards' ranges are then empty.
+  const auto liftedFor = [](HostAccess access, uint32_t size) { return access == HOST_EXECUTE_ONLY ? size : 0; };
+  const ScopedUnprotect readFrameCall(SITE_FRAME_CALL, liftedFor(frameCall, RELATIVE_BRANCH_SIZE), PAGE_EXECUTE_READ);
+  const ScopedUnprotect readDrawBranch(SITE_DRAW_BRANCH, liftedFor(drawBranch, 1), PAGE_EXECUTE_READ);
+  const ScopedUnprotect readDrawJump(SITE_DRAW_JUMP, liftedFor(drawJump, RELATIVE_BRANCH_SIZE), PAGE_EXECUTE_READ);
+  if (!readFrameCall.lifted() || !readDrawBranch.lifted() || !readDrawJump.lifted()) return PATCH_NOT_LIFTED;
+  if (!SitesAsMadeFor(frameUpdate)) return PATCH_NOT_EXPECTED;
 
   // Set before the call is re-aimed: the frame update may run at once.
-  frameCallTarget = chained;
+  frameCallTarget = BranchTarget(SITE_FRAME_CALL);
 
   // Whatever fails, the host holds the first patches of this list, and each
   // such start is safe: the jump alone is reached by nothing; the branch
@@ -72,6 +89,5 @@ void InstallEditorHooks() {
       BytePatch(SITE_DRAW_BRANCH, DRAW_BRANCH_TO_JUMP),
       HookPatch(SITE_FRAME_CALL, frameUpdate, HOOK_RETARGET),
   };
-  // The entry has no one to tell of a failure: the sites as the host sees them show it.
-  ApplyPatchSet(editorHooks);
+  return ApplyPatchSet(editorHooks);
 }

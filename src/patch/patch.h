@@ -22,6 +22,7 @@ enum PatchStatus : int {
   PATCH_NOT_LIFTED = 1,       // a page's protection could not be lifted; nothing was written
   PATCH_NOT_RESTORED = 2,     // written, but a page's protection could not be put back
   PATCH_NOT_ROLLED_BACK = 3,  // a set failed, and the patches before the failure stay in part
+  PATCH_NOT_EXPECTED = 4,     // the sites do not hold what the set was made for; nothing was written
 };
 
 // One write of host code: the bytes that go to the address.

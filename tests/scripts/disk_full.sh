@@ -43,8 +43,6 @@ mkdir -p "$fixture"
 for n in $(seq 1500); do printf '// the player'\''s own table, line %d\r\n' "$n"; done >"$fixture/timecyc.dat"
 export SUNDIAL_LARGE_TIMECYCLE="C:\\$fixture_name\\timecyc.dat"
 
-"$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_list_tests </dev/null >/dev/null 2>&1
-
 status=0
 run_limited() {
   local filter=$1 limit_kib=$2 output
@@ -60,6 +58,19 @@ run_limited() {
     status=1
   fi
 }
-run_limited '*.DiskFull*:-SaveFaultMatrix.*' 8
-run_limited 'SaveFaultMatrix.DiskFull*' 32
+# Each test in a process of its own: under the limit no copy of the module
+# can be made for each load, and a second load of the file itself would find
+# the first, pinned.
+tests_of() {
+  "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/sundial_tests.exe" --gtest_list_tests --gtest_filter="$1" </dev/null 2>/dev/null |
+    tr -d '\r' | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'
+}
+run_each() {
+  local listed
+  listed=$(tests_of "$1")
+  [ -n "$listed" ] || { echo "no test matches $1"; status=1; }
+  for test in $listed; do run_limited "$test" "$2"; done
+}
+run_each '*.DiskFull*:-SaveFaultMatrix.*' 8
+run_each 'SaveFaultMatrix.DiskFull*' 32
 exit $status

@@ -41,6 +41,8 @@ allowed_KERNEL32=(
   # the module: looking at host memory and patching its code, the
   # time-cycle file's atomic save and its backup
   VirtualProtect VirtualQuery FlushInstructionCache GetCurrentProcess
+  # staying mapped while the host's code leads into the module
+  GetModuleHandleExW
   CopyFileA MoveFileExA DeleteFileA GetFileAttributesA SetFileAttributesA GetLastError
   # the C runtime: start-up, its thread-exit list, run-time relocations,
   # the unwind-table hand-over to a libgcc DLL in the process, and the

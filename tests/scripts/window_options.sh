@@ -66,7 +66,8 @@ EOF
 tall_fits() { import -window root "$work/screen.png" 2>/dev/null && fits "$work/screen.png"; }
 LIMIT=$SETTLE wait_until "scaled picture with its strip on the display" tall_fits
 sed 's/^/window options test: /' "$work/last-seen"
-keys key --window "$window" Escape
+focus_window "$window"
+keys key Escape
 wait_host_end
 [ "$rc" -eq 0 ] || fail "the tall window gave exit code $rc"
 echo "window options test: passed"

@@ -30,7 +30,7 @@ settle_prefix() {
   touch "$WINEPREFIX/$no_debugger"
 }
 
-# A new prefix is a copy of the template (some 0.2 s), which is booted once
+# A new prefix is a copy of the template (under a second), which is booted once
 # (wineboot takes some 10 s) with the settings above, under a lock of its
 # own: entries that start at once wait for the first to make it. It is made
 # aside and moved into place, so a template that stands is whole.

@@ -189,7 +189,7 @@ void CheckPrograms(Check& check, const Folder& folder) {
                     L"executable, whose code on disk differs from what runs)");
       } else {
         ++recognised;
-        line << L"build " << uint32_t(build) << L" of the game; ";
+        line << L"build " << uint32_t(build) << L"; ";
         if (build == EDITOR_HOOKS_BUILD) {
           ++editorBuilds;
           Say(line << L"the editor comes up in this build");
@@ -197,11 +197,11 @@ void CheckPrograms(Check& check, const Folder& folder) {
           sites << entry.name << L": ";
           if (const uint32_t site = RefusedSite(image)) {
             sites << L"the game's code at ";
-            sites.Hex(site)
-                << L" is not as this build has it, so Sundial leaves the game alone and the editor does not come up";
+            sites.Hex(site) << L" is not as build " << uint32_t(build)
+                            << L" has it, so Sundial leaves the game alone and the editor does not come up";
             if (!changed) changed = entry.name;
           } else {
-            sites << L"the three places where the editor hooks into the game's code are as this build has them";
+            sites << L"the editor's three places in the game's code are as build " << uint32_t(build) << L" has them";
             ++editorReady;
           }
           Say(sites);
@@ -265,9 +265,7 @@ void CheckLoader(Check& check, const Folder& folder) {
       if (status == PE_OK && image.isDll) {
         found = true;
         Say(line << L"ASI loader: " << entry.name
-                 << (Imported(check, entry.name)
-                         ? L", a DLL the game loads"
-                         : L", under a system DLL's name that the game loads from its folder first"));
+                 << (Imported(check, entry.name) ? L" (a DLL the game imports)" : L""));
       } else if (status == PE_64_BIT) {
         Say(line << entry.name << L": a 64-bit ASI loader, which this 32-bit game cannot load");
       }
@@ -483,7 +481,6 @@ CheckResult CheckGameFolder(const wchar_t* folder) {
     Say(Line() << L"To mend: " << check.verdict.Text());
     return CHECK_MEND;
   }
-  Say(Line() << L"Ready: start the game and switch the editor on (pad: hold 15 and press 16; keys: hold 1043 and "
-                L"press 1049).");
+  Say(Line() << L"Ready: start the game and switch the editor on (see \"Controls\" in README.txt).");
   return CHECK_READY;
 }

@@ -49,13 +49,15 @@ std::vector<uint8_t> Game(int build) {
   return GameImage(spec);
 }
 
-std::vector<uint8_t> Loader(bool wide) {
+std::vector<uint8_t> Dll(const std::vector<uint8_t>& data) {
   GameImageSpec spec;
   spec.dll = true;
   spec.imports = {"KERNEL32.dll"};
-  spec.data = AsiText(wide);
+  spec.data = data;
   return GameImage(spec);
 }
+
+std::vector<uint8_t> Loader(bool wide) { return Dll(AsiText(wide)); }
 
 // A game folder as a player has it once Sundial is in place: the game of
 // the build, a loader, the module, and the time-cycle file.
@@ -121,7 +123,9 @@ int wmain(int argc, wchar_t** argv) {
   changed.frameCallChanged = true;
   Write(folder + L"\\game.exe", GameImage(changed));
 
-  GameFolder(L"no loader", 1, false);
+  // A DLL under a loader's name that loads no .asi files: a wrapper of another kind.
+  folder = GameFolder(L"no loader", 1, false);
+  Write(folder + L"\\dinput8.dll", Dll(Text("a wrapper of the game's input, nothing else")));
 
   // A loader under a name of the game's own imports, its ".asi" in UTF-16 letters.
   folder = GameFolder(L"imported loader", 1, false);

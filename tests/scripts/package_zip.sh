@@ -61,6 +61,14 @@ if f"Sundial {version}" not in text:
     fail(f"README.txt does not name version {version}")
 if re.search(r"@[A-Z_]+@", text):
     fail("README.txt holds a placeholder")
+# Every section the player's check sends the player to ("see \"ASI loaders\"
+# in README.txt") is a heading of the guide.
+headings = set(re.findall(r"^(\S.*)\n-+\n", text, re.M))
+# The check's texts, their literals joined where the source breaks them.
+check_text = re.sub(r'"\s*\n\s*L"', "", (source / "check" / "findings.cpp").read_text(encoding="utf-8"))
+for named in sorted(set(re.findall(r'\\"([^"\\]+)\\" in README\.txt', check_text))):
+    if named not in headings:
+        fail(f"sundial-check.exe sends the player to \"{named}\", which README.txt has no heading for")
 # The page table: "  5     SKY TOP       sky colour, top ...", a row per page.
 table = re.search(r"^  Page  Title  .*\n  -[- ]+\n((?:  \d+  .*\n)+)", text, re.M)
 if not table:
@@ -69,5 +77,5 @@ pages = [int(n) for n in re.findall(r"^  (\d+) ", table.group(1), re.M)]
 if pages != list(range(1, 25)):
     fail(f"README.txt's page table lists pages {pages}")
 print("\n".join(listing))
-print("sundial.asi and sundial-check.exe are dist/'s, the check within 256 KiB; LICENSE is the repository's, with a year; README.txt is the player's guide, with all 24 pages and \"Nothing happens\"; both are CR LF")
+print("sundial.asi and sundial-check.exe are dist/'s, the check within 256 KiB, every section it names a heading of README.txt; LICENSE is the repository's, with a year; README.txt is the player's guide, with all 24 pages and \"Nothing happens\"; both are CR LF")
 EOF

@@ -67,32 +67,38 @@ check() {
 }
 
 ready="Ready: start the game and switch the editor on"
-loader="ASI loader: dinput8.dll, under a system DLL's name"
+loader="ASI loader: dinput8.dll"
 module="sundial.asi: Sundial $version, in the game's folder"
 table='DATA\timecyc.dat: there, and a save can replace it'
-sites="game.exe: the three places where the editor hooks into the game's code are as this build has them"
+sites="game.exe: the editor's three places in the game's code are as build 1 has them"
 unknown="To mend: None of the programs here is one of the six builds of the game that Sundial knows"
 
 check "build 1" 0 "Sundial $version check of $cases_win\\build 1" \
-  "game.exe: build 1 of the game; the editor comes up in this build" "$sites" \
+  "game.exe: build 1; the editor comes up in this build" "$sites" \
   "sundial-check.exe: Sundial's check, not the game" "$loader" "$module" "$table" "$ready"
+# The guide's "Installing" shows what the check prints when all is well: the
+# same lines, bar the folder.
+awk -v head="  Sundial $version check of " 'index($0, head) == 1 { on = 1; next } on && /^\r?$/ { exit } on' \
+  "$package/README.txt" | tr -d '\r' | sed 's/^  //' >"$scratch/guide.txt"
+[ -s "$scratch/guide.txt" ] || miss "README.txt shows no output of the check"
+tail -n +2 "$scratch/text.txt" | diff "$scratch/guide.txt" - || miss "README.txt's check output (<) is not what the check prints (>)"
 for build in 2 3 4 5 6; do
-  check "build $build" 1 "game.exe: build $build of the game; the editor comes up in build 1 only, not in this one" \
+  check "build $build" 1 "game.exe: build $build; the editor comes up in build 1 only, not in this one" \
     "$loader" "$module" "To mend: The game here is build $build: the editor comes up in build 1 only"
 done
 check "unknown" 1 "game.exe: not one of the six known builds (if this is the game, it may be a changed or protected" \
   "$unknown"
-check "changed code" 1 "game.exe: the game's code at 0x48e49b is not as this build has it" \
+check "changed code" 1 "game.exe: the game's code at 0x48e49b is not as build 1 has it" \
   "To mend: game.exe is changed where the editor hooks in"
 check "damaged" 1 "game.exe: damaged: its headers do not hold together" "$unknown"
 check "truncated" 1 "game.exe: cut short: the file ends before what its own headers say it holds" "$unknown"
 check "64-bit" 1 "game.exe: a 64-bit program, not the game" "$unknown"
 check "not a program" 1 "game.exe: not a Windows program" "$unknown"
-check "several" 0 "game.exe: build 1 of the game" "sundial-check.exe: Sundial's check, not the game" \
+check "several" 0 "game.exe: build 1;" "sundial-check.exe: Sundial's check, not the game" \
   "unins000.exe: not one of the six known builds" "$ready"
 check "no loader" 1 "ASI loader: none found in the game's folder" \
   "To mend: Install an ASI loader for the game: without one, sundial.asi is never loaded (see \"ASI loaders\""
-check "imported loader" 0 "ASI loader: gamesnd.dll, a DLL the game loads" "$ready"
+check "imported loader" 0 "ASI loader: gamesnd.dll (a DLL the game imports)" "$ready"
 check "in scripts" 0 "scripts\\sundial.asi: Sundial $version, in scripts\\, where ASI loaders look" \
   'DATA\timecyc.dat.bak: there: the table as it was before Sundial first saved over it' "$ready"
 check "two copies" 1 "sundial - Copy.asi: Sundial $version, in the game's folder" "$module" \

@@ -5,6 +5,7 @@
 // read may touch.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -41,6 +42,29 @@ std::vector<uint8_t> ShippedModuleBytes() {
   folder.resize(folder.find_last_of('\\') + 1);
   const std::string text = FileText(folder + "sundial.asi");
   return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// The module cut to end where its resources end, its resource section the
+// last: a read past the version resource is then a read past the file.
+std::vector<uint8_t> ModuleEndingAtItsResources(std::vector<uint8_t> bytes, uint32_t* resources) {
+  PeImage image;
+  if (Read(bytes, &image) != PE_OK) return {};
+  for (uint32_t i = 0; i < image.sectionCount; ++i) {
+    const uint8_t* header = image.sections + 40 * i;
+    uint32_t rva, offset;
+    std::memcpy(&rva, header + 12, 4);
+    std::memcpy(&offset, header + 20, 4);
+    if (rva != image.resourceRva) continue;
+    const uint32_t pe = bytes[0x3c] | bytes[0x3d] << 8, table = uint32_t(header - bytes.data());
+    bytes[pe + 6] = uint8_t(i + 1);
+    bytes[pe + 7] = 0;
+    Put32(bytes, table + 8, image.resourceSize);
+    Put32(bytes, table + 16, image.resourceSize);
+    bytes.resize(offset + image.resourceSize);
+    *resources = offset;
+    return bytes;
+  }
+  return {};
 }
 
 TEST(CheckReader, EachBuildsSignatureIsReadAtItsProbeThroughTheSectionTable) {
@@ -147,13 +171,14 @@ class Mutator {
  public:
   explicit Mutator(uint32_t seed) : random_(seed) {}
 
-  std::vector<uint8_t> Mutate(const std::vector<uint8_t>& original) {
+  // Most damage where the reader's offsets come from: from `hot` on, the
+  // headers and tables, or a resource; the rest anywhere.
+  std::vector<uint8_t> Mutate(const std::vector<uint8_t>& original, uint32_t hot) {
     std::vector<uint8_t> b = original;
     const int steps = Pick(1, 4);
     for (int i = 0; i < steps && !b.empty(); ++i) {
-      // Most damage where the reader's offsets come from: the headers and tables.
-      const uint32_t at = Pick(0, 3) ? uint32_t(Pick(0, std::min<int>(int(b.size()) - 1, 0x400)))
-                                     : uint32_t(Pick(0, int(b.size()) - 1));
+      const int last = int(b.size()) - 1, from = std::min<int>(int(hot), last);
+      const uint32_t at = uint32_t(Pick(0, 3) ? Pick(from, std::min<int>(last, from + 0x400)) : Pick(0, last));
       switch (Pick(0, 5)) {
         case 0:
           b[at] ^= uint8_t(1u << Pick(0, 7));
@@ -205,21 +230,67 @@ class FencedBytes {
   uint8_t* data_;
 };
 
+// Offset of a UTF-16 text in the bytes.
+size_t FindWide(const std::vector<uint8_t>& bytes, const std::wstring& text) {
+  std::vector<uint8_t> wide;
+  for (wchar_t c : text) wide.insert(wide.end(), {uint8_t(c), uint8_t(c >> 8)});
+  return size_t(std::search(bytes.begin(), bytes.end(), wide.begin(), wide.end()) - bytes.begin());
+}
+
+TEST(CheckReader, VersionStringsAreReadWithinTheirBlocks) {
+  uint32_t resources = 0;
+  const std::vector<uint8_t> cut = ModuleEndingAtItsResources(ShippedModuleBytes(), &resources);
+  ASSERT_FALSE(cut.empty());
+  const size_t key = FindWide(cut, L"LegalCopyright");
+  ASSERT_LT(key, cut.size());
+  const size_t block = key - 6, value = (key + 2 * 15 + 3) & ~size_t(3);
+  struct Case {
+    const char* what;
+    size_t from;           // every word from here to the file's end made a letter
+    uint16_t valueLength;  // the string block's value length, in letters
+    bool found;
+  };
+  const Case cases[] = {
+      {"a key without its end", key, 0, false},
+      {"a value longer than its block", value, 0xffff, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = cut;
+    for (size_t i = c.from; i + 1 < bytes.size(); i += 2) bytes[i] = 'A', bytes[i + 1] = 0;
+    if (c.valueLength) bytes[block + 2] = uint8_t(c.valueLength), bytes[block + 3] = uint8_t(c.valueLength >> 8);
+    const FencedBytes fenced(bytes);
+    PeImage image;
+    ASSERT_EQ(ReadPe(fenced.data(), uint32_t(bytes.size()), &image), PE_OK) << c.what;
+    static wchar_t text[8192];
+    EXPECT_EQ(VersionString(image, L"LegalCopyright", text, 8192), c.found) << c.what;
+  }
+}
+
 TEST(CheckReader, FuzzedProgramsAreReadWithinTheirBytes) {
   constexpr int MUTATIONS = 20000;
   const uint32_t seed = TestSeed("SUNDIAL_CHECK_FUZZ_SEED");
   std::printf(
-      "fuzz: seed %u: %d mutations of a build 1 executable and of the shipped module (replay with "
+      "fuzz: seed %u: %d mutations of a build 1 executable and of the shipped module, whole and cut after its "
+      "resources (replay with "
       "SUNDIAL_CHECK_FUZZ_SEED=%u)\n",
       seed, MUTATIONS, seed);
   std::fflush(stdout);  // a fault still leaves the seed on record
   SCOPED_TRACE("seed " + std::to_string(seed));
-  const std::vector<uint8_t> originals[] = {Game(1), ShippedModuleBytes()};
-  ASSERT_FALSE(originals[1].empty());
+  uint32_t resources = 0;
+  const std::vector<uint8_t> module = ShippedModuleBytes();
+  const std::vector<uint8_t> originals[] = {Game(1), module, ModuleEndingAtItsResources(module, &resources)};
+  const uint32_t hot[] = {0, 0, resources};
+  ASSERT_FALSE(originals[2].empty());
+  {
+    PeImage image;
+    wchar_t value[64];
+    ASSERT_EQ(Read(originals[2], &image), PE_OK);
+    ASSERT_TRUE(VersionString(image, L"ProductName", value, 64)) << "the module cut after its resources";
+  }
   Mutator mutator(seed);
   int statuses[6] = {};
   for (int i = 0; i < MUTATIONS; ++i) {
-    const std::vector<uint8_t> bytes = mutator.Mutate(originals[i % 2]);
+    const std::vector<uint8_t> bytes = mutator.Mutate(originals[i % 3], hot[i % 3]);
     const FencedBytes fenced(bytes);
     PeImage image;
     const PeStatus status = ReadPe(fenced.data(), uint32_t(bytes.size()), &image);

@@ -46,6 +46,10 @@ if "$run" cmd /c dir 'z:\' >/dev/null 2>&1; then fail "the prefix's z: drive is 
   fail "check_fixtures.exe could not make the game folders"
 # As the guide says: the check goes into the game's folder beside sundial.asi.
 cp "$package/sundial-check.exe" "$cases/build 1/"
+# A program Windows cannot open: Wine's root reads whatever a file's rights
+# say, but no one opens a socket as a file (Windows error 433).
+mkdir "$cases/unreadable"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$cases/unreadable/game.exe"
 
 listing() { (cd "$player" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort); }
 listing >"$scratch/before.txt"
@@ -115,6 +119,8 @@ check "read-only table" 1 'DATA\timecyc.dat: read-only, so a save cannot replace
 check "folder refuses" 1 'DATA\timecyc.dat: there, but Windows does not let you add files to DATA\' \
   "To mend: Give your account leave to change the DATA folder"
 check "no game" 1 "No program (.exe) in this folder." "To mend: This is not the game's folder"
+check "unreadable" 2 "game.exe: cannot be opened: another program may hold it, or Windows does not let you read it" \
+  "Cannot check: none of the programs in this folder could be read."
 check "no such folder" 2 "Cannot check: there is no folder or file $cases_win\\no such folder."
 
 # The game's executable dropped on the check: its one argument, the file.

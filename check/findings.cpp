@@ -180,6 +180,7 @@ void CheckPrograms(Check& check, const Folder& folder) {
     if (status != PE_OK) {
       SayBadProgram(line, status);
     } else if (ProductIsSundial(image)) {
+      --programs;  // the check itself, as in the archive's own folder
       Say(line << L"Sundial's check, not the game");
     } else {
       ForEachImport(image, KeepImport, &check);
@@ -215,7 +216,7 @@ void CheckPrograms(Check& check, const Folder& folder) {
   }
   Line mend;
   if (programs == 0) {
-    Say(Line() << L"No program (.exe) in this folder.");
+    Say(Line() << L"No program (.exe) of the game in this folder.");
     Mend(check, mend << L"This is not the game's folder: put sundial-check.exe beside the game's executable and start "
                         L"it there, or drop the game's executable or its folder on it.");
   } else if (unread == programs) {
@@ -234,7 +235,13 @@ void CheckPrograms(Check& check, const Folder& folder) {
   }
 }
 
-bool Contains(const wchar_t* name, const wchar_t* part) { return wcsstr(name, part) != nullptr; }
+// Case aside, as Windows compares names.
+bool Contains(const wchar_t* name, const wchar_t* part) {
+  const int n = int(wcslen(part));
+  for (const wchar_t* at = name; wcslen(at) >= size_t(n); ++at)
+    if (CompareStringOrdinal(at, n, part, n, TRUE) == CSTR_EQUAL) return true;
+  return false;
+}
 
 bool Imported(const Check& check, const wchar_t* name) {
   for (uint32_t i = 0; i < check.importCount; ++i)

@@ -118,7 +118,11 @@ check "read-only table" 1 'DATA\timecyc.dat: read-only, so a save cannot replace
 # here is that the check asks the folder's security, not what a save meets.
 check "folder refuses" 1 'DATA\timecyc.dat: there, but Windows does not let you add files to DATA\' \
   "To mend: Give your account leave to change the DATA folder"
-check "no game" 1 "No program (.exe) in this folder." "To mend: This is not the game's folder"
+check "no game" 1 "No program (.exe) of the game in this folder." "To mend: This is not the game's folder"
+# Double-clicked where the archive was unpacked, the check finds itself alone.
+check "..\\Sundial $version entpackt" 1 "Sundial $version check of $package_win" \
+  "sundial-check.exe: Sundial's check, not the game" "No program (.exe) of the game in this folder." \
+  "sundial.asi: Sundial $version, in the game's folder" "To mend: This is not the game's folder"
 check "unreadable" 2 "game.exe: cannot be opened: another program may hold it, or Windows does not let you read it" \
   "Cannot check: none of the programs in this folder could be read."
 check "no such folder" 2 "Cannot check: there is no folder or file $cases_win\\no such folder."

@@ -190,10 +190,10 @@ void CheckPrograms(Check& check, const Folder& folder) {
                     L"executable, whose code on disk differs from what runs)");
       } else {
         ++recognised;
-        line << L"build " << uint32_t(build) << L"; ";
+        line << L"build " << uint32_t(build) << (build == EDITOR_HOOKS_BUILD ? L", " : L"; ");
         if (build == EDITOR_HOOKS_BUILD) {
           ++editorBuilds;
-          Say(line << L"the editor comes up in this build");
+          Say(line << L"the one build the editor comes up in");
           Line sites;
           sites << entry.name << L": ";
           if (const uint32_t site = RefusedSite(image)) {

@@ -31,7 +31,7 @@ struct Section {
 // The host's code as the simulated host lays it (model/frame.cpp): the
 // update path's call of the hooked routine, and the drawing path's short
 // jump, drawing step and the five bytes the editor's jump replaces.
-void LayHostCode(std::map<uint32_t, uint8_t>& at, bool frameCallChanged) {
+void LayHostCode(std::map<uint32_t, uint8_t>& at, GameImageSpec::Site changed) {
   using namespace sim::addr;
   auto lay = [&](uint32_t address, std::initializer_list<uint8_t> bytes) {
     for (uint8_t b : bytes) at[address++] = b;
@@ -42,13 +42,14 @@ void LayHostCode(std::map<uint32_t, uint8_t>& at, bool frameCallChanged) {
   };
   const uint32_t flag = FLAG_OBJECT;
   lay(UPDATE_PATH, {0xB9, uint8_t(flag), uint8_t(flag >> 8), uint8_t(flag >> 16), uint8_t(flag >> 24)});
-  rel32(FRAME_CALL_SITE, frameCallChanged ? 0xE9 : 0xE8, HOOKED_ROUTINE);
+  rel32(FRAME_CALL_SITE, changed == GameImageSpec::FRAME_CALL ? 0xE9 : 0xE8, HOOKED_ROUTINE);
   lay(UPDATE_PATH_END - 1, {0xC3});
   for (uint32_t a = DRAW_PATH; a < DRAW_BRANCH; ++a) at[a] = 0x90;
-  lay(DRAW_BRANCH, {0xEB, uint8_t(DRAW_STEP - (DRAW_BRANCH + 2))});
+  lay(DRAW_BRANCH, {0xEB, uint8_t(DRAW_STEP - (DRAW_BRANCH + 2) + (changed == GameImageSpec::DRAW_BRANCH ? 2 : 0))});
   const uint32_t mark = DRAW_STEP_MARK, stray = STRAY_STEP_MARK;
   lay(DRAW_STEP, {0xA2, uint8_t(mark), uint8_t(mark >> 8), uint8_t(mark >> 16), uint8_t(mark >> 24)});
   lay(DRAW_JUMP_SITE, {0xA2, uint8_t(stray), uint8_t(stray >> 8), uint8_t(stray >> 16), uint8_t(stray >> 24)});
+  if (changed == GameImageSpec::DRAW_JUMP) rel32(DRAW_JUMP_SITE, 0xE9, 0x10000000);  // into another plug-in
   at[HOOKED_ROUTINE] = 0xC3;
 }
 
@@ -72,7 +73,7 @@ std::vector<uint8_t> GameImage(const GameImageSpec& spec) {
   // file data, the pages between are sections of the loader's zeros.
   std::map<uint32_t, uint8_t> code;
   if (!spec.dll) {
-    LayHostCode(code, spec.frameCallChanged);
+    LayHostCode(code, spec.changedSite);
     for (uint32_t probe : sim::addr::PROBES)
       for (uint32_t i = 0; i < 4; ++i) code.emplace(probe + i, 0xCC);
     if (spec.build >= 1 && spec.build <= 6)

@@ -13,7 +13,10 @@ struct GameImageSpec {
   int build = 0;  // 1..6: the signature at that build's probe; 0: at none
   bool dll = false;
   bool sixtyFourBit = false;
-  bool frameCallChanged = false;     // the per-frame call made a jump, as a patcher may leave it
+  // One of the editor's sites as a patcher or protection may leave it: the
+  // per-frame call made a jump, the drawing branch re-aimed, or a jump out
+  // of the image at the drawing path's jump site.
+  enum Site { NONE, FRAME_CALL, DRAW_BRANCH, DRAW_JUMP } changedSite = NONE;
   std::vector<std::string> imports;  // DLL names its import table lists
   std::vector<uint8_t> data;         // bytes of its read-only data (a loader's ".asi")
 };

@@ -117,11 +117,17 @@ int wmain(int argc, wchar_t** argv) {
   damaged[GAME_IMAGE_PE_HEADER + 1] = 'X';  // "PX\0\0": the header its first header points to is not there
   Write(folder + L"\\game.exe", damaged);
 
+  // Build 1 changed at each of the editor's sites in turn, one executable each.
   folder = GameFolder(L"changed code", 1);
   GameImageSpec changed;
   changed.build = 1;
-  changed.frameCallChanged = true;
-  Write(folder + L"\\game.exe", GameImage(changed));
+  const std::pair<const wchar_t*, GameImageSpec::Site> sites[] = {{L"game.exe", GameImageSpec::FRAME_CALL},
+                                                                  {L"game-branch.exe", GameImageSpec::DRAW_BRANCH},
+                                                                  {L"game-jump.exe", GameImageSpec::DRAW_JUMP}};
+  for (const auto& [name, site] : sites) {
+    changed.changedSite = site;
+    Write(folder + L"\\" + name, GameImage(changed));
+  }
 
   // A DLL under a loader's name that loads no .asi files: a wrapper of another kind.
   folder = GameFolder(L"no loader", 1, false);

@@ -78,7 +78,7 @@ sites="game.exe: the editor's three places in the game's code are as build 1 has
 unknown="To mend: None of the programs here is one of the six builds of the game that Sundial knows"
 
 check "build 1" 0 "Sundial $version check of $cases_win\\build 1" \
-  "game.exe: build 1; the editor comes up in this build" "$sites" \
+  "game.exe: build 1, the one build the editor comes up in" "$sites" \
   "sundial-check.exe: Sundial's check, not the game" "$loader" "$module" "$table" "$ready"
 # The guide's "Installing" shows what the check prints when all is well: the
 # same lines, bar the folder.
@@ -93,12 +93,14 @@ done
 check "unknown" 1 "game.exe: not one of the six known builds (if this is the game, it may be a changed or protected" \
   "$unknown"
 check "changed code" 1 "game.exe: the game's code at 0x48e49b is not as build 1 has it" \
-  "To mend: game.exe is changed where the editor hooks in"
+  "game-branch.exe: the game's code at 0x48e417 is not as build 1 has it" \
+  "game-jump.exe: the game's code at 0x48e464 is not as build 1 has it" \
+  "To mend: game-branch.exe is changed where the editor hooks in"
 check "damaged" 1 "game.exe: damaged: its headers do not hold together" "$unknown"
 check "truncated" 1 "game.exe: cut short: the file ends before what its own headers say it holds" "$unknown"
 check "64-bit" 1 "game.exe: a 64-bit program, not the game" "$unknown"
 check "not a program" 1 "game.exe: not a Windows program" "$unknown"
-check "several" 0 "game.exe: build 1;" "sundial-check.exe: Sundial's check, not the game" \
+check "several" 0 "game.exe: build 1," "sundial-check.exe: Sundial's check, not the game" \
   "unins000.exe: not one of the six known builds" "$ready"
 check "no loader" 1 "ASI loader: none found in the game's folder" \
   "To mend: Install an ASI loader for the game: without one, sundial.asi is never loaded (see \"ASI loaders\""

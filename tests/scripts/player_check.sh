@@ -7,7 +7,7 @@
 # runs from a prompt (cmd /c) on every case, text and exit code checked;
 # with a dropped file as its only argument; and as Explorer starts it
 # (start), in a console window of its own, where it waits for Enter and
-# then closes. Nothing in the tree changes.
+# then closes. Nothing on the prefix's drive C changes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/display.bash"
 needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR version=SUNDIAL_VERSION
@@ -51,7 +51,7 @@ cp "$package/sundial-check.exe" "$cases/build 1/"
 mkdir "$cases/unreadable"
 python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$cases/unreadable/game.exe"
 
-listing() { (cd "$player" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort); }
+listing() { (cd "$c" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort); }
 listing >"$scratch/before.txt"
 
 failed=0
@@ -157,7 +157,7 @@ echo "--- started as Explorer starts it: stayed until Enter, then closed with ex
 [ "$(cat "$start_rc")" -eq 0 ] || miss "the started check ended with exit code $(cat "$start_rc"), not 0"
 
 listing >"$scratch/after.txt"
-diff "$scratch/before.txt" "$scratch/after.txt" || miss "the check changed the player's folder (above: before <, after >)"
+diff "$scratch/before.txt" "$scratch/after.txt" || miss "drive C changed (above: before <, after >)"
 
 [ "$failed" -eq 0 ] || exit 1
 echo "the check of the unpacked archive told each of the $(ls "$cases" | wc -l) game folders what it holds, from a prompt, dropped and started; it wrote nothing"

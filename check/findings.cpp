@@ -307,10 +307,20 @@ void PlacedName(Line& line, const wchar_t* below, const wchar_t* name) {
   line << name;
 }
 
+// What the search found. A module left in its zip, under a .txt name or in
+// a folder no loader looks in is the thing to mend only when no copy stands
+// where a loader finds it; beside one, it is said and left alone.
 struct ModuleSearch {
   uint32_t copies = 0;
+  uint32_t strangers = 0;  // files named sundial.asi that are not the module
   bool mistake = false;
+  Line mistakeMend;
 };
+
+void Mistake(ModuleSearch& search, const Line& mend) {
+  if (!search.mistake) search.mistakeMend = mend;
+  search.mistake = true;
+}
 
 // Looks at the .asi files of one folder; with `loaded` false, a folder no loader looks in.
 void CheckModulesIn(Check& check, const wchar_t* below, const wchar_t* said, bool loaded, ModuleSearch& search) {
@@ -342,24 +352,21 @@ void CheckModulesIn(Check& check, const wchar_t* below, const wchar_t* said, boo
       ++search.copies;
       Say(line << L"Sundial " << version << L", " << said);
     } else if (sundial && asi) {
-      search.mistake = true;
       Say(line << L"Sundial " << version << L", in a folder no ASI loader looks in");
       mend << L"Move ";
       PlacedName(mend, below, entry.name);
-      Mend(check, mend << L" into the game's folder: ASI loaders do not look in " << below << L"\\.");
+      Mistake(search, mend << L" into the game's folder: ASI loaders do not look in " << below << L"\\.");
     } else if (sundial && loaded && Contains(entry.name, L".asi")) {
-      search.mistake = true;
       Say(line << L"Sundial's module, but its name does not end in .asi, so no loader loads it");
       mend << L"Rename ";
       PlacedName(mend, below, entry.name);
-      Mend(check, mend << L" to sundial.asi (Windows may hide the last part of a name: see \"Nothing happens\" in "
-                          L"README.txt).");
+      Mistake(search, mend << L" to sundial.asi (Windows may hide the last part of a name: see \"Nothing happens\" in "
+                              L"README.txt).");
     } else if (namedLikeIt && EndsWith(entry.name, L".zip") && !below[0]) {
-      search.mistake = true;
-      Say(line << L"Sundial's archive, not unpacked: a loader cannot load sundial.asi from inside it");
-      Mend(check, mend << L"Unpack " << entry.name << L" and copy sundial.asi from it into the game's folder.");
+      Say(line << L"Sundial's archive: a loader cannot load sundial.asi from inside it");
+      Mistake(search, mend << L"Unpack " << entry.name << L" and copy sundial.asi from it into the game's folder.");
     } else if (asi && SameName(entry.name, MODULE_FILE) && loaded) {
-      search.mistake = true;
+      ++search.strangers;
       Say(line << L"not Sundial's module, though it has its name");
       Mend(check, mend << L"Replace " << entry.name << L" with the sundial.asi from Sundial's archive.");
     }
@@ -388,7 +395,9 @@ void CheckModule(Check& check, const Folder& game) {
     Say(Line() << search.copies
                << L" copies of Sundial: only one of them runs the editor, and which one depends on the ASI loader");
     Mend(check, Line() << L"Keep one copy of Sundial and delete the others.");
-  } else if (search.copies == 0 && !search.mistake) {
+  } else if (search.copies == 0 && search.mistake) {
+    Mend(check, search.mistakeMend);
+  } else if (search.copies == 0 && !search.strangers) {
     Say(Line() << L"sundial.asi: not in the game's folder, nor in scripts\\ or plugins\\");
     Mend(check, Line() << L"Copy sundial.asi into the game's folder (see \"Installing\" in README.txt).");
   }

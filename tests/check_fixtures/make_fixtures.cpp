@@ -40,6 +40,11 @@ void Copy(const std::wstring& from, const std::wstring& to) {
   if (!CopyFileW(from.c_str(), to.c_str(), FALSE)) Fail(L"cannot copy " + from + L" to " + to);
 }
 
+// The player's archive itself, under its own name.
+void CopyArchiveInto(const std::wstring& folder) {
+  Copy(archive, folder + L"\\" + archive.substr(archive.find_last_of(L'\\') + 1));
+}
+
 std::vector<uint8_t> Text(const char* text) { return std::vector<uint8_t>(text, text + strlen(text)); }
 
 std::vector<uint8_t> Game(int build) {
@@ -145,6 +150,8 @@ int wmain(int argc, wchar_t** argv) {
   Folder(folder + L"\\scripts");
   Copy(package + L"\\sundial.asi", folder + L"\\scripts\\sundial.asi");
   Write(folder + L"\\DATA\\timecyc.dat.bak", Text("// the table before the first save\r\n"));
+  // The archive left beside a module in place is no mistake.
+  CopyArchiveInto(folder);
 
   folder = GameFolder(L"two copies", 1);
   Copy(package + L"\\sundial.asi", folder + L"\\sundial - Copy.asi");
@@ -160,7 +167,7 @@ int wmain(int argc, wchar_t** argv) {
   Copy(package + L"\\sundial.asi", folder + L"\\sundial.asi.txt");
 
   folder = GameFolder(L"zip not unpacked", 1, true, false);
-  Copy(archive, folder + L"\\" + archive.substr(archive.find_last_of(L'\\') + 1));
+  CopyArchiveInto(folder);
 
   folder = GameFolder(L"own folder", 1, true, false);
   Folder(folder + L"\\sundial-1.0.0");

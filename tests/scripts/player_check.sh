@@ -106,13 +106,15 @@ check "no loader" 1 "ASI loader: none found in the game's folder" \
   "To mend: Install an ASI loader for the game: without one, sundial.asi is never loaded (see \"ASI loaders\""
 check "imported loader" 0 "ASI loader: gamesnd.dll (a DLL the game imports)" "$ready"
 check "in scripts" 0 "scripts\\sundial.asi: Sundial $version, in scripts\\, where ASI loaders look" \
+  "sundial-$version.zip: Sundial's archive: a loader cannot load sundial.asi from inside it" \
   'DATA\timecyc.dat.bak: there: the table as it was before Sundial first saved over it' "$ready"
 check "two copies" 1 "sundial - Copy.asi: Sundial $version, in the game's folder" "$module" \
   "2 copies of Sundial: only one of them runs the editor" "To mend: Keep one copy of Sundial"
 check "not the module" 1 "sundial.asi: not Sundial's module, though it has its name" "To mend: Replace sundial.asi"
 check "asi txt" 1 "sundial.asi.txt: Sundial's module, but its name does not end in .asi" \
   "To mend: Rename sundial.asi.txt to sundial.asi"
-check "zip not unpacked" 1 "sundial-$version.zip: Sundial's archive, not unpacked" "To mend: Unpack sundial-$version.zip"
+check "zip not unpacked" 1 "sundial-$version.zip: Sundial's archive: a loader cannot load sundial.asi from inside it" \
+  "To mend: Unpack sundial-$version.zip"
 check "own folder" 1 "sundial-$version\\sundial.asi: Sundial $version, in a folder no ASI loader looks in" \
   "To mend: Move sundial-$version\\sundial.asi into the game's folder"
 check "read-only table" 1 'DATA\timecyc.dat: read-only, so a save cannot replace it' 'To mend: Clear "Read-only"'

@@ -301,7 +301,9 @@ TEST(CheckReader, FuzzedProgramsAreReadWithinTheirBytes) {
     // Everything the check asks of a program, every answer inside the bytes.
     for (uint32_t probe : sim::addr::PROBES) {
       const uint8_t* p = BytesAtAddress(image, probe, 4);
-      if (p) ASSERT_TRUE(p >= fenced.data() && p + 4 <= fenced.data() + bytes.size()) << "mutation " << i;
+      if (p) {
+        ASSERT_TRUE(p >= fenced.data() && p + 4 <= fenced.data() + bytes.size()) << "mutation " << i;
+      }
     }
     uint32_t names = 0;
     ForEachImport(

@@ -1,13 +1,14 @@
-"""Writes the release archive: sundial.asi, README.txt and LICENSE, in that
-order. Every entry carries the release date of CHANGELOG.md as its time, the
-same permissions and nothing of the machine it was made on (no owner, no
-access or change times), so two builds of one commit give the same bytes.
+"""Writes the release archive: sundial.asi, sundial-check.exe (the player's
+check), README.txt and LICENSE, in that order. Every entry carries the
+release date of CHANGELOG.md as its time, the same permissions and nothing
+of the machine it was made on (no owner, no access or change times), so two
+builds of one commit give the same bytes.
 
 README.txt is the players' guide, docs/README.txt.in, with the version filled
 in. README.txt and LICENSE get Windows line ends, so that both read alike in
 a Windows editor.
 
-make_package.py VERSION SOURCE_DIR MODULE OUTPUT
+make_package.py VERSION SOURCE_DIR MODULE CHECK OUTPUT
 """
 import re
 import sys
@@ -27,7 +28,7 @@ def windows_text(text):
     return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("utf-8")
 
 
-def main(version, source_dir, module, output):
+def main(version, source_dir, module, check, output):
     source = Path(source_dir)
     date = release_date((source / "CHANGELOG.md").read_text(encoding="utf-8"), version)
     text = (source / "docs" / "README.txt.in").read_text(encoding="utf-8")
@@ -37,6 +38,7 @@ def main(version, source_dir, module, output):
 
     entries = [
         ("sundial.asi", Path(module).read_bytes()),
+        ("sundial-check.exe", Path(check).read_bytes()),
         ("README.txt", windows_text(text)),
         ("LICENSE", windows_text((source / "LICENSE").read_text(encoding="utf-8"))),
     ]
@@ -51,6 +53,6 @@ def main(version, source_dir, module, output):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
     main(*sys.argv[1:])

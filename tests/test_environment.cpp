@@ -19,8 +19,8 @@ struct TestVariableRange {
 };
 const TestVariableRange TEST_VARIABLES[] = {
     {"SUNDIAL_SOAK_SEED", 0, UINT32_MAX}, {"SUNDIAL_SOAK_FRAMES", 1, 100000000},  // about an hour
-    {"SUNDIAL_FUZZ_SEED", 0, UINT32_MAX}, {"SUNDIAL_SUM_SEED", 0, UINT32_MAX},
-    {"SUNDIAL_FUZZ_SLICES", 1, 100},      {"SUNDIAL_FUZZ_SLICE", 0, 99},
+    {"SUNDIAL_FUZZ_SEED", 0, UINT32_MAX}, {"SUNDIAL_SUM_SEED", 0, UINT32_MAX},        {"SUNDIAL_FUZZ_SLICES", 1, 100},
+    {"SUNDIAL_FUZZ_SLICE", 0, 99},        {"SUNDIAL_CHECK_FUZZ_SEED", 0, UINT32_MAX},
 };
 
 [[noreturn]] void Refuse(const std::string& error) {

@@ -11,9 +11,6 @@ constinit int32_t BuildId = -1;
 
 namespace {
 
-// Every build carries these bytes (EC 48 55 B8) at its own probe address.
-constexpr uint32_t BUILD_SIGNATURE = 0xB85548EC;
-
 // Loaded into a process that is not the host, a probe address may be
 // unmapped: that counts as no match instead of a fault.
 bool SignatureAt(uint32_t address) {

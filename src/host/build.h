@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// Every build carries these bytes (EC 48 55 B8) at its own probe address
+// (host/host_binding.h). Stated here, and not inside the probe, so that the
+// player's check (check/) reads the executable on disk by the same value.
+constexpr uint32_t BUILD_SIGNATURE = 0xB85548EC;
+
 // -1 not probed yet, 0 no known build, 1..6 the recognised build.
 extern int32_t BuildId;
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # What the documents state that the build knows, checked against the build:
-# the shipped modules' sizes (docs/developing.md), the window's keys
-# (docs/modding.md) as --help lists them from the window's key table, and the
-# pictures in docs/ that need no display (a demo frame, the chart of the
+# the shipped modules', the player's check's and the player's archive's
+# sizes (docs/developing.md), the window's keys (docs/modding.md) as --help
+# lists them from the window's key table, and the pictures in docs/ that need no display (a demo frame, the chart of the
 # table it saved, the poster and the poster marked by --compare), which
 # `make docs` remakes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
-needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR
+needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR version=SUNDIAL_VERSION
 limit_runs 120
 scratch_folder dir
 developing="$source_dir/docs/developing.md"
@@ -22,6 +22,16 @@ sizes="$(with_commas "$(stat -c %s "$dist/sundial.asi")") bytes from GCC"
 clang="$bin/../clang/bin/sundial.asi"
 [ -f "$clang" ] && sizes="$sizes and $(with_commas "$(stat -c %s "$clang")") from Clang"
 grep -qF "$sizes" "$developing" || fail "docs/developing.md does not give the modules' sizes as \"$sizes\""
+# "It is 40,989 bytes (at most 256 KiB), and the player's archive ... is 57,415 bytes."
+check_size=$(stat -c %s "$dist/sundial-check.exe")
+[ "$check_size" -le 262144 ] || fail "sundial-check.exe is $check_size bytes, more than 256 KiB"
+player_sizes="is $(with_commas "$check_size") bytes (at most 256 KiB), and the player's archive"
+archive_size="is $(with_commas "$(stat -c %s "$dist/sundial-$version.zip")") bytes"
+tr '\n' ' ' <"$developing" | grep -qF "$player_sizes" ||
+  fail "docs/developing.md does not give the check's size as \"$player_sizes\""
+tr '\n' ' ' <"$developing" | grep -qF "the licence $archive_size" ||
+  fail "docs/developing.md does not give the player's archive's size as \"$archive_size\""
+sizes="$sizes; the check $check_size bytes, the archive ${archive_size#is }"
 
 "$run" "$bin/simhost.exe" --help >"$dir/help.txt"
 python3 - "$modding" "$dir/help.txt" <<'PY' || failed=1

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Two builds of the same sources in two fresh folders of different names and
-# depths give the same sundial.asi, the same symbols and the same release
-# archive, byte for byte, and neither build's folder is named in the module
-# or its symbols. Module-only configures keep it quick.
+# depths give the same sundial.asi, the same sundial-check.exe, the same
+# symbols and the same release archive, byte for byte, and neither build's
+# folder is named in the module, the check or their symbols. Module-only configures keep it quick.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs source_dir=SUNDIAL_SOURCE version=SUNDIAL_VERSION
@@ -26,15 +26,15 @@ first_build=$!
 build_in "$second" || fail "the build in $second failed"
 wait "$first_build" || fail "the build in $first failed"
 
-for file in bin/sundial.asi bin/sundial.asi.debug "$zip"; do
+for file in bin/sundial.asi bin/sundial.asi.debug bin/sundial-check.exe bin/sundial-check.exe.debug "$zip"; do
   cmp "$first/build/$file" "$second/build/$file" || fail "$file differs between the two builds"
   echo "same bytes in both builds: $file ($(stat -c %s "$first/build/$file") bytes)"
 done
 
 # Neither the module nor its symbols name the folder they were built in.
 for tree in "$first" "$second"; do
-  for file in bin/sundial.asi bin/sundial.asi.debug; do
+  for file in bin/sundial.asi bin/sundial.asi.debug bin/sundial-check.exe bin/sundial-check.exe.debug; do
     if grep -qaF "$dir" "$tree/build/$file"; then fail "$file names its build folder $tree"; fi
   done
 done
-echo "no build folder named in sundial.asi or sundial.asi.debug"
+echo "no build folder named in sundial.asi, sundial-check.exe or their symbols"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # What the documents state that the build knows, checked against the build:
-# the shipped modules' sizes (docs/developing.md), the window's keys
+# the shipped modules' sizes (docs/developing.md), the modder's kit's size
+# (docs/modding.md, to a tenth of a megabyte), the window's keys
 # (docs/modding.md) as --help lists them from the window's key table, and the
 # pictures in docs/ that need no display (a demo frame, the chart of the
 # table it saved, the poster and the poster marked by --compare), which
 # `make docs` remakes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
-needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR
+needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR version=SUNDIAL_VERSION
 limit_runs 120
 scratch_folder dir
 developing="$source_dir/docs/developing.md"
@@ -22,6 +23,9 @@ sizes="$(with_commas "$(stat -c %s "$dist/sundial.asi")") bytes from GCC"
 clang="$bin/../clang/bin/sundial.asi"
 [ -f "$clang" ] && sizes="$sizes and $(with_commas "$(stat -c %s "$clang")") from Clang"
 grep -qF "$sizes" "$developing" || fail "docs/developing.md does not give the modules' sizes as \"$sizes\""
+kit_zip="sundial-tools-$version.zip"
+kit_size="\`dist/$kit_zip\` (about $(awk -v b="$(stat -c %s "$dist/$kit_zip")" 'BEGIN { printf "%.1f", b / 1e6 }') MB)"
+grep -qF "$kit_size" "$modding" || fail "docs/modding.md does not give the kit's size as \"$kit_size\""
 
 "$run" "$bin/simhost.exe" --help >"$dir/help.txt"
 python3 - "$modding" "$dir/help.txt" <<'PY' || failed=1
@@ -81,4 +85,4 @@ cmp -s "$dir/compare.png" "$source_dir/docs/compare.png" ||
   fail "docs/compare.png is not the marked poster as the build draws it now: make docs remakes it"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "the documents' module sizes ($sizes), window keys and pictures hold"
+echo "the documents' module sizes ($sizes), the kit's size ($kit_size), window keys and pictures hold"

@@ -179,25 +179,25 @@ diff "$work/before" <(listing) | grep '^>' | grep -v ' \./Documents/Sundial' >"$
   fail "the window on a dropped table wrote outside Documents\\Sundial: $(head -3 "$work/diff")"
 echo "a table dropped on the starter: the window on a copy in Documents\\Sundial, saved there"
 
-# A table the loader refuses, dropped on it, and from a prompt: a message
-# box says so, and the run ends with exit code 2 once it is closed.
+# A table the loader refuses, dropped on it, and from a prompt; and two
+# files dropped at once: a message box says why, and the run ends with
+# exit code 2 once it is closed.
 rm -rf "$user/Documents/Sundial"
 listing >"$work/before"
-for how in dropped prompt; do
-  broken=$(windows_path "$user/Мои таблицы/broken.dat")
-  if [ "$how" = dropped ]; then
-    start_user refused "$kit_win\\sundial-window.exe" "$broken"
-  else
-    cd "$kit"
-    start_user refused cmd /c sundial-window.exe "$broken"
-  fi
+broken=$(windows_path "$user/Мои таблицы/broken.dat")
+for how in dropped prompt two; do
+  case "$how" in
+    dropped) start_user refused "$kit_win\\sundial-window.exe" "$broken" ;;
+    prompt) cd "$kit" && start_user refused cmd /c sundial-window.exe "$broken" ;;
+    two) start_user refused "$kit_win\\sundial-window.exe" "$broken" "$dropped" ;;
+  esac
   wait_until "message box" find_window "Sundial tools"
   import -window root "$shots/refused-$how.png" 2>/dev/null
   keys key --window "$window" Return
-  ends_with 2 "the window starter given a broken table ($how)"
+  ends_with 2 "the window starter refusing ($how)"
 done
-unchanged_since "$work/before" "the window starter given a broken table"
-echo "a broken table: a message box, exit code 2, nothing written"
+unchanged_since "$work/before" "the window starter refusing"
+echo "a broken table, or two files: a message box, exit code 2, nothing written"
 
 # The tools program from a command prompt: full, relative and drive-letter
 # paths with spaces and letters of several scripts; its text in the

@@ -183,7 +183,12 @@ static char** StarterArguments(int* argc) {
   if (!wide) return NULL;
   wchar_t table[MAX_PATH] = L"", out[MAX_PATH] = L"";
   if (given == 2 && wide[1][0] != L'-') {
-    if (!GetFullPathNameW(wide[1], MAX_PATH, table, NULL)) table[0] = 0;
+    const DWORD length = GetFullPathNameW(wide[1], MAX_PATH, table, NULL);
+    if (!length || length >= MAX_PATH) {
+      Refuse(L"The dropped file's path is too long for the window.");
+      LocalFree(wide);
+      return NULL;
+    }
   } else if (given == 1) {
     DWORD length = GetModuleFileNameW(NULL, table, MAX_PATH);
     wchar_t* name = wcsrchr(table, L'\\');

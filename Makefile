@@ -35,9 +35,10 @@ run: configure
 	$(EMULATOR) $(BUILD_DIR)/bin/simhost.exe --module dist/sundial.asi --script $(DEMO) --out $(RUN_DIR) $(ARGS)
 
 # The release archive for players: dist/sundial-<version>.zip, beside the
-# module and its symbols.
+# module and its symbols; and the modder's kit, dist/sundial-tools-<version>.zip,
+# beside its programs' symbols.
 package: configure
-	cmake --build --preset gcc --target sundial_package
+	cmake --build --preset gcc --target sundial_package sundial_kit
 	@$(call script_env,$(BUILD_DIR)) bash tests/scripts/package_zip.sh
 
 # The pictures in docs/, remade from the build: a demo frame, the poster and

@@ -38,6 +38,7 @@ class HostRunScope : public HostTest {
 
 TEST_F(HostRunScope, StopsWhenItEndsOrCannotStart) {
   std::ofstream(folder + "a-file", std::ios::binary) << "x";
+  std::filesystem::create_directory(folder + "made");
   std::ofstream(folder + "bad.dat", std::ios::binary) << "1 2 3\n";
   struct Case {
     const char* name;
@@ -46,12 +47,14 @@ TEST_F(HostRunScope, StopsWhenItEndsOrCannotStart) {
     std::string error;  // the start of it
   };
   const Case cases[] = {
-      {"started", sim::TEST_ACCESS_MODULE, folder + "out", "", sim::RUN_DONE, ""},
+      {"started in its folder", sim::TEST_ACCESS_MODULE, folder + "made", "", sim::RUN_DONE, ""},
+      // Nothing is made before something is written there.
+      {"started before its folder is made", sim::TEST_ACCESS_MODULE, folder + "out", "", sim::RUN_DONE, ""},
       {"no module", folder + "none.asi", folder + "out", "", sim::RUN_FAILED, "cannot load the module"},
       {"folder cannot be made", sim::TEST_ACCESS_MODULE, folder + "a-file\\out", "", sim::RUN_FAILED,
        "cannot make the folder"},
-      // Made, but too long a path to be the current folder: the host would
-      // save into the folder the run started in.
+      // Too long a path to be the current folder: the host would save into
+      // the folder the run started in.
       {"folder too long to enter", sim::TEST_ACCESS_MODULE, LongFolder(), "", sim::RUN_FAILED,
        "cannot make " + LongFolder() + "/ the current folder"},
       {"bad table", sim::TEST_ACCESS_MODULE, folder + "out", folder + "bad.dat", sim::RUN_REFUSED, folder},
@@ -69,9 +72,10 @@ TEST_F(HostRunScope, StopsWhenItEndsOrCannotStart) {
       EXPECT_EQ(run.Error().rfind(c.error, 0), 0u) << run.Error();
       EXPECT_EQ(sim::LoadedModule() != nullptr, c.status == sim::RUN_DONE);
       if (c.status == sim::RUN_DONE) {
-        EXPECT_NE(CurrentFolder(), before);
+        EXPECT_EQ(CurrentFolder() != before, c.out == folder + "made");
       }
     }
+    EXPECT_FALSE(std::filesystem::exists(folder + "out"));
     EXPECT_EQ(sim::LoadedModule(), nullptr);
     EXPECT_EQ(CurrentFolder(), before);
   }

@@ -308,6 +308,47 @@ TEST_F(SessionRun, SummaryReportsWhatTheHostsLoaderSaid) {
   EXPECT_NE(report.find("  host loader, frame 15: read DATA\\timecyc.dat\n"), std::string::npos) << report;
 }
 
+// The output folder is made only when something is written there: a run
+// that loads and saves nothing leaves none, and until then the host's loader
+// looks for its file in that folder, not in the one the run started in.
+TEST_F(SessionRun, TheOutputFolderIsMadeOnlyWhenSomethingIsWrittenThere) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* written;  // in the output folder; null for no folder at all
+  };
+  const Case cases[] = {
+      {"a load alone", LOAD_PAGE_SCRIPT, nullptr},
+      {"a save", FileText(SUNDIAL_TEST_DATA "/save.session"), "DATA/timecyc.dat"},
+      {"a picture", "frames 1\nsnapshot seen.png\n", "seen.png"},
+  };
+  // A table where the run starts, which the loader must not take for the run's.
+  const std::string started = folder + "started";
+  std::filesystem::create_directories(started + "/DATA");
+  std::ofstream(started + "/DATA/timecyc.dat", std::ios::binary) << "1 2 3\n";
+  char before[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, before);
+  SetCurrentDirectoryA(started.c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(options.outFolder);
+    WriteScript(c.script);
+    sim::SessionOutcome outcome;
+    std::string report, error;
+    EXPECT_EQ(sim::PlaySession(options, outcome, report, error), 0) << error;
+    EXPECT_EQ(Exists(options.outFolder), c.written != nullptr) << report;
+    if (c.written) {
+      EXPECT_TRUE(Exists(options.outFolder + "/" + c.written)) << report;
+    }
+    if (c.script == LOAD_PAGE_SCRIPT) {
+      EXPECT_NE(report.find("host loader, frame 8: DATA\\timecyc.dat: cannot open the file"), std::string::npos)
+          << report;
+    }
+  }
+  SetCurrentDirectoryA(before);
+  EXPECT_EQ(FileText(started + "/DATA/timecyc.dat"), "1 2 3\n");
+}
+
 // A save is what the run saw happen in a frame: the host's file set-up call
 // and a new file in place after it. A file written from outside between
 // frames is named as such, whatever its size, until a save writes it again.

@@ -46,15 +46,14 @@ bool FileLines(const std::string& path, int& lines) {
   return true;
 }
 
-// Why a folder could not be made: a file standing where the path needs a
-// folder, else the system's reason.
-std::string WhyNoFolder(const std::string& folder, const std::error_code& code) {
+// A file standing where the path needs a folder: "out is a file", or "".
+std::string FileInTheWay(const std::string& folder) {
   for (std::filesystem::path p(WideFromUtf8(folder)); !p.empty() && p != p.parent_path(); p = p.parent_path()) {
     std::error_code ignored;
     if (std::filesystem::exists(p, ignored) && !std::filesystem::is_directory(p, ignored))
       return Utf8FromWide(p.wstring()) + " is a file";
   }
-  return code.message();
+  return "";
 }
 
 }  // namespace
@@ -98,18 +97,25 @@ int HostRun::EnterFolder(std::string& error) {
   if (options_.outFolder.empty() && !inGameFolder_) return RUN_DONE;
   watches_ = true;
 
-  std::error_code made;
-  std::filesystem::create_directories(WideFromUtf8(out_ + "DATA"), made);
-  if (made) {
-    error = "cannot make the folder " + out_ + "DATA: " + WhyNoFolder(out_ + "DATA", made);
-    return RUN_FAILED;
-  }
   const std::string working = out_ + "DATA/timecyc.dat";
   backup_ = StateOf(working + ".bak");
+  known_ = StateOf(working);
+  const std::string inTheWay = FileInTheWay(out_ + "DATA");
+  if (!inTheWay.empty()) {
+    error = "cannot make the folder " + out_ + "DATA: " + inTheWay;
+    return RUN_FAILED;
+  }
   std::error_code same;
   if (options_.worksOnTable && !options_.table.empty() && !inGameFolder_ &&
       !std::filesystem::equivalent(WideFromUtf8(options_.table), WideFromUtf8(working), same)) {
-    // The copy is the run's own to save over, whatever the original's attributes.
+    // The copy is the run's working file from the start, and its own to
+    // save over, whatever the original's attributes.
+    std::error_code made;
+    std::filesystem::create_directories(WideFromUtf8(out_ + "DATA"), made);
+    if (made) {
+      error = "cannot make the folder " + out_ + "DATA: " + made.message();
+      return RUN_FAILED;
+    }
     if (!CopyFileW(WideFromUtf8(options_.table).c_str(), WideFromUtf8(working).c_str(), FALSE) ||
         !SetFileAttributesW(WideFromUtf8(working).c_str(), FILE_ATTRIBUTE_NORMAL)) {
       error = "cannot copy the table " + options_.table + " to " + working + " (error " +
@@ -117,13 +123,52 @@ int HostRun::EnterFolder(std::string& error) {
       return RUN_FAILED;
     }
     worksOnCopy_ = true;
+    known_ = StateOf(working);
+    return Enter(error) ? RUN_DONE : RUN_FAILED;
   }
-  known_ = StateOf(working);
+  // Otherwise nothing is made until something is written there: the run
+  // stands in its folder if it is there, and a save makes what is missing.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(WideFromUtf8(out_), ignored)) {
+    if (!Enter(error)) return RUN_FAILED;
+  } else {
+    // Entering it later must not fail for its length: the module's save
+    // would land in the folder the run started in.
+    wchar_t full[MAX_PATH];
+    const DWORD length = GetFullPathNameW(WideFromUtf8(out_).c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH - 1) {
+      error = "cannot make " + out_ + " the current folder (error " + std::to_string(ERROR_FILENAME_EXCED_RANGE) + ")";
+      return RUN_FAILED;
+    }
+  }
+  SetHostFolderHooks({[this] { return previousFolder_.empty() ? out_ : std::string(); },
+                      [this] {
+                        std::string unused;  // a save that then finds no folder says NOT SAVED
+                        MakeOutFolder(unused);
+                      }});
+  return RUN_DONE;
+}
+
+bool HostRun::MakeOutFolder(std::string& error) {
+  if (!watches_) return true;
+  // Once the run stands in its folder, its DATA is found from there.
+  const std::string data = previousFolder_.empty() ? out_ + "DATA" : "DATA";
+  std::error_code made;
+  std::filesystem::create_directories(WideFromUtf8(data), made);
+  if (made) {
+    const std::string inTheWay = FileInTheWay(data);
+    error = "cannot make the folder " + out_ + "DATA: " + (inTheWay.empty() ? made.message() : inTheWay);
+    return false;
+  }
+  return !previousFolder_.empty() || Enter(error);
+}
+
+bool HostRun::Enter(std::string& error) {
   wchar_t previous[MAX_PATH];
   const DWORD length = GetCurrentDirectoryW(MAX_PATH, previous);
   if (length == 0 || length >= MAX_PATH) {
     error = "cannot read the current folder (error " + std::to_string(GetLastError()) + ")";
-    return RUN_FAILED;
+    return false;
   }
   // The host opens its data files relative to its current folder, with
   // paths of MAX_PATH characters at most: a longer folder would lose its saves.
@@ -135,13 +180,14 @@ int HostRun::EnterFolder(std::string& error) {
   }
   if (code) {
     error = "cannot make " + out_ + " the current folder (error " + std::to_string(code) + ")";
-    return RUN_FAILED;
+    return false;
   }
   previousFolder_ = Utf8FromWide(previous);
-  return RUN_DONE;
+  return true;
 }
 
 void HostRun::Stop() {
+  SetHostFolderHooks({});
   // The folder the run started in stood a moment ago; should it be gone, the
   // run's report still names its files by the paths it was given.
   if (!previousFolder_.empty()) SetCurrentDirectoryW(WideFromUtf8(previousFolder_).c_str());

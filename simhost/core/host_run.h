@@ -49,7 +49,7 @@ class HostRun {
  public:
   // Starts a run: a fresh host presenting the build at the screen size, the
   // table file read into it by the host's loader, the module loaded, the
-  // output folder made (with DATA inside) and made the current folder.
+  // output folder made the current folder if it stands.
   // Status() is RUN_DONE when it started; RUN_REFUSED with "FILE:LINE:
   // reason" when the loader cannot read the table (nothing written);
   // RUN_FAILED otherwise. A run that did not start holds no module.
@@ -71,8 +71,12 @@ class HostRun {
   // The same drawn at the picture's own size (RenderScaledFrame), as a window smaller than the screen shows it.
   bool ScaledPictureOfShownFrame(Picture& picture, std::string& error) const;
 
-  // The run's output folder, ending in a slash.
+  // The run's output folder, ending in a slash. It is made (with DATA
+  // inside) only when something is to be written there: a save, a picture,
+  // the copy of a table worked on. MakeOutFolder makes it now and makes it
+  // the current folder; false with the reason when it cannot.
   const std::string& OutFolder() const { return out_; }
+  bool MakeOutFolder(std::string& error);
   // The host bytes that loading the module changed, with keepLoadChanges.
   const std::vector<ByteChange>& LoadChanges() const { return loadChanges_; }
 
@@ -126,6 +130,7 @@ class HostRun {
   static bool Changed(const FileState& before, const FileState& now);
   int Start(std::string& error);
   int EnterFolder(std::string& error);
+  bool Enter(std::string& error);
   // Notes a change made between frames, then what the frame just run did.
   void LookForOutsideChange();
   void ObserveFrame(int setUpsBefore, size_t loadsBefore);

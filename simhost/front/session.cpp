@@ -332,6 +332,10 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
           error = LinePrefix(session.name, c.line) + why;
           return false;
         }
+        if (paint && !run.MakeOutFolder(why)) {
+          error = LinePrefix(session.name, c.line) + why;
+          return false;
+        }
         if (paint && !WritePng(picture, c.file)) {
           error = LinePrefix(session.name, c.line) + "cannot write " + c.file;
           return false;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/module.h"
 #include "model/wide_text.h"
 
 namespace sim {
@@ -25,9 +26,12 @@ bool LoadFont(Font*& font, std::string& error) {
   static Font f;
   font = &f;
   if (f.loaded) return true;
-  FILE* file = std::fopen(SIM_FONT_FILE, "rb");
+  // Beside the program, wherever it was copied to: no path of the machine
+  // it was built on.
+  const std::string path = ModuleFolder() + std::string(SIM_FONT_NAME);
+  FILE* file = OpenFile(path, "rb");
   if (!file) {
-    error = std::string("cannot read the font ") + SIM_FONT_FILE + " (install fonts-dejavu-core)";
+    error = "cannot read the font " + path + " (it belongs beside the program)";
     return false;
   }
   std::vector<unsigned char> bytes;
@@ -37,7 +41,7 @@ bool LoadFont(Font*& font, std::string& error) {
   std::fclose(file);
   f.bytes = std::move(bytes);
   if (!stbtt_InitFont(&f.info, f.bytes.data(), stbtt_GetFontOffsetForIndex(f.bytes.data(), 0))) {
-    error = std::string("not a font file: ") + SIM_FONT_FILE;
+    error = "not a font file: " + path;
     return false;
   }
   int lineGap = 0;

@@ -31,6 +31,7 @@ int loads = 0;
 int fileSetups = 0;
 std::string loadError;
 std::vector<TimecycleLoad> history;
+HostFolderHooks folderHooks;
 
 // --- The simulated host's own day cycle --------------------------------------
 
@@ -524,13 +525,17 @@ namespace {
 void SIM_CDECL LoadTimecycle() {
   LogCall("HostLoadTimecycle");
   ++loads;
-  loadError = LoadTimecycleFile(TIMECYCLE_FILE);
+  const std::string folder = folderHooks.loadFolder ? folderHooks.loadFolder() : "";
+  loadError = LoadTimecycleFile(folder + TIMECYCLE_FILE);
+  // The host names its file as it opens it, from its own folder.
+  if (!folder.empty() && loadError.rfind(folder, 0) == 0) loadError.erase(0, folder.size());
   history.push_back({FrameNumber() + 1, loadError});
 }
 
 void SIM_CDECL FileSetup(const char* text) {
   LogCall("HostFileSetup", std::string("\"") + text + "\"");
   ++fileSetups;
+  if (folderHooks.beforeSave) folderHooks.beforeSave();
 }
 
 void SIM_CDECL PostEditCallA() { LogCall("HostPostEditCallA"); }
@@ -542,6 +547,7 @@ void Reset() {
   fileSetups = 0;
   loadError.clear();
   history.clear();
+  folderHooks = {};
   SetDefaultTimecycle();
   // Noon, sunny; the second weather and the three reset variables hold
   // values of their own, so that what the editor writes there shows.
@@ -701,6 +707,8 @@ std::string TimecycleValueText(int column, double value) {
 std::string LastTimecycleLoadError() { return loadError; }
 int TimecycleLoads() { return loads; }
 int TimecycleFileSetups() { return fileSetups; }
+
+void SetHostFolderHooks(HostFolderHooks hooks) { folderHooks = std::move(hooks); }
 const std::vector<TimecycleLoad>& TimecycleLoadHistory() { return history; }
 
 SIM_HOST_COMPONENT(timecycle, "time-cycle table", &Reset, nullptr, nullptr);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,5 +179,15 @@ int TimecycleLoads();
 // How many times the host's file set-up routine ran since the last reset:
 // the module calls it just before it writes the time-cycle file.
 int TimecycleFileSetups();
+
+// Where the host's folder stands for a run that has not made it yet: the
+// folder the loader reads DATA\timecyc.dat from ("" for the current
+// directory), and what the file set-up routine does before the module
+// writes there (the run makes its folder then). None after a reset.
+struct HostFolderHooks {
+  std::function<std::string()> loadFolder;
+  std::function<void()> beforeSave;
+};
+void SetHostFolderHooks(HostFolderHooks hooks);
 
 }  // namespace sim

@@ -12,7 +12,13 @@
  * FAULT_EXIT_CODE and one line naming the exception, the address, the module
  * it lies in and, when the DLL can say (SimRunningTest), the test that was
  * running. Left to Wine, such a fault starts its debugger, and once another
- * thread has come and gone it even ends the process with exit code 0. */
+ * thread has come and gone it even ends the process with exit code 0.
+ *
+ * Built with SIM_WINDOW_STARTER (and the GUI subsystem), the same stub is the
+ * window starter that Explorer runs: no console, and the live window on the
+ * table it is given (StarterArguments); what the run says on standard error
+ * when it refuses is shown in a message box, since no console is there. */
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -20,6 +26,7 @@
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
+#include <shlobj.h>
 
 #define HOST_RANGE_BEGIN 0x420000u
 #define HOST_RANGE_SIZE 0x600000u
@@ -132,6 +139,153 @@ static char** Utf8Arguments(int* argc) {
   return utf8;
 }
 
+#ifdef SIM_WINDOW_STARTER
+#define STARTER_TITLE L"Sundial tools"
+
+static void Refuse(const wchar_t* text) { MessageBoxW(NULL, text, STARTER_TITLE, MB_OK | MB_ICONERROR); }
+
+static char* Utf8Of(const wchar_t* wide) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, NULL, 0, NULL, NULL);
+  char* utf8 = size > 0 ? malloc((size_t)size) : NULL;
+  if (utf8 && !WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, size, NULL, NULL)) utf8[0] = 0;
+  return utf8;
+}
+
+// "...\DATA\timecyc.dat", in any case: a game folder's own table, which the
+// window works on in place. The run decides the same for --table; the
+// starter must know it to leave --out away for such a file.
+static int IsGameTable(const wchar_t* path) {
+  const wchar_t* name = wcsrchr(path, L'\\');
+  const wchar_t* slash = wcsrchr(path, L'/');
+  if (slash > name) name = slash;
+  if (!name || name - path < 5 || _wcsicmp(name + 1, L"timecyc.dat") != 0) return 0;
+  const wchar_t* folder = name - 4;
+  return _wcsnicmp(folder, L"DATA", 4) == 0 &&
+         (folder == path || folder[-1] == L'\\' || folder[-1] == L'/' || folder[-1] == L':');
+}
+
+// A folder the user owns, for the saves of a table that has no game folder:
+// Sundial under their documents, never the kit's own folder.
+static int SavesFolder(wchar_t* folder) {
+  if (FAILED(SHGetFolderPathW(NULL, CSIDL_PERSONAL, NULL, SHGFP_TYPE_CURRENT, folder))) return 0;
+  if (wcslen(folder) + 10 >= MAX_PATH) return 0;
+  wcscat(folder, L"\\Sundial");
+  return 1;
+}
+
+// The window's arguments: a table dropped on the starter (its only
+// argument), else the game's table in the folder the starter stands in,
+// else the day the host has. Null, with a message shown, when the starter
+// was given anything else.
+static char** StarterArguments(int* argc) {
+  int given = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &given);
+  if (!wide) return NULL;
+  wchar_t table[MAX_PATH] = L"", out[MAX_PATH] = L"";
+  if (given == 2 && wide[1][0] != L'-') {
+    const DWORD length = GetFullPathNameW(wide[1], MAX_PATH, table, NULL);
+    if (!length || length >= MAX_PATH) {
+      Refuse(L"The dropped file's path is too long for the window.");
+      LocalFree(wide);
+      return NULL;
+    }
+  } else if (given == 1) {
+    DWORD length = GetModuleFileNameW(NULL, table, MAX_PATH);
+    wchar_t* name = wcsrchr(table, L'\\');
+    if (!length || length >= MAX_PATH || !name || (size_t)(name - table) + 20 >= MAX_PATH) return NULL;
+    wcscpy(name + 1, L"DATA\\timecyc.dat");
+    if (GetFileAttributesW(table) == INVALID_FILE_ATTRIBUTES) table[0] = 0;
+  } else {
+    Refuse(
+        L"Drop one timecyc.dat on this program, or double-click it.\n\n"
+        L"For the options, run sundial-tools.exe from a command prompt (sundial-tools.exe --help).");
+    LocalFree(wide);
+    return NULL;
+  }
+  LocalFree(wide);
+  if (!table[0] || !IsGameTable(table)) {
+    if (!SavesFolder(out)) {
+      Refuse(L"Cannot find your Documents folder, where the window would save.");
+      return NULL;
+    }
+  }
+  char** utf8 = calloc(7, sizeof *utf8);
+  if (!utf8) return NULL;
+  *argc = 0;
+  utf8[(*argc)++] = "sundial-window";
+  utf8[(*argc)++] = "--window";
+  if (table[0]) {
+    utf8[(*argc)++] = "--table";
+    utf8[(*argc)++] = Utf8Of(table);
+  }
+  if (out[0]) {
+    utf8[(*argc)++] = "--out";
+    utf8[(*argc)++] = Utf8Of(out);
+  }
+  for (int i = 0; i < *argc; ++i)
+    if (!utf8[i]) return NULL;
+  return utf8;
+}
+
+// What the run writes on standard error, gathered on a thread of its own
+// so that a long text cannot fill the pipe and stop the run.
+static HANDLE errorRead;
+static char errorText[4096];
+static DWORD WINAPI GatherErrors(LPVOID unused) {
+  (void)unused;
+  DWORD got, used = 0;
+  char chunk[512];
+  while (ReadFile(errorRead, chunk, sizeof chunk, &got, NULL) && got > 0) {
+    if (got > sizeof errorText - 1 - used) got = sizeof errorText - 1 - used;
+    memcpy(errorText + used, chunk, got);
+    used += got;
+  }
+  return 0;
+}
+
+static int RunStarter(SimMainFn simMain) {
+  int argc = 0;
+  char** argv = StarterArguments(&argc);
+  if (!argv) return 2;
+  HANDLE errorWrite = NULL;
+  HANDLE gatherer = NULL;
+  if (CreatePipe(&errorRead, &errorWrite, NULL, 0)) {
+    SetStdHandle(STD_ERROR_HANDLE, errorWrite);
+    gatherer = CreateThread(NULL, 0, &GatherErrors, NULL, 0, NULL);
+  }
+  const int rc = simMain(argc, argv);
+  if (errorWrite) CloseHandle(errorWrite);
+  if (gatherer) WaitForSingleObject(gatherer, 5000);
+  if (rc != 0) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, errorText, -1, NULL, 0);
+    wchar_t* text = size > 1 ? malloc((size_t)size * sizeof *text) : NULL;
+    if (text && MultiByteToWideChar(CP_UTF8, 0, errorText, -1, text, size)) {
+      const wchar_t* program = L"simhost: ";  // the run names itself so on a console
+      Refuse(wcsncmp(text, program, wcslen(program)) == 0 ? text + wcslen(program) : text);
+    } else {
+      Refuse(L"The window could not be started.");
+    }
+  }
+  return rc;
+}
+#endif
+
+// A start-up failure: on standard error, or in a message box from the
+// window starter.
+static int StartFailed(const char* format, ...) {
+  char text[MAX_PATH + 128];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+#ifdef SIM_WINDOW_STARTER
+  MessageBoxA(NULL, text, "Sundial tools", MB_OK | MB_ICONERROR);
+#else
+  fprintf(stderr, "simhost: %s\n", text);
+#endif
+  return 70;
+}
+
 int main(int argc, char** argv) {
   // Before anything else, so that the DLL's start-up is covered too.
   mainThread = GetCurrentThreadId();
@@ -146,26 +300,27 @@ int main(int argc, char** argv) {
   uintptr_t begin = (uintptr_t)hostImage;
   uintptr_t end = begin + sizeof hostImage;
   if (begin > HOST_RANGE_BEGIN || end < HOST_RANGE_BEGIN + HOST_RANGE_SIZE) {
-    fprintf(stderr, "simhost: image array at %#lx..%#lx does not cover the host range\n", (unsigned long)begin,
-            (unsigned long)end);
-    return 70;
+    return StartFailed("image array at %#lx..%#lx does not cover the host range", (unsigned long)begin,
+                       (unsigned long)end);
   }
   DWORD old;
   if (!VirtualProtect((void*)HOST_RANGE_BEGIN, HOST_RANGE_SIZE, PAGE_EXECUTE_READWRITE, &old)) {
-    fprintf(stderr, "simhost: cannot make the host range executable (error %lu)\n", GetLastError());
-    return 70;
+    return StartFailed("cannot make the host range executable (error %lu)", GetLastError());
   }
   HMODULE model = LoadLibraryA(SIM_DLL);
   if (!model) {
-    fprintf(stderr, "simhost: cannot load %s (error %lu)\n", SIM_DLL, GetLastError());
-    return 70;
+    return StartFailed("cannot load %s (error %lu)", SIM_DLL, GetLastError());
   }
   SimMainFn simMain = (SimMainFn)(void*)GetProcAddress(model, "SimMain");
   if (!simMain) {
-    fprintf(stderr, "simhost: %s has no SimMain\n", SIM_DLL);
-    return 70;
+    return StartFailed("%s has no SimMain", SIM_DLL);
   }
   runningTest = (SimRunningTestFn)(void*)GetProcAddress(model, "SimRunningTest");
+#ifdef SIM_WINDOW_STARTER
+  (void)argc;
+  (void)argv;
+  return RunStarter(simMain);
+#endif
   int utf8Count = 0;
   char** utf8 = Utf8Arguments(&utf8Count);
   int rc = utf8 ? simMain(utf8Count, utf8) : simMain(argc, argv);

@@ -16,6 +16,7 @@ in="$dir/in"
 mkdir "$in" "$dir/cwd"
 printf 'frames 1\n' >"$in/good.session"
 printf 'frames 1\nsnapshot x .png\n' >"$in/stray.session"
+printf 'frames 1\nsnapshot x.png\n' >"$in/picture.session"
 small="$source_dir/tests/data/timecyc_small.dat"
 # A table under a picture's name, as a slip of the hand makes one.
 cp "$small" "$in/table.png"
@@ -120,7 +121,7 @@ cases=(
   "1||simhost: cannot load the module $bin/simhost\\.exe: it is a program, not a plug-in|-|simhost.exe --script $in/good.session --module $bin/simhost.exe"
   "1|simulated host: presenting build 1|simhost: cannot load the module sundial\\.asi\\.debug: it is a symbols file \\(debug information without code\\), not a plug-in|-|simhost.exe --module sundial.asi.debug"
   "1||simhost: cannot make the folder $in/good\\.session/DATA: $in/good\\.session is a file|-|simhost.exe --script $in/good.session --out $in/good.session"
-  "1||simhost: cannot make the folder /sys/sundial-out/DATA: [A-Z][a-z ]+|-|simhost.exe --script $in/good.session --out /sys/sundial-out"
+  "1||simhost: $in/picture\\.session:2: cannot make the folder /sys/sundial-out/DATA: [A-Z][a-z ]+|-|simhost.exe --script $in/picture.session --out /sys/sundial-out"
   "2||simhost: cannot read the session script $in/missing\\.session \\(No such file or directory\\)|-|simhost.exe --script $in/missing.session"
   "2||simhost: cannot read the session script $in \\(it is a folder\\)|-|simhost.exe --script $in"
 )

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What the documents state that the build knows, checked against the build:
 # the shipped modules', the player's check's and the player's archive's
-# sizes (docs/developing.md), the window's keys (docs/modding.md) as --help
-# lists them from the window's key table, and the pictures in docs/ that need no display (a demo frame, the chart of the
+# sizes (docs/developing.md), the modder's kit's size (docs/modding.md, to a
+# tenth of a megabyte), the window's keys (docs/modding.md) as --help lists
+# them from the window's key table, and the pictures in docs/ that need no
+# display (a demo frame, the chart of the
 # table it saved, the poster and the poster marked by --compare), which
 # `make docs` remakes.
 set -euo pipefail
@@ -32,6 +34,9 @@ tr '\n' ' ' <"$developing" | grep -qF "$player_sizes" ||
 tr '\n' ' ' <"$developing" | grep -qF "the licence $archive_size" ||
   fail "docs/developing.md does not give the player's archive's size as \"$archive_size\""
 sizes="$sizes; the check $check_size bytes, the archive ${archive_size#is }"
+kit_zip="sundial-tools-$version.zip"
+kit_size="\`dist/$kit_zip\` (about $(awk -v b="$(stat -c %s "$dist/$kit_zip")" 'BEGIN { printf "%.1f", b / 1e6 }') MB)"
+grep -qF "$kit_size" "$modding" || fail "docs/modding.md does not give the kit's size as \"$kit_size\""
 
 "$run" "$bin/simhost.exe" --help >"$dir/help.txt"
 python3 - "$modding" "$dir/help.txt" <<'PY' || failed=1
@@ -91,4 +96,4 @@ cmp -s "$dir/compare.png" "$source_dir/docs/compare.png" ||
   fail "docs/compare.png is not the marked poster as the build draws it now: make docs remakes it"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "the documents' module sizes ($sizes), window keys and pictures hold"
+echo "the documents' module sizes ($sizes), the kit's size ($kit_size), window keys and pictures hold"

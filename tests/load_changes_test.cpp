@@ -4,8 +4,14 @@
 #include "front/load_changes.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/host_run.h"
+#include "model/components.h"
+#include "scratch_folder.h"
 #include "test_environment.h"
 
 namespace {
@@ -55,6 +61,40 @@ TEST(LoadChangesListing, SaysWhatTheLoadedModuleDidAndWhereTheEditorsSitesLead) 
     // A product module exports nothing, so nothing tells which build it detected.
     EXPECT_EQ(listing.find("detected"), std::string::npos) << listing;
   }
+}
+
+// The module loaded by a plug-in loader: the editor's sites lead into the
+// plug-in, at its own address, which is neither the loaded module nor the
+// host's routine.
+TEST(LoadChangesListing, APlugInOfTheLoadedModuleIsNamedByItsAddressOnly) {
+  ScratchFolder plugins{"sundial-listing-plugins"};
+  // Under a name of its own: a relative load searches the program's folder,
+  // where the shipped sundial.asi stands, before the current one.
+  const std::string plugin = plugins.prefix() + "timecycle-editor.asi";
+  ASSERT_TRUE(CopyFileA(ProductModule(), plugin.c_str(), FALSE));
+  SetEnvironmentVariableA("SUNDIAL_TEST_PLUGIN_FOLDER", plugins.path().string().c_str());
+  std::string listing, error;
+  const int rc = sim::ListLoadChanges(1, "sundial_test_loader.dll", listing, error);
+  SetEnvironmentVariableA("SUNDIAL_TEST_PLUGIN_FOLDER", nullptr);
+  ASSERT_EQ(rc, sim::RUN_DONE) << error;
+
+  const std::string call = "  per-frame call at 0x48e49b: leads to 0x";
+  const size_t at = listing.find(call);
+  ASSERT_NE(at, std::string::npos) << listing;
+  const uintptr_t target = std::strtoul(listing.c_str() + at + call.size(), nullptr, 16);
+  HMODULE into = nullptr;
+  char name[MAX_PATH] = "";
+  ASSERT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<const char*>(target), &into))
+      << "the call leads into no module: " << listing;
+  GetModuleFileNameA(into, name, MAX_PATH);
+  EXPECT_TRUE(std::filesystem::equivalent(name, plugin)) << "it leads into " << name;
+  EXPECT_EQ(listing.find("the host's routine"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("not all three lead into the module\n"), std::string::npos) << listing;
+
+  // The host's code leads into the plug-in: laid afresh before it goes.
+  sim::ResetHost();
+  FreeLibrary(into);
 }
 
 TEST(LoadChangesListing, AModuleThatCannotLoadListsNoChanges) {

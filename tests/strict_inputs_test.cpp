@@ -69,6 +69,8 @@ TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
       {{"--poster", "p.png", "--out", "x"}, "--out needs --script or --window"},
       {{"--poster", "p.png", "--build", "2"}, "--build does not go with --poster"},
       {{"--poster", ""}, "--poster takes a file name ending in .png, not \"\""},
+      {{"--poster", ".png"}, "--poster takes a file name ending in .png, not \".png\""},  // no name before it
+      {{"--check", "a.dat", "--out", "o"}, "--out does not go with --check"},
       // --compare reads its two tables and at most draws a poster: nothing of a run goes with it.
       {{"--compare", "a.dat"}, "--compare needs two time-cycle file names"},
       {{"--compare", "a.dat", "--poster", "p.png"}, "--compare takes two time-cycle file names, not \"--poster\""},

@@ -29,6 +29,22 @@ std::string Utf16(const std::string& text, bool big) {
   return wide;
 }
 
+namespace {
+
+// The good file with `end` line ends and comment lines after it, exactly
+// `size` bytes on disk.
+std::string OfSize(const std::vector<std::string>& lines, const std::string& end, size_t size) {
+  std::string text = Joined(lines, end.c_str());
+  const size_t longest = 2046 + end.size(), step = 1000 + end.size();
+  size_t left = size - text.size();
+  for (; left > longest; left -= step) text += "//" + std::string(step - 2 - end.size(), '-') + end;
+  return text + "//" + std::string(left - 2 - end.size(), '-') + end;
+}
+
+constexpr size_t LIMIT = 1 << 20;
+
+}  // namespace
+
 std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
   const std::string good = Joined(lines);
   auto withLine = [&](int number, const std::string& replacement) { return WithLine(lines, number, replacement); };
@@ -65,6 +81,11 @@ std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
   }
   const std::string bareRows = Joined(std::vector<std::string>(rows.begin(), rows.end() - 1));
   const std::string extraRow = Joined(rows) + rows.back() + "\n";
+
+  // "// 2AM" taken out, the 5AM row written twice.
+  std::vector<std::string> unheaded = lines;
+  unheaded.insert(unheaded.begin() + 16, lines[15]);
+  unheaded.erase(unheaded.begin() + 8);
 
   const std::string slashedRow = "/" + lines[5];
   const std::string slashedValue = slashedRow.substr(0, slashedRow.find_first_of(" \t"));
@@ -131,9 +152,11 @@ std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
       {"nbsp-ansi.dat", splitBy(5, "\xA0"), TEXT,
        ":6: Midnight SUNNY: value 5 (Dir G) \"" + fifthAndSixth("\\xa0") +
            "\" holds a non-breaking space (\\xa0); values are separated by spaces or tabs"},
-      // An A0 byte inside another letter ("à") is no space.
+      // An A0 byte inside another letter ("à", "†") is no space.
       {"letter.dat", changed(6, 5, "4\xC3\xA0"), TEXT,
        ":6: Midnight SUNNY: value 5 (Dir G) \"4\\xc3\\xa0\" is not a whole number"},
+      {"dagger.dat", changed(6, 1, "1\xE2\x80\xA0"), TEXT,
+       ":6: Midnight SUNNY: value 1 (Amb R) \"1\\xe2\\x80\\xa0\" is not a whole number"},
       {"mac.dat", Joined(lines, "\r"), TEXT, ":1: a line ends in CR alone; save the file with CR LF or LF line ends"},
       {"stray-cr.dat", withLine(7, "// 1AM\rnote"), TEXT,
        ":7: a line ends in CR alone; save the file with CR LF or LF line ends"},
@@ -155,6 +178,9 @@ std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
        ":52: no row after the heading \"// 11PM\"; the file ends after 95 rows, 96 expected"},
       {"gap.dat", without(91, 92), TEXT,
        ":91: the headings jump from \"// 3PM\" to \"// 5PM\"; the file ends after 95 rows, 96 expected"},
+      // Across a weather's banner, from one day's end to the next one's start.
+      {"midnight.dat", without(58, 59), TEXT,
+       ":58: the headings jump from \"// 11PM\" to \"// 1AM\"; the file ends after 95 rows, 96 expected"},
       {"gap-tab.dat", Joined(tabbed), TEXT,
        ":91: the headings jump from \"// 3PM\" to \"//\\x095PM\"; the file ends after 95 rows, 96 expected"},
       {"bare.dat", bareRows, TEXT, ":95: the file ends after 95 rows, 96 expected"},
@@ -165,12 +191,20 @@ std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
        ":93: the heading \"// 4PM\" again, though that hour had its row on line 92; more than 96 rows"},
       {"doubled-last.dat", doubled(212, 212), TEXT,
        ":213: a second row after the heading \"// 11PM\"; more than 96 rows"},
+      // A heading missing and a row doubled further on: the doubled row is named.
+      {"doubled-unheaded.dat", Joined(unheaded), TEXT,
+       ":16: a second row after the heading \"// 5AM\"; more than 96 rows"},
       {"extra.dat", extraRow, TEXT, ":97: more than 96 rows"},
       {"fifth.dat", good + "// Midnight\n" + lines[5] + "\n", TEXT, ":214: more than 96 rows"},
       {"missing.dat", "", NO_FILE, ": cannot open the file (No such file or directory)"},
       {"folder.dat", "", FOLDER, ": a folder, not a time-cycle file"},
       // Comments of a megabyte: a table far larger than any real one.
       {"huge.dat", good + Joined(std::vector<std::string>(50000, "// padding of the table")), TEXT,
+       ": larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB"},
+      // A byte over, counted on disk: CR LF is two bytes there.
+      {"over-lf.dat", OfSize(lines, "\n", LIMIT + 1), TEXT,
+       ": larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB"},
+      {"over-crlf.dat", OfSize(lines, "\r\n", LIMIT + 1), TEXT,
        ": larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB"},
   };
 }
@@ -186,5 +220,9 @@ std::vector<TableCase> OddReadableTables(const std::vector<std::string>& lines) 
       {"wide-comment.dat", withLine(3, "//" + std::string(2044, '-')), TEXT, ""},
       // Headings of one's own say nothing: 96 rows load.
       {"headings.dat", withLine(7, "// 3PM"), TEXT, ""},
+      // The most a file may hold, and what text mode takes for its end.
+      {"limit-lf.dat", OfSize(lines, "\n", LIMIT), TEXT, ""},
+      {"limit-crlf.dat", OfSize(lines, "\r\n", LIMIT), TEXT, ""},
+      {"ctrl-z.dat", Joined(lines) + "\x1A" + "not a row\n", TEXT, ""},
   };
 }

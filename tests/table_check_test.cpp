@@ -205,6 +205,12 @@ TEST_F(TableCheck, WarnsOfEachValueTheEditorCouldNeverHaveSetOrWillChange) {
        {"SunSz 0.25: more than one decimal, which the next save rounds to 0.2",
         "SprSz 0.05: more than one decimal, which the next save rounds to 0.1",
         "FarClp 1e-45: more than one decimal, which the next save rounds to 0.0"}},
+      // As much of a value as a line shows: a value that long whole, a longer one cut.
+      {"values of 40 and 41 characters",
+       8,
+       {{col::SUN_SZ, "0.25" + std::string(36, '0')}, {col::SPR_SZ, "0.05" + std::string(37, '0')}},
+       {"SunSz 0.25" + std::string(36, '0') + ": more than one decimal, which the next save rounds to 0.2",
+        "SprSz 0.05" + std::string(36, '0') + "...: more than one decimal, which the next save rounds to 0.1"}},
       {"a fog start at the far clip", 8, {{col::FAR_CLP, "5.0"}, {col::FOG_ST, "5.0"}}, {}},
       {"a fog start beyond it",
        8,

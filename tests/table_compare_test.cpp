@@ -151,6 +151,12 @@ TEST_F(TableCompare, ListsWhatDiffersAsTheSaveWouldWriteIt) {
        {{BLUR_R, 9, 1, "1"}, {BLUR_G, 9, 1, "2"}, {BLUR_B, 9, 1, "3"}, {BLUR_A, 9, 1, "11"}},
        {"9AM CLOUDY  Blur  1 2 3 10.7 -> 1 2 3 11"},
        "1 value differs, in 1 of 96 hour-weather rows"},
+      // Past the 32-bit range the save writes the nearest end, so these two differ.
+      {"blur values at the two ends of 32 bits",
+       {{BLUR_R, 2, 0, "2147483648"}},
+       {{BLUR_R, 2, 0, "-2147483648"}},
+       {"2AM SUNNY  Blur  2147483648 39 40 41 -> -2147483648 39 40 41"},
+       "1 value differs, in 1 of 96 hour-weather rows"},
       {"a 16-bit value",
        {{SHDW, 4, FOGGY, "7"}},
        {{SHDW, 4, FOGGY, "-7"}},

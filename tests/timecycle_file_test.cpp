@@ -218,6 +218,92 @@ TEST_F(TimecycleFile, LongestValuesAreWrittenAsTheRuntimesFormattedPrintWritesTh
                                        text.begin();
 }
 
+// The module's writable sections, byte for byte, to the end of their last
+// page: a write past a section's end lands there before it faults.
+std::vector<sim::ModuleSection> WritablePages() {
+  std::vector<sim::ModuleSection> pages = sim::LoadedModuleWritableSections();
+  for (sim::ModuleSection& s : pages) s.size = (s.size + 0xfff) & ~0xfffu;
+  return pages;
+}
+std::vector<std::vector<uint8_t>> WritableBytes() {
+  std::vector<std::vector<uint8_t>> bytes;
+  for (const sim::ModuleSection& s : WritablePages()) bytes.emplace_back(s.at, s.at + s.size);
+  return bytes;
+}
+
+// What a save may write: its buffer, found before the save, as a stray
+// write may trample the table that names it.
+struct Written {
+  const uint8_t* begin;
+  const uint8_t* end;
+};
+Written SaveBuffer() {
+  const auto* at = reinterpret_cast<const uint8_t*>(internals::savePiece());
+  return {at, at + sizeof internals::savePiece()};
+}
+
+// The first bytes of the module's writable sections that differ from
+// `before` outside the save's buffer, "" when none do.
+std::string StrayWrites(const std::vector<std::vector<uint8_t>>& before, Written buffer) {
+  const std::vector<sim::ModuleSection> sections = WritablePages();
+  std::string stray;
+  int shown = 0;
+  for (size_t i = 0; i < sections.size() && i < before.size(); ++i) {
+    for (uint32_t k = 0; k < sections[i].size; ++k) {
+      const uint8_t* at = sections[i].at + k;
+      if (at >= buffer.begin && at < buffer.end) continue;
+      if (*at == before[i][k] || ++shown > 8) continue;
+      char line[64];
+      std::snprintf(line, sizeof line, "  %p: %02x -> %02x\n", static_cast<const void*>(at), before[i][k], *at);
+      stray += line;
+    }
+  }
+  return stray;
+}
+
+// The longest rows, the first one shortened a value at a time, so that a
+// piece's last hour starts at every distance from the buffer's end that an
+// hour's length allows. A piece that ran past the end would still reach the
+// file whole: it shows only in the module's memory.
+TEST_F(TimecycleFile, NoSaveOfTheLongestRowsWritesPastItsBuffer) {
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+    for (int h = 0; h < 24; ++h) {
+      for (int w = 0; w < 4; ++w) sim::SetTimecycleValue(c, h, w, 0);
+    }
+  }
+  auto setLongest = [](int c, int h, int w) {
+    switch (sim::addr::COLUMNS[c].type) {
+      case sim::addr::ColumnType::INT32:
+        TimecycleInt(c, h, w) = INT_MIN;
+        break;
+      case sim::addr::ColumnType::INT16:
+        TimecycleShort(c, h, w) = SHRT_MIN;
+        break;
+      case sim::addr::ColumnType::FLOAT:
+        TimecycleFloat(c, h, w) = -FLT_MAX;
+        break;
+    }
+  };
+  for (int shortened = 0; shortened <= sim::TIMECYCLE_COLUMNS; ++shortened) {
+    SCOPED_TRACE(testing::Message() << "the first row's first " << shortened << " values 0");
+    for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+      for (int h = 0; h < 24; ++h) {
+        for (int w = 0; w < 4; ++w) {
+          if (h == 0 && w == 0 && c < shortened)
+            sim::SetTimecycleValue(c, h, w, 0);
+          else
+            setLongest(c, h, w);
+        }
+      }
+    }
+    const std::vector<std::vector<uint8_t>> before = WritableBytes();
+    const Written buffer = SaveBuffer();
+    ASSERT_TRUE(Save());
+    ASSERT_EQ(StrayWrites(before, buffer), "") << "bytes of the module outside the save's buffer changed";
+    EXPECT_GT(fs::file_size(timecyc()), size_t(buffer.end - buffer.begin)) << "the file takes more than one piece";
+  }
+}
+
 // The module's own one-decimal text of a float, held against literal texts
 // and against the C runtime's "%.1f", which the file had before.
 class OneDecimal : public EditorTest {

@@ -93,10 +93,11 @@ constexpr size_t FILE_LIMIT = 1 << 20;
 // The longest line the loader takes, a line buffer's worth.
 constexpr size_t LINE_LIMIT = 2046;
 
-// The one place the file is opened, in text mode (CR LF reads as LF). The C
+// The one place the file is opened. In binary mode, so that the limit counts
+// the bytes on disk; AsTextMode then gives what text mode would. The C
 // runtime calls a folder "Permission denied".
 FILE* OpenTable(const std::string& path, std::string& error) {
-  FILE* file = OpenFile(path, "r");
+  FILE* file = OpenFile(path, "rb");
   if (file) return file;
   const int code = errno;
   if (IsFolder(path))
@@ -115,6 +116,18 @@ bool ReadAll(FILE* file, std::string& text) {
     text.append(buffer, got);
   }
   return true;
+}
+
+// The bytes as the C runtime's text mode reads them: CR LF as LF, and
+// nothing from a Ctrl-Z (1A) on, which it takes for the end of the file.
+std::string AsTextMode(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  const size_t end = std::min(bytes.find('\x1A'), bytes.size());
+  for (size_t i = 0; i < end; ++i) {
+    if (bytes[i] != '\r' || i + 1 == end || bytes[i + 1] != '\n') text += bytes[i];
+  }
+  return text;
 }
 
 // Bytes a message can show as they are, the others as \xNN, so that an
@@ -400,15 +413,16 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     followed = false;
   };
 
-  std::string error, text;
+  std::string error, bytes;
   FILE* file = OpenTable(path, error);
   if (!file) {
     stop(0, error);
     return reading;
   }
-  const bool withinLimit = ReadAll(file, text);
+  const bool withinLimit = ReadAll(file, bytes);
   const bool failed = std::ferror(file);
   std::fclose(file);
+  const std::string text = AsTextMode(bytes);
   if (!withinLimit)
     stop(0, "larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB");
   else if (failed)

@@ -126,11 +126,11 @@ uint8_t& HostFlagByte();  // the flag object's first byte; bit 1 is the editor b
 // a non-breaking space, NUL bytes that cut a row short; and a comment that
 // does not stand on its own line starting with "//". A row count that is
 // wrong is named where the hour headings ("// 1AM") show a row missing or
-// doubled. More than 1 MiB is refused as it is read, so an endless input
-// ends. Returns "" when it read the file, else "PATH:LINE: what is wrong"
-// ("PATH: what is wrong" when there is no file to read, or too much). A
-// fault in a row names the row's hour and weather ("PATH:92: 4PM CLOUDY:
-// 39 values, 40 expected").
+// doubled. More than 1 MiB on disk (CR LF counts two bytes) is refused as it
+// is read, so an endless input ends. Returns "" when it read the file, else
+// "PATH:LINE: what is wrong" ("PATH: what is wrong" when there is no file to
+// read, or too much). A fault in a row names the row's hour and weather
+// ("PATH:92: 4PM CLOUDY: 39 values, 40 expected").
 std::string LoadTimecycleFile(const std::string& path);
 
 // The loader's reading of a file, for the loader and for the tools that

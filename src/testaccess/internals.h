@@ -36,7 +36,7 @@
   X(HostFreeImage) X(HostPresentFrame)                                                                    \
   /* the time-cycle editor: its hook set, its routines and its state */                                   \
   X(InstallEditorHooks) X(EditorFrameUpdate) X(OverlayTrampoline) X(EditorOverlayDraw)                    \
-  X(SaveTimecycleFile) X(WriteTenths) X(WriteInteger) X(NearestSum)                                      \
+  X(SaveTimecycleFile) X(savePiece) X(WriteTenths) X(WriteInteger) X(NearestSum)                         \
   X(editorActive) X(currentPage) X(selectedComponent) X(componentCount) X(statusText) X(previewColour)    \
   X(blurShadow)                                                                                           \
   /* the screenshot feature and its image writers */                                                      \

@@ -32,14 +32,9 @@ constexpr const char* COLUMN_HEADER =
     "// Amb     Dir          Sky top\t\t\tSky bot\t\tSunCore \t\tSunCorona   SunSz  SprSz\tSprBght Shdw "
     "LightShd  TreeShd FarClp  FogSt\tLightOnGround LowCloudsRGB TopCloudRGB BottomCloudRGB\n";
 
-// The text is made here and handed to the runtime in large pieces: its
-// formatted print took most of a save's time. The host's day cycle fits
-// in one piece.
-constexpr size_t PIECE = 32768;
 // More than any one hour adds (proved below), so that an hour begun with
 // this much room left never passes the piece's end.
 constexpr size_t HOUR_ROOM = 4096;
-char piece[PIECE];
 
 // The file is opened in binary mode and gets here the carriage returns
 // that text mode would add: the runtime then hands each piece to the system
@@ -91,17 +86,17 @@ constexpr size_t HOUR_TEXT_MAX = PieceLength(WEATHER_BANNER_START) + LongestName
                                  PieceLength(WEATHER_BANNER_END) + PieceLength(COLUMN_HEADER) +
                                  PieceLength(HOUR_LINE_START) + LongestName(hourNames) + PieceLength(HOUR_LINE_END) +
                                  ROW_TEXT_MAX;
-static_assert(HOUR_TEXT_MAX <= HOUR_ROOM && HOUR_ROOM <= PIECE);
+static_assert(HOUR_TEXT_MAX <= HOUR_ROOM && HOUR_ROOM <= SAVE_PIECE);
 
 bool WritePiece(FILE* file, const char* end) {
-  const size_t length = size_t(end - piece);
-  return std::fwrite(piece, 1, length, file) == length && !std::ferror(file);
+  const size_t length = size_t(end - savePiece);
+  return std::fwrite(savePiece, 1, length, file) == length && !std::ferror(file);
 }
 
 // A full disk shows only when a buffer reaches the file, so the stream's
 // error flag is read after every piece as well as each write's result.
 bool WriteTable(FILE* file) {
-  char* out = piece;
+  char* out = savePiece;
   for (int w = 0; w < WEATHERS; ++w) {
     out = CopyWithCarriageReturns(out, WEATHER_BANNER_START);
     out = CopyWithCarriageReturns(out, weatherNames[w]);
@@ -112,9 +107,9 @@ bool WriteTable(FILE* file) {
       out = CopyWithCarriageReturns(out, hourNames[h]);
       out = CopyWithCarriageReturns(out, HOUR_LINE_END);
       out = WriteRow(out, h, w);
-      if (size_t(piece + PIECE - out) < HOUR_ROOM) {
+      if (size_t(savePiece + SAVE_PIECE - out) < HOUR_ROOM) {
         if (!WritePiece(file, out)) return false;
-        out = piece;
+        out = savePiece;
       }
     }
   }
@@ -131,6 +126,8 @@ void RemoveFile(const char* path) {
 }
 
 }  // namespace
+
+char savePiece[SAVE_PIECE];
 
 bool SaveTimecycleFile() {
   HostFileSetup("");

@@ -75,7 +75,7 @@ TEST_F(ModuleCopies, ThoseOfAnEndedProcessGoWithTheFirstCopyOfALaterOne) {
   // A process whose module pinned itself leaves its copy behind (though a
   // process that others start meanwhile may remove it at once).
   HANDLE pinned = nullptr, later = nullptr;
-  ASSERT_TRUE(RunTestProgram("ModuleEntry.ProcessAttachInBuild1ChangesExactlyTheTenEditorBytes", &pinned));
+  ASSERT_TRUE(RunTestProgram("ModuleCopies.EachLoadAttachesAfreshThoughAnEarlierOnePinnedItself", &pinned));
   const std::wstring left = sim::WideFromUtf8(sim::CopyFolderOf(pinned));
   // A file among this running process's copies that no module holds.
   const std::wstring own = sim::WideFromUtf8(sim::NewCopyFolder()) + L"unheld.txt";
@@ -83,7 +83,7 @@ TEST_F(ModuleCopies, ThoseOfAnEndedProcessGoWithTheFirstCopyOfALaterOne) {
   ASSERT_NE(file, nullptr);
   std::fclose(file);
 
-  ASSERT_TRUE(RunTestProgram("ModuleEntry.OtherBuildsAndNoKnownBuildWriteNothing", &later));
+  ASSERT_TRUE(RunTestProgram("ModuleCopies.EachLoadAttachesAfreshThoughAnEarlierOnePinnedItself", &later));
   EXPECT_FALSE(Exists(left));
   EXPECT_TRUE(Exists(own)) << "a running process's copies stay";
   CloseHandle(pinned);

@@ -87,11 +87,13 @@ std::string ModulePath(const char* file) {
   return Utf8FromWide(path);
 }
 
-// Every load of the module is of a copy of its own. A module whose hooks
-// lead into it pins itself, and a LoadLibrary of the file it came from then
-// gives back that instance, running neither its static initialisation nor
-// its DllMain against the host as the next test laid it; a copy is a module
-// of its own. A pinned copy's file cannot go while its process runs, so
+// A file loaded before in this process is loaded again as a copy of its
+// own. A module whose hooks lead into it pins itself, and a LoadLibrary of
+// the file it came from then gives back that instance, running neither its
+// static initialisation nor its DllMain against the host as the next test
+// laid it; a copy is a module of its own. The first load takes the file
+// itself, so a run that loads the module once (every run of the tools)
+// writes nothing beside it or in the temporary folder. A pinned copy's file cannot go while its process runs, so
 // each process keeps its copies in a folder named by its id and start time,
 // and the first copy of a later process removes the folders of processes
 // that have ended.
@@ -278,12 +280,11 @@ HMODULE LoadModule(const char* file) {
     loadFailure = std::string(file) + ": " + refusal;
     return nullptr;
   }
-  // Where no copy can be written (under a file size limit, as on a full
-  // disk), the file itself is loaded, which attaches afresh only the first
-  // time; a file that is not there, or a folder, is left to the system to refuse.
-  const std::string copy = NewCopy(path, nullptr);
+  // A file that is not there, or a folder, is left to the system to refuse.
+  const bool loadedBefore = GetModuleHandleW(WideFromUtf8(path).c_str()) != nullptr;
+  const std::string copy = loadedBefore ? NewCopy(path, nullptr) : std::string();
   const DWORD copyError = GetLastError();
-  if (copy.empty() && GetModuleHandleW(WideFromUtf8(path).c_str())) {
+  if (loadedBefore && copy.empty()) {
     loadFailure = std::string(file) + ": loaded already, and no copy can be made to load afresh (error " +
                   std::to_string(copyError) + ")";
     return nullptr;

@@ -14,10 +14,11 @@ constexpr const char* PRODUCT_MODULE = "sundial.asi";
 
 // Loads the module from the simulated host's own folder, or from a path
 // when the name (UTF-8) has a folder part, then applies the registered
-// import overrides. Each load is of a fresh copy of the file, so its static
-// initialisation and DllMain run against host memory as it stands, even
-// when an earlier load of the file pinned itself (a module whose hooks lead
-// into it stays mapped until the process ends). Returns null if it cannot load.
+// import overrides. A file loaded before in this process is loaded as a
+// fresh copy, so its static initialisation and DllMain run against host
+// memory as it stands, even when an earlier load of the file pinned itself
+// (a module whose hooks lead into it stays mapped until the process ends);
+// the first load takes the file itself. Returns null if it cannot load.
 HMODULE LoadModule(const char* file);
 // Why the last LoadModule failed, naming the file as it was given: "FILE:
 // it is a program, not a plug-in", "it is a symbols file...", or the

@@ -354,6 +354,18 @@ class ProcessState : public HostTest {
     }
     auto loaded = reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(loader, "LoadedPlugins")));
     EXPECT_EQ(loaded ? loaded() : -1, 3) << "plug-ins the loader loaded";
+    // The editor runs from the folder's own sundial.asi, not from the one of
+    // that name beside the test program.
+    HMODULE editor = nullptr;
+    wchar_t editorFile[MAX_PATH] = L"";
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<const wchar_t*>(uintptr_t(sim::Rel32Target(sim::addr::FRAME_CALL_SITE))),
+                           &editor)) {
+      GetModuleFileNameW(editor, editorFile, MAX_PATH);
+    }
+    std::error_code unknown;
+    EXPECT_TRUE(std::filesystem::equivalent(editorFile, plugins_[1], unknown))
+        << "the per-frame call leads into \"" << sim::Utf8FromWide(editorFile) << "\"";
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), game.path()))
         << "the loader puts the current directory back";
     HMODULE n = GetModuleHandleA(plugins_[0].string().c_str());

@@ -6,42 +6,47 @@
    names the folder. */
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 #include <windows.h>
 
 #define MAX_PLUGINS 16
 
-static char names[MAX_PLUGINS][MAX_PATH];
+static wchar_t names[MAX_PLUGINS][MAX_PATH];
 static int loaded = 0;
 
-static int CompareNames(const void* a, const void* b) { return strcmp((const char*)a, (const char*)b); }
+static int CompareNames(const void* a, const void* b) { return wcscmp((const wchar_t*)a, (const wchar_t*)b); }
 
 static void LoadPlugins(void) {
-  char folder[MAX_PATH], previous[MAX_PATH];
-  WIN32_FIND_DATAA found;
+  wchar_t folder[MAX_PATH], previous[MAX_PATH];
+  WIN32_FIND_DATAW found;
   HANDLE search;
   int count = 0;
   int i;
-  DWORD length = GetEnvironmentVariableA("SUNDIAL_TEST_PLUGIN_FOLDER", folder, MAX_PATH);
+  DWORD length = GetEnvironmentVariableW(L"SUNDIAL_TEST_PLUGIN_FOLDER", folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
-  if (!GetCurrentDirectoryA(MAX_PATH, previous) || !SetCurrentDirectoryA(folder)) return;
+  length = GetCurrentDirectoryW(MAX_PATH, previous);
+  if (length == 0 || length >= MAX_PATH || !SetCurrentDirectoryW(folder)) return;
 
-  search = FindFirstFileA("*.asi", &found);
+  search = FindFirstFileW(L"*.asi", &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
       if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && count < MAX_PLUGINS) {
-        memcpy(names[count++], found.cFileName, MAX_PATH);
+        memcpy(names[count++], found.cFileName, sizeof names[0]);
       }
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
   }
   /* The file system gives no order; the loaders sort by name. */
-  qsort(names, (size_t)count, MAX_PATH, CompareNames);
+  qsort(names, (size_t)count, sizeof names[0], CompareNames);
   for (i = 0; i < count; ++i) {
-    char path[MAX_PATH + 2] = ".\\"; /* relative to the current directory, the plug-in folder */
-    memcpy(path + 2, names[i], MAX_PATH);
-    if (LoadLibraryA(path)) ++loaded;
+    /* By the full path of the file found: a relative name is searched for
+       in the program's folder first, where a file of the same name would
+       be loaded instead. */
+    wchar_t path[MAX_PATH];
+    length = GetFullPathNameW(names[i], MAX_PATH, path, NULL);
+    if (length != 0 && length < MAX_PATH && LoadLibraryW(path)) ++loaded;
   }
-  SetCurrentDirectoryA(previous);
+  SetCurrentDirectoryW(previous);
 }
 
 /* How many plug-ins loaded. */

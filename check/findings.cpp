@@ -122,7 +122,7 @@ uint32_t RefusedSite(const PeImage& image) {
   const uint8_t* call = BytesAtAddress(image, SITE_FRAME_CALL, RELATIVE_BRANCH_SIZE);
   if (!call || call[0] != OPCODE_CALL_REL32) return SITE_FRAME_CALL;
   const uint8_t* branch = BytesAtAddress(image, SITE_DRAW_BRANCH, 1);
-  if (!branch || branch[0] != DRAW_PATH_SKIPPED - (SITE_DRAW_BRANCH + 1)) return SITE_DRAW_BRANCH;
+  if (!branch || branch[0] != DRAW_BRANCH_TO_STEP) return SITE_DRAW_BRANCH;
   const uint8_t* jump = BytesAtAddress(image, SITE_DRAW_JUMP, RELATIVE_BRANCH_SIZE);
   if (!jump) return SITE_DRAW_JUMP;
   if (jump[0] == OPCODE_CALL_REL32 || jump[0] == OPCODE_JMP_REL32) {

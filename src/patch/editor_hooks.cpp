@@ -11,12 +11,9 @@
 
 namespace {
 
-// EB rel8 at 0x48e416: the displacement counts from the byte after it. The
-// host's own leads to its drawing step; the editor's to the jump site.
-constexpr uint32_t DRAW_BRANCH_TO_STEP = host_address::DRAW_PATH_SKIPPED - (host_address::SITE_DRAW_BRANCH + 1);
-constexpr uint32_t DRAW_BRANCH_TO_JUMP = host_address::SITE_DRAW_JUMP - (host_address::SITE_DRAW_BRANCH + 1);
-static_assert(DRAW_BRANCH_TO_STEP == 0x08);
-static_assert(DRAW_BRANCH_TO_JUMP == 0x4C);
+// The header's displacements are the ones the host's addresses give.
+static_assert(DRAW_BRANCH_TO_STEP == host_address::DRAW_PATH_SKIPPED - (host_address::SITE_DRAW_BRANCH + 1));
+static_assert(DRAW_BRANCH_TO_JUMP == host_address::SITE_DRAW_JUMP - (host_address::SITE_DRAW_BRANCH + 1));
 
 uint8_t HostByte(uint32_t address) { return *static_cast<const uint8_t*>(HostPointer(address)); }
 

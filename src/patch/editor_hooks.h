@@ -10,6 +10,14 @@
 // other build's code they would overwrite unrelated instructions.
 constexpr int32_t EDITOR_HOOKS_BUILD = 1;
 
+// The drawing branch is EB rel8 at 0x48e416: its displacement counts from
+// the byte after it. The host's own leads to its drawing step; the editor's
+// to the jump site. Numbers here, as the tests' view of the internals takes
+// this header and nothing of the host binding; editor_hooks.cpp checks them
+// against the binding's addresses.
+constexpr uint32_t DRAW_BRANCH_TO_STEP = 0x08;
+constexpr uint32_t DRAW_BRANCH_TO_JUMP = 0x4C;
+
 // Writes the three patches, in order, whole or not at all, and says how it
 // went. Nothing is written (PATCH_NOT_EXPECTED) when a site cannot be read,
 // when the per-frame call is no longer a call or leads to this copy's frame

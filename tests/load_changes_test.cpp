@@ -68,8 +68,6 @@ TEST(LoadChangesListing, SaysWhatTheLoadedModuleDidAndWhereTheEditorsSitesLead) 
 // host's routine.
 TEST(LoadChangesListing, APlugInOfTheLoadedModuleIsNamedByItsAddressOnly) {
   ScratchFolder plugins{"sundial-listing-plugins"};
-  // Under a name of its own: a relative load searches the program's folder,
-  // where the shipped sundial.asi stands, before the current one.
   const std::string plugin = plugins.prefix() + "timecycle-editor.asi";
   ASSERT_TRUE(CopyFileA(ProductModule(), plugin.c_str(), FALSE));
   SetEnvironmentVariableA("SUNDIAL_TEST_PLUGIN_FOLDER", plugins.path().string().c_str());

@@ -189,7 +189,7 @@ title=$(xdotool getwindowname "$window")
 # The strip names both files as Windows writes them: backslashes throughout.
 strip="strip: Working on a copy of $dropped: C:\\users\\$user_name\\Documents\\Sundial\\DATA\\timecyc.dat ("
 tr -d '\r' <"$probe/window.out" | grep -qF -- "$strip" ||
-  fail "the strip does not say \"$strip\": $(grep '^strip: ' "$probe/window.out" | head -1)"
+  fail "the strip does not say \"$strip\": $(tr -d '\r' <"$probe/window.out" | grep '^strip: Working' | head -1)"
 save_and_quit
 ends_with 0 "the window on a dropped table"
 cmp -s "$user/Мои таблицы/mine ü.dat" "$table" || fail "the dropped table was written"

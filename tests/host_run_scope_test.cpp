@@ -56,7 +56,7 @@ TEST_F(HostRunScope, StopsWhenItEndsOrCannotStart) {
       // Too long a path to be the current folder: the host would save into
       // the folder the run started in.
       {"folder too long to enter", sim::TEST_ACCESS_MODULE, LongFolder(), "", sim::RUN_FAILED,
-       "cannot make " + LongFolder() + "/ the current folder"},
+       "cannot make " + LongFolder() + "\\ the current folder"},
       {"bad table", sim::TEST_ACCESS_MODULE, folder + "out", folder + "bad.dat", sim::RUN_REFUSED, folder},
   };
   const std::string before = CurrentFolder();

@@ -133,7 +133,7 @@ TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
   EXPECT_EQ(v[6], 40);
   EXPECT_EQ(v[7], 110);
   EXPECT_EQ(v[8], 240);
-  EXPECT_NE(report.find("DATA/timecyc.dat: 212 lines, saved in this run"), std::string::npos);
+  EXPECT_NE(report.find("\\DATA\\timecyc.dat: 212 lines, saved in this run"), std::string::npos);
 }
 
 // The editor on, three pages back to "LOAD FILE" and the action: the host's
@@ -212,36 +212,36 @@ TEST_F(SessionRun, SummaryListsAsSavedOnlyWhatThisRunWrote) {
        nullptr,
        nullptr,
        true,
-       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
+       {"  frame 6: saved {out}\\DATA\\timecyc.dat", "\\DATA\\timecyc.dat: 212 lines, saved in this run",
         "  no DATA/timecyc.dat.bak: no file stood there before the first save"}},
       {"an old backup, nothing saved",
        nullptr,
        "old\n",
        false,
-       {"  no DATA/timecyc.dat saved", "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
+       {"  no DATA/timecyc.dat saved", "\\DATA\\timecyc.dat.bak: 1 line, there before the run and kept"}},
       {"an old table, nothing saved",
        "// a header\n",
        nullptr,
        false,
-       {"/DATA/timecyc.dat: 1 line, there before the run and not saved in it"}},
+       {"\\DATA\\timecyc.dat: 1 line, there before the run and not saved in it"}},
       {"an old table and backup, nothing saved",
        "a\nb\n",
        "old\n",
        false,
-       {"/DATA/timecyc.dat: 2 lines, there before the run and not saved in it",
-        "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
+       {"\\DATA\\timecyc.dat: 2 lines, there before the run and not saved in it",
+        "\\DATA\\timecyc.dat.bak: 1 line, there before the run and kept"}},
       {"an old table, saved",
        "// a header\n",
        nullptr,
        true,
-       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
-        "/DATA/timecyc.dat.bak: 1 line, the file as it was before the first save"}},
+       {"  frame 6: saved {out}\\DATA\\timecyc.dat", "\\DATA\\timecyc.dat: 212 lines, saved in this run",
+        "\\DATA\\timecyc.dat.bak: 1 line, the file as it was before the first save"}},
       {"an old table and backup, saved",
        "a\nb\n",
        "old\n",
        true,
-       {"  frame 6: saved {out}/DATA/timecyc.dat", "/DATA/timecyc.dat: 212 lines, saved in this run",
-        "/DATA/timecyc.dat.bak: 1 line, there before the run and kept"}},
+       {"  frame 6: saved {out}\\DATA\\timecyc.dat", "\\DATA\\timecyc.dat: 212 lines, saved in this run",
+        "\\DATA\\timecyc.dat.bak: 1 line, there before the run and kept"}},
   };
   options.module = ProductModule();
   for (const Case& c : cases) {
@@ -374,7 +374,7 @@ TEST_F(SessionRun, AnOutsideRewriteIsNotCalledASave) {
   };
   // The window's run, which looks for a change before each frame.
   options.worksOnTable = true;
-  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  const std::string table = options.outFolder + "\\DATA\\timecyc.dat";
   auto expand = [&](std::string line) { return line.replace(line.find("{table}"), 7, table); };
   auto play = [](sim::HostRun& run, bool save) {
     sim::Session session;
@@ -412,7 +412,7 @@ TEST_F(SessionRun, AnOutsideRewriteIsNotCalledASave) {
 // there before is saved over too.
 TEST_F(SessionRun, TheDemoPlayedTwiceIntoOneFolderIsASaveBothTimes) {
   options.script = SUNDIAL_SOURCE_DIR "/sessions/demo.session";
-  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  const std::string table = options.outFolder + "\\DATA\\timecyc.dat";
   std::string saved;
   for (int play = 1; play <= 3; ++play) {
     SCOPED_TRACE(play);
@@ -437,7 +437,7 @@ TEST_F(SessionRun, TheDemoPlayedTwiceIntoOneFolderIsASaveBothTimes) {
 // the set-up call came and the file stayed as it was.
 TEST_F(SessionRun, FileEventsSayWhatTheLoaderAndTheSaveDid) {
   using Kind = sim::HostRun::FileEvent::Kind;
-  const std::string table = options.outFolder + "/DATA/timecyc.dat";
+  const std::string table = options.outFolder + "\\DATA\\timecyc.dat";
   struct Case {
     const char* name;
     const char* file;  // DATA\timecyc.dat before the run; null for none

@@ -231,7 +231,8 @@ TEST_F(TableOption, AnyOtherTableIsCopiedAndNeverWritten) {
     sim::SessionOptions options = Options(std::string("out-") + std::to_string(&c - cases), table);
     options.worksOnTable = c.worksOnTable;
     options.outGiven = c.outGiven;
-    const std::string copy = options.outFolder + "/DATA/timecyc.dat";
+    // Shown as Windows writes it, with backslashes throughout, like the folder.
+    const std::string copy = options.outFolder + "\\DATA\\timecyc.dat";
     std::string report;
     {
       sim::HostRun run(options);
@@ -272,9 +273,9 @@ TEST_F(TableOption, AnyOtherTableIsCopiedAndNeverWritten) {
     run.RunShownFrames(3);
     report = run.Report("heading", "");
   }
-  EXPECT_NE(
-      report.find("  " + options.outFolder + "/DATA/timecyc.dat: 212 lines, the copy of the table, not saved in it\n"),
-      std::string::npos)
+  EXPECT_NE(report.find("  " + options.outFolder +
+                        "\\DATA\\timecyc.dat: 212 lines, the copy of the table, not saved in it\n"),
+            std::string::npos)
       << report;
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,20 @@ namespace sim {
 
 namespace {
 
+// A folder written with backslashes, as Windows and its users write one,
+// ends in a backslash, any other in a slash.
 std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+    folder += folder.find('\\') == std::string::npos ? '/' : '\\';
   return folder;
+}
+
+// FOLDER (ending in its separator) and a path under it, joined with the
+// folder's own separator: "C:\Sundial\" and "DATA/timecyc.dat" give
+// "C:\Sundial\DATA\timecyc.dat", never a path of mixed separators.
+std::string Under(const std::string& folder, std::string path) {
+  if (!folder.empty() && folder.back() == '\\') std::replace(path.begin(), path.end(), '/', '\\');
+  return folder + path;
 }
 
 // "game/DATA/timecyc.dat" gives "game/": the folder a game's own
@@ -97,12 +109,12 @@ int HostRun::EnterFolder(std::string& error) {
   if (options_.outFolder.empty() && !inGameFolder_) return RUN_DONE;
   watches_ = true;
 
-  const std::string working = out_ + "DATA/timecyc.dat";
+  const std::string working = Under(out_, "DATA/timecyc.dat");
   backup_ = StateOf(working + ".bak");
   known_ = StateOf(working);
-  const std::string inTheWay = FileInTheWay(out_ + "DATA");
+  const std::string inTheWay = FileInTheWay(Under(out_, "DATA"));
   if (!inTheWay.empty()) {
-    error = "cannot make the folder " + out_ + "DATA: " + inTheWay;
+    error = "cannot make the folder " + Under(out_, "DATA") + ": " + inTheWay;
     return RUN_FAILED;
   }
   std::error_code same;
@@ -111,9 +123,9 @@ int HostRun::EnterFolder(std::string& error) {
     // The copy is the run's working file from the start, and its own to
     // save over, whatever the original's attributes.
     std::error_code made;
-    std::filesystem::create_directories(WideFromUtf8(out_ + "DATA"), made);
+    std::filesystem::create_directories(WideFromUtf8(Under(out_, "DATA")), made);
     if (made) {
-      error = "cannot make the folder " + out_ + "DATA: " + made.message();
+      error = "cannot make the folder " + Under(out_, "DATA") + ": " + made.message();
       return RUN_FAILED;
     }
     if (!CopyFileW(WideFromUtf8(options_.table).c_str(), WideFromUtf8(working).c_str(), FALSE) ||
@@ -152,12 +164,12 @@ int HostRun::EnterFolder(std::string& error) {
 bool HostRun::MakeOutFolder(std::string& error) {
   if (!watches_) return true;
   // Once the run stands in its folder, its DATA is found from there.
-  const std::string data = previousFolder_.empty() ? out_ + "DATA" : "DATA";
+  const std::string data = previousFolder_.empty() ? Under(out_, "DATA") : "DATA";
   std::error_code made;
   std::filesystem::create_directories(WideFromUtf8(data), made);
   if (made) {
     const std::string inTheWay = FileInTheWay(data);
-    error = "cannot make the folder " + out_ + "DATA: " + (inTheWay.empty() ? made.message() : inTheWay);
+    error = "cannot make the folder " + Under(out_, "DATA") + ": " + (inTheWay.empty() ? made.message() : inTheWay);
     return false;
   }
   return !previousFolder_.empty() || Enter(error);
@@ -224,10 +236,10 @@ bool HostRun::ScaledPictureOfShownFrame(Picture& picture, std::string& error) co
 
 std::string HostRun::WorkingFile() const {
   // Inside the run's folder the host's own relative name finds the file.
-  return previousFolder_.empty() ? out_ + "DATA/timecyc.dat" : "DATA/timecyc.dat";
+  return previousFolder_.empty() ? Under(out_, "DATA/timecyc.dat") : "DATA/timecyc.dat";
 }
 
-std::string HostRun::WorkingTable() const { return inGameFolder_ ? options_.table : out_ + "DATA/timecyc.dat"; }
+std::string HostRun::WorkingTable() const { return inGameFolder_ ? options_.table : Under(out_, "DATA/timecyc.dat"); }
 
 std::string HostRun::WorkingTableLine() const {
   if (worksOnCopy_) {

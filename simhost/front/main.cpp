@@ -1,6 +1,8 @@
 // The simulated host's run driver: loads the plug-in into a host that
 // presents a given build and either shows what loading changed, plays a
 // session script, or shows the host live in a window.
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -14,14 +16,31 @@
 #include "front/table_compare.h"
 #include "front/terminal_output.h"
 #include "front/window.h"
+#include "model/wide_text.h"
+
+namespace {
+
+// The program as the user started it, which its messages name: its file's
+// name without ".exe" ("simhost" here, "sundial-tools" in the modder's kit).
+std::string ProgramName() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring name(path, length < MAX_PATH ? length : 0);
+  name.erase(0, name.find_last_of(L"\\/") + 1);
+  if (name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".exe") == 0) name.resize(name.size() - 4);
+  return name.empty() ? "simhost" : sim::Utf8FromWide(name);
+}
+
+}  // namespace
 
 // The arguments come in UTF-8 (the stub reads the wide command line).
 extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
   sim::PrepareTerminalOutput();
   sim::DriverOptions options;
   std::string report, error;
+  const std::string program = ProgramName();
   if (!sim::ParseDriverOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    sim::PrintError("simhost: " + error + "\n");
+    sim::PrintError(program + ": " + error + "\n");
     return sim::RUN_REFUSED;
   }
   int rc = sim::RUN_DONE;
@@ -30,7 +49,7 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       sim::PrintOut(sim::UsageText());
       return sim::RUN_DONE;
     case sim::DriverMode::VERSION:
-      sim::PrintOut(std::string("simhost (Sundial) ") + SUNDIAL_VERSION + "\n");
+      sim::PrintOut(program + " (Sundial) " + SUNDIAL_VERSION + "\n");
       return sim::RUN_DONE;
     case sim::DriverMode::LIST_CHANGES:
       rc = sim::ListLoadChanges(options.run.build, options.run.module, report, error);
@@ -46,7 +65,7 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
     case sim::DriverMode::CHECK:
       rc = sim::CheckTables(options.checked, report);
       if (!sim::PrintOut(report)) {
-        sim::PrintError("simhost: cannot write the check's report\n");
+        sim::PrintError(program + ": cannot write the check's report\n");
         return sim::CHECK_ERRORS;
       }
       return rc;
@@ -56,13 +75,13 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
     case sim::DriverMode::COMPARE:
       rc = sim::CompareTables(options.compareA, options.compareB, options.poster, report, error);
       sim::PrintOut(report);
-      if (rc == sim::TABLES_TROUBLE) sim::PrintError("simhost: " + error + "\n");
+      if (rc == sim::TABLES_TROUBLE) sim::PrintError(program + ": " + error + "\n");
       return rc;
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;
   }
   sim::PrintOut(report);
-  if (rc != sim::RUN_DONE) sim::PrintError("simhost: " + error + "\n");
+  if (rc != sim::RUN_DONE) sim::PrintError(program + ": " + error + "\n");
   return rc;
 }

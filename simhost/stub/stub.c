@@ -139,6 +139,17 @@ static char** Utf8Arguments(int* argc) {
   return utf8;
 }
 
+// The program's file name without ".exe", which its messages begin with
+// ("simhost", or "sundial-tools" in the modder's kit).
+static void ProgramName(wchar_t name[MAX_PATH]) {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(NULL, path, MAX_PATH);
+  const wchar_t* file = length && length < MAX_PATH ? wcsrchr(path, L'\\') : NULL;
+  wcscpy(name, file ? file + 1 : L"simhost");
+  const size_t size = wcslen(name);
+  if (size > 4 && _wcsicmp(name + size - 4, L".exe") == 0) name[size - 4] = 0;
+}
+
 #ifdef SIM_WINDOW_STARTER
 #define STARTER_TITLE L"Sundial tools"
 
@@ -209,7 +220,24 @@ static char** StarterArguments(int* argc) {
       return NULL;
     }
   }
-  char** utf8 = calloc(7, sizeof *utf8);
+  // A test of the starter names a folder in SUNDIAL_TEST_PROBE: the window
+  // writes what it shows there (shown.png, as with --test-picture) and
+  // prints its keyboard focus and frames into window.out there, since a
+  // started program's output reaches no pipe. Nothing a user starts sets it.
+  wchar_t probe[MAX_PATH] = L"";
+  const DWORD probeLength = GetEnvironmentVariableW(L"SUNDIAL_TEST_PROBE", probe, MAX_PATH);
+  if (probeLength && probeLength + 12 < MAX_PATH) {
+    wchar_t output[MAX_PATH];
+    wcscpy(output, probe);
+    wcscat(output, L"\\window.out");
+    HANDLE file = CreateFileW(output, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file != INVALID_HANDLE_VALUE) SetStdHandle(STD_OUTPUT_HANDLE, file);
+    wcscat(probe, L"\\shown.png");
+  } else {
+    probe[0] = 0;
+  }
+  char** utf8 = calloc(9, sizeof *utf8);
   if (!utf8) return NULL;
   *argc = 0;
   utf8[(*argc)++] = "sundial-window";
@@ -221,6 +249,10 @@ static char** StarterArguments(int* argc) {
   if (out[0]) {
     utf8[(*argc)++] = "--out";
     utf8[(*argc)++] = Utf8Of(out);
+  }
+  if (probe[0]) {
+    utf8[(*argc)++] = "--test-picture";
+    utf8[(*argc)++] = Utf8Of(probe);
   }
   for (int i = 0; i < *argc; ++i)
     if (!utf8[i]) return NULL;
@@ -260,7 +292,10 @@ static int RunStarter(SimMainFn simMain) {
     const int size = MultiByteToWideChar(CP_UTF8, 0, errorText, -1, NULL, 0);
     wchar_t* text = size > 1 ? malloc((size_t)size * sizeof *text) : NULL;
     if (text && MultiByteToWideChar(CP_UTF8, 0, errorText, -1, text, size)) {
-      const wchar_t* program = L"simhost: ";  // the run names itself so on a console
+      // The run names the program first, as on a console; a message box needs no name.
+      wchar_t program[MAX_PATH + 2];
+      ProgramName(program);
+      wcscat(program, L": ");
       Refuse(wcsncmp(text, program, wcslen(program)) == 0 ? text + wcslen(program) : text);
     } else {
       Refuse(L"The window could not be started.");
@@ -281,7 +316,9 @@ static int StartFailed(const char* format, ...) {
 #ifdef SIM_WINDOW_STARTER
   MessageBoxA(NULL, text, "Sundial tools", MB_OK | MB_ICONERROR);
 #else
-  fprintf(stderr, "simhost: %s\n", text);
+  wchar_t program[MAX_PATH];
+  ProgramName(program);
+  fprintf(stderr, "%ls: %s\n", program, text);
 #endif
   return 70;
 }

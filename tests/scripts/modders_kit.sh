@@ -67,6 +67,10 @@ table="$work/demo/DATA/timecyc.dat"
 windows_user_prefix "$work/prefix"
 start_display 1024x768 || fail "no display"
 user="$user_folder"
+# The window starter's probe, among the temporary files.
+probe="$user/AppData/Local/Temp/window probe"
+mkdir -p "$probe"
+SUNDIAL_TEST_PROBE=$(windows_path "$probe")
 kit="$user/Desktop/Sundial tools ü Привет 時間"
 mkdir -p "$kit"
 "$python" -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$kit_zip" "$kit"
@@ -88,18 +92,26 @@ titles() { xdotool search --onlyvisible --name . 2>/dev/null | while read -r id;
 start_user() {
   local log="$1"
   shift
+  rm -f "$probe/window.out"
   as_user "$@" >"$work/$log.out" 2>"$work/$log.err" &
   host_pid=$!
   host_output=("$work/$log.out" "$work/$log.err")
 }
-# The window of the kit, shot: its client area is no flat colour.
-shoot_window() {
+# The kit's window, found: the window starter, told by the test's
+# SUNDIAL_TEST_PROBE, prints when it has the keyboard and writes each
+# frame it shows into the probe's folder, as the host's window does with
+# --test-picture.
+export SUNDIAL_TEST_PROBE
+kit_window() {
   wait_until "window" find_window "Sundial in the simulated host"
-  sleep 1
-  import -window root "$shots/$1" 2>/dev/null
+  focus_window "$window" "$probe/window.out"
+}
+# The shot shows a picture in the window's client area: no flat colour.
+shows_picture() {
+  import -window root "$shots/$1" 2>/dev/null || return 1
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  "$python" - "$shots/$1" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'EOF' || fail "the window shows no picture ($shots/$1)"
+  "$python" - "$shots/$1" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'EOF'
 import sys
 from PIL import Image
 x, y, w, h = (int(v) for v in sys.argv[2:])
@@ -107,6 +119,11 @@ shot = Image.open(sys.argv[1]).convert("RGB").crop((x, y, x + w, y + h))
 if len(set(shot.getdata())) < 50:
     sys.exit(1)
 EOF
+}
+# The kit's window, shot once the screen shows what it drew.
+shoot_window() {
+  kit_window
+  LIMIT=$SETTLE wait_until "picture in the window ($shots/$1)" shows_picture "$1"
 }
 # The run must end by itself, with the given exit code.
 ends_with() {
@@ -118,7 +135,7 @@ ends_with() {
 }
 # The editor on, two pages back to SAVE FILE, the action, then Escape.
 save_and_quit() {
-  focus_window "$window"
+  focus_window "$window" "$probe/window.out"
   keys key --window "$window" --delay 150 space Up Up Return Escape
 }
 
@@ -136,7 +153,7 @@ keys key --window "$window" Escape
 ends_with 0 "the window double-clicked in the kit's folder"
 unchanged_since "$work/before" "the window double-clicked in the kit's folder"
 start_user start start /wait /d "$kit_win" sundial-window.exe
-wait_until "window" find_window "Sundial in the simulated host"
+kit_window
 save_and_quit
 ends_with 0 "the window double-clicked in the kit's folder, saving"
 [ -f "$user/Documents/Sundial/DATA/timecyc.dat" ] || fail "the save of the host's day is not in Documents\\Sundial"
@@ -169,6 +186,10 @@ start_user dropped "$kit_win\\sundial-window.exe" "$dropped"
 shoot_window dropped-table.png
 title=$(xdotool getwindowname "$window")
 [[ "$title" == "mine ü.dat - Sundial in the simulated host"* ]] || fail "the window on a dropped table reads \"$title\""
+# The strip names both files as Windows writes them: backslashes throughout.
+strip="strip: Working on a copy of $dropped: C:\\users\\$user_name\\Documents\\Sundial\\DATA\\timecyc.dat ("
+tr -d '\r' <"$probe/window.out" | grep -qF -- "$strip" ||
+  fail "the strip does not say \"$strip\": $(tr -d '\r' <"$probe/window.out" | grep '^strip: Working' | head -1)"
 save_and_quit
 ends_with 0 "the window on a dropped table"
 cmp -s "$user/Мои таблицы/mine ü.dat" "$table" || fail "the dropped table was written"
@@ -222,7 +243,7 @@ prompt() {
 said() { grep -qF -- "$1" "$work/prompt.out" || fail "sundial-tools.exe did not print \"$1\": $(cat "$work/prompt.out")"; }
 listing >"$work/before"
 prompt 0 --version
-said "simhost (Sundial) $version"
+said "sundial-tools (Sundial) $version"
 prompt 0
 said "all three lead into the module"
 prompt 0 --check "$game_table" "$mine"
@@ -254,7 +275,8 @@ as_user start /wait /d "$kit_win" sundial-tools.exe >"$work/start.out" 2>&1 || r
 [ "$rc" -eq 0 ] || fail "sundial-tools.exe started as Explorer does exited with $rc"
 rc=0
 as_user "$kit_win\\sundial-tools.exe" "$dropped" >"$work/drop.out" 2>&1 || rc=$?
-[ "$rc" -eq 2 ] && grep -qF "unknown option \"$dropped\"" "$work/drop.out" ||
+# Its messages name it as the user started it.
+[ "$rc" -eq 2 ] && grep -qF "sundial-tools: unknown option \"$dropped\"" "$work/drop.out" ||
   fail "sundial-tools.exe with a dropped table: exit code $rc, $(cat "$work/drop.out")"
 unchanged_since "$work/before" "the tools started as Explorer does"
 echo "the tools started as Explorer does and with a dropped path: their exit codes, nothing written"

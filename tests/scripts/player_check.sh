@@ -10,16 +10,12 @@
 # then closes. Nothing on the prefix's drive C changes.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/display.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/windows_user.bash"
 needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR version=SUNDIAL_VERSION
 limit_runs 120
 scratch_folder scratch
 
-# A fresh prefix: a copy of the build's own, made once and taken under its lock.
-base="${SUNDIAL_WINEPREFIX:-$source_dir/build/wineprefix}"
-[ -f "$base/system.reg" ] || SUNDIAL_WINEPREFIX="$base" "$run" cmd /c exit 0 >/dev/null 2>&1
-(flock 9 && cp -a "$base" "$scratch/prefix") 9>"$base.lock"
-own_prefix "$scratch/prefix"
-rm -f "$SUNDIAL_WINEPREFIX/dosdevices/z:"
+windows_user_prefix "$scratch/prefix"
 # The display first: the prefix's first program fixes whether consoles get windows.
 start_display 1024x768
 c="$SUNDIAL_WINEPREFIX/drive_c"

@@ -8,22 +8,18 @@
 source "$(dirname "${BASH_SOURCE[0]}")/script.bash"
 
 # windows_user_prefix FOLDER: a fresh prefix at FOLDER, its server stopped
-# when the script ends. Sets user_folder to the user's profile folder
-# (C:\users\NAME) as a Linux path, and user_name to NAME.
+# when the script ends: a copy of the suite's template prefix, which
+# cmake/wine-run.sh makes once for the build (SUNDIAL_WINE_TEMPLATE, with
+# the crash dialog off) and copies into a prefix that is not there yet.
+# Sets user_folder to the user's profile folder (C:\users\NAME) as a
+# Linux path, and user_name to NAME.
 windows_user_prefix() {
-  local template="$SUNDIAL_BIN/../wineprefix-windows-user" link
-  # Made once for the build, by the suite's own Wine start (which turns the
-  # crash dialog off); two scripts at once make it once.
-  (
-    exec 9>"$template.making"
-    flock 9
-    if [ ! -f "$template/system.reg" ]; then
-      SUNDIAL_WINEPREFIX="$template" "$SUNDIAL_EMULATOR" cmd /c exit >/dev/null 2>&1
-      SUNDIAL_WINEPREFIX="$template" "$SUNDIAL_EMULATOR" --server -w
-    fi
-  ) || fail "cannot make the Wine prefix $template"
-  cp -a "$template" "$1"
+  local link
+  [ ! -e "$1" ] || fail "the Wine prefix $1 is there already"
   own_prefix "$1"
+  # Its server is not running: this copies the template and starts nothing.
+  "$SUNDIAL_EMULATOR" --server -k >/dev/null 2>&1 || true
+  [ -f "$SUNDIAL_WINEPREFIX/system.reg" ] || fail "cannot make the Wine prefix $1"
   rm -f "$SUNDIAL_WINEPREFIX/dosdevices/z:"
   user_folder=$(find "$SUNDIAL_WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -1)
   user_name=$(basename "$user_folder")
@@ -43,9 +39,11 @@ windows_path() {
 # as_user COMMAND...: Wine runs COMMAND (a Windows program and its
 # arguments) with nothing of this machine's environment but what Wine
 # needs, from the current folder (a folder inside drive_c), under the limit
-# of limit_runs.
+# of limit_runs. A SUNDIAL_TEST_PROBE the test sets goes along: the
+# window starter's probe (simhost/stub/stub.c).
 as_user() {
   env -i PATH=/usr/bin:/bin HOME="$HOME" ${DISPLAY:+DISPLAY="$DISPLAY"} LC_ALL=C.UTF-8 \
+    ${SUNDIAL_TEST_PROBE:+SUNDIAL_TEST_PROBE="$SUNDIAL_TEST_PROBE"} \
     WINEPREFIX="$SUNDIAL_WINEPREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32 \
     timeout --kill-after=10 "${SUNDIAL_RUN_LIMIT:-300}" wine "$@"
 }

@@ -93,10 +93,10 @@ std::string ModulePath(const char* file) {
 // static initialisation nor its DllMain against the host as the next test
 // laid it; a copy is a module of its own. The first load takes the file
 // itself, so a run that loads the module once (every run of the tools)
-// writes nothing beside it or in the temporary folder. A pinned copy's file cannot go while its process runs, so
-// each process keeps its copies in a folder named by its id and start time,
-// and the first copy of a later process removes the folders of processes
-// that have ended.
+// writes nothing beside it or in the temporary folder. A pinned copy's file
+// cannot go while its process runs, so each process keeps its copies in a
+// folder named by its id and start time, and the first copy of a later
+// process removes the folders of processes that have ended.
 constexpr wchar_t COPIES_PREFIX[] = L"sundial-module-copies-";
 
 std::wstring TempFolder() {

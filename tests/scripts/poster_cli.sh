@@ -25,7 +25,7 @@ read -r width height <<<"$size"
 for target in "$dir/missing/poster.png" "$dir/out"; do
   rc=0
   "$run" "$bin/simhost.exe" --poster "Z:$target" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
-  [ "$rc" -eq 2 ] || fail "--poster $target ended with $rc, not 2"
+  [ "$rc" -eq 2 ] || fail "--poster $target ended with $rc, not 2; stderr: $(cat "$dir/stderr")"
   grep -q "^simhost: cannot write the poster Z:$target" "$dir/stderr" || fail "no clear message: $(cat "$dir/stderr")"
   [ ! -s "$dir/stdout" ] || fail "output on a failed run: $(cat "$dir/stdout")"
 done
@@ -41,7 +41,7 @@ done
 printf '0 0 0 word\n' >"$dir/bad.dat"
 rc=0
 "$run" "$bin/simhost.exe" --poster "Z:$dir/out/bad.png" --table "Z:$dir/bad.dat" >/dev/null 2>"$dir/stderr" || rc=$?
-[ "$rc" -eq 2 ] || fail "a damaged table ended with $rc, not 2"
+[ "$rc" -eq 2 ] || fail "a damaged table ended with $rc, not 2; stderr: $(cat "$dir/stderr")"
 grep -q "^simhost: Z:$dir/bad.dat:1: " "$dir/stderr" || fail "no FILE:line: reason: $(cat "$dir/stderr")"
 [ ! -e "$dir/out/bad.png" ] || fail "a damaged table still wrote a poster"
 echo "poster: $width x $height pixels; unwritable targets stop with 2; --table draws the given table"

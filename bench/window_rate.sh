@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/lib/window.bash"
 needs SUNDIAL_BIN SUNDIAL_EMULATOR
-test_name="window rate"
+fail_prefix="window rate: "
 
 TARGET=25
 HOLD_SECONDS=${SUNDIAL_HOLD_SECONDS:-5}

@@ -50,13 +50,11 @@ docs: configure
 # Every entry, as many side by side as the machine has cores. ctest shows
 # only a failing entry's output, so the seeds of the soak, the fuzz and the
 # float sum's sweep come from its log afterwards, pass or fail, each with the
-# entry that printed it.
+# entry that printed it (scripts/seeds.sh).
 test: build
 	@status=0; ctest --preset gcc --parallel $$(nproc) || status=$$?; \
 	 echo "Seeds of this run (a fuzz or sum line says what replays it; a soak replays with SUNDIAL_SOAK_SEED=N, see docs/developing.md):"; \
-	 awk '/^[0-9]+\/[0-9]+ Testing: / { entry = $$3 } \
-	      /^(soak|fuzz|sum): seed / { print "  " entry ": " $$0 }' \
-	   $(BUILD_DIR)/Testing/Temporary/LastTest.log | sort; \
+	 bash scripts/seeds.sh $(BUILD_DIR)/Testing/Temporary/LastTest.log; \
 	 exit $$status
 
 # Then the window's frame rate, measured under a virtual display of its own.

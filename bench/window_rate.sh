@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/lib/window.bash"
 needs SUNDIAL_BIN SUNDIAL_EMULATOR
-test_name="window rate"
+fail_prefix="window rate: "
 
 TARGET=25
 HOLD_SECONDS=${SUNDIAL_HOLD_SECONDS:-5}
@@ -27,8 +27,8 @@ start_display 1280x1024 || fail "no virtual display"
 echo "window frame rate on a 1280x1024 display, editor on, keypad + held on SKY TOP for $HOLD_SECONDS s:"
 missed=0
 for size in "1920 1080" "3840 2160"; do
-  # shellcheck disable=SC2086
-  start_host --screen $size --out "$work/run"
+  read -r width height <<<"$size"
+  start_host --screen "$width" "$height" --out "$work/run"
   wait_until "window" find_window "Sundial in the simulated host"
   # A window that has just appeared may not take keys yet.
   sleep 1

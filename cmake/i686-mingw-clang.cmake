@@ -4,7 +4,18 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(MINGW_TRIPLE i686-w64-mingw32)
-set(MINGW_GCC_DIR /usr/lib/gcc/${MINGW_TRIPLE}/12-posix)
+# mingw-w64's posix-thread GCC keeps its C++ headers and its libraries
+# (libstdc++, libgcc) in a folder of its version, such as
+# /usr/lib/gcc/i686-w64-mingw32/12-posix: found where that GCC finds its
+# libgcc.a, so that a newer GCC needs no edit here.
+execute_process(COMMAND ${MINGW_TRIPLE}-g++-posix -print-libgcc-file-name
+  OUTPUT_VARIABLE MINGW_LIBGCC OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE found ERROR_QUIET)
+# A GCC that cannot find its libgcc.a prints the bare name.
+if(NOT found EQUAL 0 OR NOT IS_ABSOLUTE "${MINGW_LIBGCC}" OR NOT EXISTS "${MINGW_LIBGCC}")
+  message(FATAL_ERROR "${MINGW_TRIPLE}-g++-posix does not name its libgcc.a (\"${MINGW_LIBGCC}\"), "
+    "so Clang has no mingw-w64 C++ headers and libraries: install g++-mingw-w64-i686 (scripts/bootstrap.sh)")
+endif()
+get_filename_component(MINGW_GCC_DIR "${MINGW_LIBGCC}" DIRECTORY)
 
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)

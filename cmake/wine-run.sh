@@ -87,10 +87,17 @@ fi
 if [ -z "${SUNDIAL_RUN_LIMIT:-}" ]; then
   exec "${command[@]}"
 fi
+# The run goes into the background so that this script can pass a stop on
+# (below). A background job of a script reads from /dev/null, not from the
+# script's stdin; "0<&0" gives it the script's own stdin, so that a program
+# fed through a pipe reads what it is fed.
 timeout --kill-after=10 "$SUNDIAL_RUN_LIMIT" "${command[@]}" 0<&0 &
 run=$!
 # A stop sent to this script reaches the program too.
 trap 'kill -TERM "$run" 2>/dev/null || true' TERM INT HUP
+# A signal that a trap catches ends "wait" at once, with 128 + its number,
+# while the program is still ending. So wait again as long as it lives:
+# the script ends with the program's own exit code, and never before it.
 rc=0
 while :; do
   rc=0

@@ -25,9 +25,10 @@ PACKAGES=(
   clang-format-14
 )
 
-SUDO=""
+# What the installing commands run under: sudo, unless root runs this.
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+  as_root=(sudo)
 fi
 
 missing=()
@@ -49,10 +50,10 @@ fi
 
 if [ $need_i386 -eq 1 ]; then
   echo "bootstrap: adding the i386 architecture (Wine's 32-bit half lives there)"
-  $SUDO dpkg --add-architecture i386
+  "${as_root[@]}" dpkg --add-architecture i386
 fi
 
 echo "bootstrap: about to install: ${missing[*]}"
-$SUDO apt-get update -q
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 echo "bootstrap: done"

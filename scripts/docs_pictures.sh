@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Remakes the pictures in docs/ from the build, so that they show what the
+# Makes the pictures of docs/ from the build, so that they show what the
 # simulated host draws today: a frame of the demo session, the chart of the
 # table it saved, the poster of the simulated host's own table, a poster
-# marked by --compare, and the live
-# window with its strip, taken from a virtual display. `make docs` runs it after a build.
+# marked by --compare, and the live window with its strip, taken from a
+# virtual display. `make docs` runs it after a build, into docs/.
+#   docs_pictures.sh [--without-window] [FOLDER]
+# FOLDER (docs/ by default) takes the pictures; --without-window leaves out
+# the window's, which alone needs a display (tests/scripts/readme_figures.sh
+# makes the others so, to hold docs/ to the build).
 set -euo pipefail
+with_window=1
+if [ "${1:-}" = "--without-window" ]; then
+  with_window=0
+  shift
+fi
+into="${1:+$(realpath -m "$1")}"
 cd "$(dirname "$0")/.."
+into="${into:-$PWD/docs}"
+# How the last line names the pictures: docs/NAME, or the folder's whole path.
+where="$into/"
+[ "$into" != "$PWD/docs" ] || where="docs/"
 source tests/scripts/lib/window.bash
 bin="$(cd "${SUNDIAL_BIN:-build/gcc/bin}" && pwd)"
 export SUNDIAL_BIN="$bin"
@@ -13,22 +27,24 @@ export SUNDIAL_EMULATOR="${SUNDIAL_EMULATOR:-$PWD/cmake/wine-run.sh}"
 limit_runs 120
 run() { "$SUNDIAL_EMULATOR" "$bin/simhost.exe" "$@"; }
 
-test_name=docs
+fail_prefix="docs: "
 scratch_folder work
-own_prefix "$bin/../wineprefix-docs"
-python_with PIL python3-pil
-# First: the prefix's desktop belongs to the display its server started with.
-start_display 1024x768 || fail "no virtual display"
+mkdir -p "$into"
+if [ "$with_window" -eq 1 ]; then
+  own_prefix "$bin/../wineprefix-docs"
+  python_with PIL python3-pil
+  # First: the prefix's desktop belongs to the display its server started with.
+  start_display 1024x768 || fail "no virtual display"
+fi
 
 # The demo's frame with the sky top's blue raised, the page list at "SKY TOP".
 run --module "$bin/sundial.asi" --script sessions/demo.session --out "$work/demo" >/dev/null
-cp "$work/demo/03-sky-top-raised.png" docs/editor.png
+cp "$work/demo/03-sky-top-raised.png" "$into/editor.png"
 # The chart of the table the demo saved, named in its title as a modder in
 # the game's folder would give it.
-docs="$PWD/docs"
-(cd "$work/demo" && run --chart "$docs/chart.png" --table DATA/timecyc.dat)
+(cd "$work/demo" && run --chart "$into/chart.png" --table DATA/timecyc.dat)
 
-run --poster docs/poster.png
+run --poster "$into/poster.png"
 
 # The demo's saved table with a few values changed (changed_table), against
 # the saved table: the changed table's poster with its changed cells framed.
@@ -38,7 +54,12 @@ changed_table "$work/demo.dat" "$work/changed.dat"
 rc=0
 (cd "$work" && run --compare demo.dat changed.dat --poster compare.png >/dev/null) || rc=$?
 [ "$rc" -eq 1 ] || fail "--compare of the demo's table and a changed one ended with $rc, not 1"
-cp "$work/compare.png" docs/compare.png
+cp "$work/compare.png" "$into/compare.png"
+
+if [ "$with_window" -eq 0 ]; then
+  echo "docs: remade ${where}editor.png, ${where}chart.png, ${where}poster.png and ${where}compare.png"
+  exit 0
+fi
 
 # The window at the demo's size, the editor on at "SKY TOP". The client area
 # is the picture and the strip below it, as the window prints it for tests.
@@ -59,7 +80,7 @@ wait_until "5 key presses taken" keys_taken 5
 # changed and the client area holds it.
 shown_on_screen() {
   import -window root "$work/screen.png" 2>/dev/null &&
-    "$python" - "$work/screen.png" "$work/shown.png" "$work/first.png" "$x" "$y" "$w" "$h" "$PWD/docs/window.png" <<'PY'
+    "$python" - "$work/screen.png" "$work/shown.png" "$work/first.png" "$x" "$y" "$w" "$h" "$into/window.png" <<'PY'
 import sys
 from PIL import Image
 screen = Image.open(sys.argv[1]).convert("RGB")
@@ -76,4 +97,4 @@ wait_until "window showing the page \"SKY TOP\"" shown_on_screen
 keys key Escape
 wait_host_end
 [ "$rc" -eq 0 ] || fail "the window ended with exit code $rc"
-echo "docs: remade docs/editor.png, docs/chart.png, docs/poster.png, docs/compare.png and docs/window.png"
+echo "docs: remade ${where}editor.png, ${where}chart.png, ${where}poster.png, ${where}compare.png and ${where}window.png"

@@ -25,7 +25,7 @@ kit_zip="$dist/sundial-tools-$version.zip"
 [ -f "$kit_zip" ] || fail "$kit_zip is missing"
 shots="${SUNDIAL_KIT_SHOTS:-$work}"
 mkdir -p "$shots"
-test_name=modders_kit
+fail_prefix="modders_kit: "
 host_output=()
 
 # What the archive holds, in order, and that its programs carry no symbols.

@@ -50,9 +50,6 @@ python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])'
 listing() { (cd "$c" && find . -printf '%p %y %s %m %T@\n' | LC_ALL=C sort); }
 listing >"$scratch/before.txt"
 
-failed=0
-miss() { echo "FAIL: $*"; failed=1; }
-
 # check CASE CODE LINE...: the check from a prompt in its own folder, on the
 # case's folder; it ends with CODE and its text holds each LINE.
 check() {
@@ -157,5 +154,5 @@ echo "--- started as Explorer starts it: stayed until Enter, then closed with ex
 listing >"$scratch/after.txt"
 diff "$scratch/before.txt" "$scratch/after.txt" || miss "drive C changed (above: before <, after >)"
 
-[ "$failed" -eq 0 ] || exit 1
+exit_if_missed
 echo "the check of the unpacked archive told each of the $(ls "$cases" | wc -l) game folders what it holds, from a prompt, dropped and started; it wrote nothing"

@@ -2,7 +2,8 @@
 # product_pe.sh turns down what the shipped plug-in must not be: small DLLs
 # built here the way the module is (stripped, with a debug link), each with
 # one fault, must fail it and be named for that fault: a thread import, an
-# export, a constructor list that the runtime would read out of step. A clean
+# export, debug sections left in, a constructor list that the runtime would
+# read out of step. A clean
 # one passes, so the faults and not the build are what fails.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
@@ -53,6 +54,13 @@ build plain -Wl,--exclude-all-symbols -Wl,-T,"$script"
 build thread -DWITH_THREAD -Wl,--exclude-all-symbols -Wl,-T,"$script"
 build export -DWITH_EXPORT -Wl,-T,"$script"
 build misplaced -Wl,--exclude-all-symbols
+# The clean DLL with a debug section left in: linked again, stripped of all
+# but that one (the whole debug information would make it too large).
+i686-w64-mingw32-gcc-posix -shared -static-libgcc -Wl,--exclude-all-symbols -Wl,-T,"$script" \
+  -o "$dir/unstripped.dll" "$dir/plain.o"
+(cd "$dir" && i686-w64-mingw32-objcopy --only-keep-debug unstripped.dll unstripped.dll.debug &&
+  i686-w64-mingw32-objcopy --strip-all --keep-section=.debug_abbrev \
+    --add-gnu-debuglink=unstripped.dll.debug unstripped.dll)
 
 bash "$here/product_pe.sh" "$dir/plain.dll" >"$dir/plain.log" 2>&1 || { cat "$dir/plain.log"; fail "a clean DLL failed"; }
 echo "passes: $(cat "$dir/plain.log")"
@@ -68,4 +76,5 @@ expect_failure() {
 }
 expect_failure thread "imports outside the allowed list: KERNEL32!CreateThread"
 expect_failure export "export addresses"
+expect_failure unstripped "debug sections left in: .debug_abbrev"
 expect_failure misplaced "its static initialisation would not run: the constructor list at"

@@ -4,9 +4,9 @@
 # sizes (docs/developing.md), the modder's kit's size (docs/modding.md, to a
 # tenth of a megabyte), the window's keys (docs/modding.md) as --help lists
 # them from the window's key table, and the pictures in docs/ that need no
-# display (a demo frame, the chart of the
-# table it saved, the poster and the poster marked by --compare), which
-# `make docs` remakes.
+# display (a demo frame, the chart of the table it saved, the poster and the
+# poster marked by --compare), made by scripts/docs_pictures.sh as `make
+# docs` makes them.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR version=SUNDIAL_VERSION
@@ -14,32 +14,31 @@ limit_runs 120
 scratch_folder dir
 developing="$source_dir/docs/developing.md"
 modding="$source_dir/docs/modding.md"
-# Every check here runs, and each failure is said: the script fails at its end.
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+# Every check here runs, and each failure is said (miss): the script fails
+# at its end.
 
 # "63,517 bytes from GCC and 62,995 from Clang", as the developer's page words it.
 with_commas() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
 sizes="$(with_commas "$(stat -c %s "$dist/sundial.asi")") bytes from GCC"
 clang="$bin/../clang/bin/sundial.asi"
 [ -f "$clang" ] && sizes="$sizes and $(with_commas "$(stat -c %s "$clang")") from Clang"
-grep -qF "$sizes" "$developing" || fail "docs/developing.md does not give the modules' sizes as \"$sizes\""
+grep -qF "$sizes" "$developing" || miss "docs/developing.md does not give the modules' sizes as \"$sizes\""
 # "It is 40,989 bytes (at most 256 KiB), and the player's archive ... is 57,415 bytes."
 check_size=$(stat -c %s "$dist/sundial-check.exe")
-[ "$check_size" -le 262144 ] || fail "sundial-check.exe is $check_size bytes, more than 256 KiB"
+[ "$check_size" -le 262144 ] || miss "sundial-check.exe is $check_size bytes, more than 256 KiB"
 player_sizes="is $(with_commas "$check_size") bytes (at most 256 KiB), and the player's archive"
 archive_size="is $(with_commas "$(stat -c %s "$dist/sundial-$version.zip")") bytes"
 tr '\n' ' ' <"$developing" | grep -qF "$player_sizes" ||
-  fail "docs/developing.md does not give the check's size as \"$player_sizes\""
+  miss "docs/developing.md does not give the check's size as \"$player_sizes\""
 tr '\n' ' ' <"$developing" | grep -qF "the licence $archive_size" ||
-  fail "docs/developing.md does not give the player's archive's size as \"$archive_size\""
+  miss "docs/developing.md does not give the player's archive's size as \"$archive_size\""
 sizes="$sizes; the check $check_size bytes, the archive ${archive_size#is }"
 kit_zip="sundial-tools-$version.zip"
 kit_size="\`dist/$kit_zip\` (about $(awk -v b="$(stat -c %s "$dist/$kit_zip")" 'BEGIN { printf "%.1f", b / 1e6 }') MB)"
-grep -qF "$kit_size" "$modding" || fail "docs/modding.md does not give the kit's size as \"$kit_size\""
+grep -qF "$kit_size" "$modding" || miss "docs/modding.md does not give the kit's size as \"$kit_size\""
 
 "$run" "$bin/simhost.exe" --help >"$dir/help.txt"
-python3 - "$modding" "$dir/help.txt" <<'PY' || failed=1
+python3 - "$modding" "$dir/help.txt" <<'PY' || missed=1
 import re, sys
 page = open(sys.argv[1], encoding="utf-8").read()
 help_text = open(sys.argv[2], encoding="utf-8").read().replace("\r", "")
@@ -77,23 +76,17 @@ if stated != listed:
 print(f"docs/modding.md's {len(stated)} window keys are --help's")
 PY
 
-# The pictures, as the build makes them now.
-"$run" "$bin/simhost.exe" --module "$dist/sundial.asi" --script "$source_dir/sessions/demo.session" \
-  --out "$dir/demo" >/dev/null
-"$run" "$bin/simhost.exe" --poster "$dir/poster.png"
-(cd "$dir/demo" && "$run" "$bin/simhost.exe" --chart "$dir/chart.png" --table DATA/timecyc.dat)
-cmp -s "$dir/demo/03-sky-top-raised.png" "$source_dir/docs/editor.png" ||
-  fail "docs/editor.png is not the demo's frame as the build draws it now: make docs remakes it"
-cmp -s "$dir/poster.png" "$source_dir/docs/poster.png" ||
-  fail "docs/poster.png is not the poster as the build draws it now: make docs remakes it"
-cmp -s "$dir/chart.png" "$source_dir/docs/chart.png" ||
-  fail "docs/chart.png is not the chart of the demo's table as the build draws it now: make docs remakes it"
-source "$source_dir/tests/scripts/lib/changed_table.bash"
-cp "$dir/demo/DATA/timecyc.dat" "$dir/demo.dat"
-changed_table "$dir/demo.dat" "$dir/changed.dat"
-(cd "$dir" && "$run" "$bin/simhost.exe" --compare demo.dat changed.dat --poster compare.png >/dev/null) || true
-cmp -s "$dir/compare.png" "$source_dir/docs/compare.png" ||
-  fail "docs/compare.png is not the marked poster as the build draws it now: make docs remakes it"
+# The pictures, as the build makes them now: made as make docs makes them,
+# bar the window's.
+SUNDIAL_BIN="$bin" SUNDIAL_EMULATOR="$run" bash "$source_dir/scripts/docs_pictures.sh" --without-window \
+  "$dir/pictures" || fail "scripts/docs_pictures.sh could not make the pictures"
+stale() {
+  cmp -s "$dir/pictures/$1" "$source_dir/docs/$1" || miss "docs/$1 is not $2 as the build draws it now: make docs remakes it"
+}
+stale editor.png "the demo's frame"
+stale poster.png "the poster"
+stale chart.png "the chart of the demo's table"
+stale compare.png "the marked poster"
 
-[ "$failed" -eq 0 ] || exit 1
+exit_if_missed
 echo "the documents' module sizes ($sizes), the kit's size ($kit_size), window keys and pictures hold"

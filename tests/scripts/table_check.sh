@@ -77,29 +77,27 @@ refused.dat: 1 error, 11 warnings"
 wide="$dir/in/таблица 表 😀.dat"
 cp "$dir/cwd/demo.dat" "$wide"
 mkdir "$dir/in/folder.dat"
-# rc | stdout | stderr pattern, "" for none | options (split at spaces)
-cases=(
-  "0|demo.dat: 0 errors, 0 warnings||--check demo.dat"
-  "1|$planted||--check planted.dat"
-  "2|$refused||--check refused.dat"
-  "1|demo.dat: 0 errors, 0 warnings
+# cli_case RC STDOUT STDERR-PATTERN OPTION... (lib/cli_case.bash)
+cli_folder="$dir/cwd"
+cli_case 0 "demo.dat: 0 errors, 0 warnings" "" --check demo.dat
+cli_case 1 "$planted" "" --check planted.dat
+cli_case 2 "$refused" "" --check refused.dat
+cli_case 1 "demo.dat: 0 errors, 0 warnings
 $planted
-demo.dat: 0 errors, 0 warnings||--check demo.dat planted.dat demo.dat"
-  "2|demo.dat: 0 errors, 0 warnings
+demo.dat: 0 errors, 0 warnings" "" --check demo.dat planted.dat demo.dat
+cli_case 2 "demo.dat: 0 errors, 0 warnings
 $refused
-$planted||--check demo.dat refused.dat planted.dat"
-  "2|Z:$dir/in/none.dat: cannot open the file (No such file or directory)
-Z:$dir/in/none.dat: 1 error, 0 warnings||--check Z:$dir/in/none.dat"
-  "2|Z:$dir/in/folder.dat: a folder, not a time-cycle file
-Z:$dir/in/folder.dat: 1 error, 0 warnings||--check Z:$dir/in/folder.dat"
-  "2|/dev/zero: larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB
-/dev/zero: 1 error, 0 warnings||--check /dev/zero"
-  "2||simhost: NUL: names a Windows device, not a file|--check demo.dat NUL"
-  "2||simhost: --check needs one or more time-cycle file names|--check"
-  "2||simhost: --table does not go with --check|--check demo.dat --table demo.dat"
-  "2||simhost: --check is given twice|--check demo.dat --check planted.dat"
-)
-for c in "${cases[@]}"; do cli_case "$c" "$dir/cwd"; done
+$planted" "" --check demo.dat refused.dat planted.dat
+cli_case 2 "Z:$dir/in/none.dat: cannot open the file (No such file or directory)
+Z:$dir/in/none.dat: 1 error, 0 warnings" "" --check "Z:$dir/in/none.dat"
+cli_case 2 "Z:$dir/in/folder.dat: a folder, not a time-cycle file
+Z:$dir/in/folder.dat: 1 error, 0 warnings" "" --check "Z:$dir/in/folder.dat"
+cli_case 2 "/dev/zero: larger than 1 MiB (1048576 bytes); a time-cycle file is some 10 to 20 KB
+/dev/zero: 1 error, 0 warnings" "" --check /dev/zero
+cli_case 2 "" "simhost: NUL: names a Windows device, not a file" --check demo.dat NUL
+cli_case 2 "" "simhost: --check needs one or more time-cycle file names" --check
+cli_case 2 "" "simhost: --table does not go with --check" --check demo.dat --table demo.dat
+cli_case 2 "" "simhost: --check is given twice" --check demo.dat --check planted.dat
 
 # A name in other letters, as given.
 got=0
@@ -115,4 +113,4 @@ got=0
   fail "--check into a full disk said: $(cat "$dir/stderr")"
 
 [ "$(ls -A "$dir/cwd")" = "$(printf 'demo.dat\nplanted.dat\nrefused.dat')" ] || fail "a check wrote $(ls -A "$dir/cwd")"
-echo "check: ${#cases[@]} cases, a name in other letters and a full disk"
+echo "check: $cli_cases cases, a name in other letters and a full disk"

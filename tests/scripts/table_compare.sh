@@ -21,26 +21,27 @@ b="$dir/in/b.dat"
 cp "$small" "$a"
 changed_table "$a" "$b"
 
-# rc | stdout | stderr | options. stdout is matched whole; stderr as one
-# line against a pattern, or "" for none.
 differences='Midnight SUNNY  Sky top  7 8 9 -> 7 80 90
 Midnight SUNNY  SprBght  0.7 -> 0.75
 4PM CLOUDY  FogSt  0.0 -> -0.0
 11PM FOGGY  Blur  255 255 255 255 -> 255 255 255 0
 5 values differ, in 3 of 96 hour-weather rows'
-cases=(
-  "0|0 values differ, in 0 of 96 hour-weather rows||--compare Z:$a Z:$a"
-  "1|$differences||--compare Z:$a Z:$b"
-  "1|$differences||--compare Z:$a Z:$b --poster Z:$dir/out/b.png"
-  "2||simhost: Z:$dir/in/none\\.dat: cannot open the file \\(.*\\)|--compare Z:$a Z:$dir/in/none.dat --poster Z:$dir/out/x.png"
-  "2||simhost: Z:$dir/in: a folder, not a time-cycle file|--compare Z:$dir/in Z:$b"
-  "2||simhost: /dev/zero: larger than 1 MiB .*|--compare /dev/zero Z:$b"
-  "2|$differences|simhost: cannot write the poster Z:$dir/none/b\\.png.*|--compare Z:$a Z:$b --poster Z:$dir/none/b.png"
-)
-for c in "${cases[@]}"; do
-  cli_case "$c" "$dir/cwd"
-  [ "$(ls -A "$dir/cwd")" = "" ] || fail "${c##*|} wrote $(ls -A "$dir/cwd")"
-done
+# compare_case RC STDOUT STDERR-PATTERN OPTION...: a case of cli_case
+# (lib/cli_case.bash), which writes nothing where it runs.
+cli_folder="$dir/cwd"
+compare_case() {
+  cli_case "$@"
+  [ "$(ls -A "$dir/cwd")" = "" ] || fail "${*:4} wrote $(ls -A "$dir/cwd")"
+}
+compare_case 0 "0 values differ, in 0 of 96 hour-weather rows" "" --compare "Z:$a" "Z:$a"
+compare_case 1 "$differences" "" --compare "Z:$a" "Z:$b"
+compare_case 1 "$differences" "" --compare "Z:$a" "Z:$b" --poster "Z:$dir/out/b.png"
+compare_case 2 "" "simhost: Z:$dir/in/none\\.dat: cannot open the file \\(.*\\)" \
+  --compare "Z:$a" "Z:$dir/in/none.dat" --poster "Z:$dir/out/x.png"
+compare_case 2 "" "simhost: Z:$dir/in: a folder, not a time-cycle file" --compare "Z:$dir/in" "Z:$b"
+compare_case 2 "" "simhost: /dev/zero: larger than 1 MiB .*" --compare /dev/zero "Z:$b"
+compare_case 2 "$differences" "simhost: cannot write the poster Z:$dir/none/b\\.png.*" \
+  --compare "Z:$a" "Z:$b" --poster "Z:$dir/none/b.png"
 [ "$(ls -A "$dir/out")" = "b.png" ] || fail "the runs wrote $(ls -A "$dir/out") beside the poster"
 [ ! -e "$dir/none" ] || fail "a poster that cannot be written made its folder"
 
@@ -62,4 +63,4 @@ rc=0
   fail "a missing table in any letters: exit code $rc, stderr: $(cat "$dir/stderr")"
 
 png_size "$dir/out/b.png" >/dev/null || fail "b.png is not a PNG"
-echo "compare: ${#cases[@]} cases; the pair differs in 5 values, 3 rows"
+echo "compare: $cli_cases cases; the pair differs in 5 values, 3 rows"

@@ -1,7 +1,8 @@
 # Sourced first by every test script (and the scripts that drive the
 # simulated host for a bench or for docs/): the settings that ctest passes
-# (tests/CMakeLists.txt), what to undo when the script ends, one way to fail,
-# a limit on each Wine run, and a wait with a limit.
+# (tests/CMakeLists.txt), what to undo when the script ends, one way to fail
+# (and one to note a failure and go on), a limit on each Wine run, and a
+# wait with a limit.
 [ -z "${script_lib_loaded:-}" ] || return 0
 script_lib_loaded=1
 
@@ -47,19 +48,32 @@ scratch_folder() {
   at_exit "rm -rf $(printf '%q' "$folder")"
 }
 
-# fail WHAT: says what failed, in one line after fail_prefix, then what the
-# host printed into the files host_output names, and ends the script with
-# exit code 1.
+# fail WHAT: the one way a script fails. Says what failed, in one line
+# "FAIL: " fail_prefix WHAT on stderr; then what the script has to show of
+# it (fail_details, nothing unless a script or library gives its own) and
+# what the host printed into the files host_output names; and ends the
+# script with exit code 1.
 fail_prefix=""
 host_output=()
+fail_details() { :; }
 fail() {
   local file
-  echo "FAIL: $fail_prefix$*"
+  echo "FAIL: $fail_prefix$*" >&2
+  fail_details >&2
   for file in "${host_output[@]}"; do
-    [ ! -s "$file" ] || sed 's/^/  simhost: /' "$file"
+    [ ! -s "$file" ] || sed 's/^/  simhost: /' "$file" >&2
   done
   exit 1
 }
+# miss WHAT: says so as fail does, and the script goes on with its other
+# checks, to report every one that fails; exit_if_missed, at its end, then
+# ends it with exit code 1.
+missed=0
+miss() {
+  echo "FAIL: $fail_prefix$*" >&2
+  missed=1
+}
+exit_if_missed() { [ "$missed" -eq 0 ] || exit 1; }
 
 # limit_runs SECONDS: a Wine run that has not ended by then is stopped and
 # named (cmake/wine-run.sh). A limit set from outside stands.

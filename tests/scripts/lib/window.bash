@@ -14,12 +14,12 @@ SETTLE=15
 # window_setup NAME: the display, the prefix and the work folder of the test
 # NAME, all stopped or removed when the script ends, failures included.
 window_setup() {
-  test_name=$1
   needs SUNDIAL_BIN SUNDIAL_EMULATOR SUNDIAL_SOURCE
+  fail_prefix="$1: "
   scratch_folder work
   python_with PIL python3-pil
   # Its desktop process belongs to this test's display.
-  own_prefix "$SUNDIAL_BIN/../wineprefix-$test_name"
+  own_prefix "$SUNDIAL_BIN/../wineprefix-$1"
   host_output=("$work/host.out" "$work/host.err")
   # A command that fails outside a check still names itself.
   set -E
@@ -31,16 +31,16 @@ window_setup() {
 # Runs beside the host's that the test starts, stopped when it ends.
 helper_pids=()
 
-# A failure shows the last thing its wait saw (last-seen) and what the host printed.
-fail() {
-  echo "$test_name: $*" >&2
-  [ -f "$work/last-seen" ] && sed 's/^/  /' "$work/last-seen" >&2
-  [ -f "$work/host.out" ] && sed 's/^/  simhost: /' "$work/host.out" "$work/host.err" >&2
+# A failure names the test and shows the last thing its wait saw (last-seen)
+# and what the helpers printed, before what the host printed (fail, in
+# script.bash).
+fail_details() {
   local helper
+  [ -n "${work:-}" ] || return 0
+  [ ! -f "$work/last-seen" ] || sed 's/^/  /' "$work/last-seen"
   for helper in "$work"/helper-*.out; do
-    [ -f "$helper" ] && sed "s/^/  $(basename "$helper" .out): /" "$helper" >&2
+    [ ! -f "$helper" ] || sed "s/^/  $(basename "$helper" .out): /" "$helper"
   done
-  exit 1
 }
 
 # The check's own line, in last-seen, says what it could not read.

@@ -260,17 +260,22 @@ bool SameFile(const std::string& a, const std::string& b) {
          !failed;
 }
 
-// The options given, by name, with their values.
-using Given = std::map<std::string, std::pair<const Option*, Values>>;
+struct GivenOption {
+  const Option* option;
+  Values values;
+};
+// The options given, by name: the order in which the first that does not go
+// with the others is found.
+using Given = std::map<std::string, GivenOption>;
 
 bool NoInputWritten(const Given& given, std::string& error) {
   for (const auto& [name, written] : given) {
-    if (written.first->files != Files::WRITTEN) continue;
+    if (written.option->files != Files::WRITTEN) continue;
     for (const auto& [other, read] : given) {
-      if (read.first->files != Files::READ) continue;
-      for (const std::string& input : read.second) {
-        if (SameFile(written.second[0], input)) {
-          error = written.second[0] + " is also an input of this run; writing it would destroy that input";
+      if (read.option->files != Files::READ) continue;
+      for (const std::string& input : read.values) {
+        if (SameFile(written.values[0], input)) {
+          error = written.values[0] + " is also an input of this run; writing it would destroy that input";
           return false;
         }
       }
@@ -298,8 +303,8 @@ bool Combined(const Given& given, DriverOptions& options, std::string& error) {
     error = Listed(oneOf, "and") + " cannot be used together";
     return false;
   }
-  for (const auto& [name, option] : given) {
-    const unsigned goesWith = option.first->goesWith;
+  for (const auto& [name, g] : given) {
+    const unsigned goesWith = g.option->goesWith;
     if (goesWith & In(options.mode)) continue;
     // An option of the run without a mode does not go with this one; any
     // other needs a mode it goes with.
@@ -330,12 +335,12 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
       error = "unknown option \"" + args[i - 1] + "\" (simhost --help lists the options)";
       return false;
     }
-    auto [at, first] = given.try_emplace(o->name, o, Values{});
+    auto [at, first] = given.try_emplace(o->name, GivenOption{o, {}});
     if (!first) {
       error = std::string(o->name) + " is given twice";
       return false;
     }
-    Values& values = at->second.second;
+    Values& values = at->second.values;
     if (!TakeValues(*o, args, i, values, error) || !o->set(*o, values, options, error)) return false;
   }
   return Combined(given, options, error);

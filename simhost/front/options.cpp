@@ -118,6 +118,9 @@ bool Number(const Option& o, const std::string& value, int low, int high, int& o
 
 using Values = std::vector<std::string>;
 
+// The options in the order --help lists them. Each row says what follows the
+// option, what it sets, and the modes it may be given in; an option given in
+// another mode is refused after all are read.
 // clang-format off
 const Option OPTIONS[] = {
     {"--build", "N", "a build number 0..6", 1, In(DriverMode::LIST_CHANGES) | RUNS, Files::NONE,

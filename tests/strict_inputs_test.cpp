@@ -31,6 +31,17 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// `text` with every run of white space one space.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (const char ch : text) {
+    const bool space = ch == ' ' || ch == '\n';
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    out += space ? ' ' : ch;
+  }
+  return out;
+}
+
 TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
   struct Case {
     std::vector<std::string> args;
@@ -84,6 +95,9 @@ TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
       {{"--compare", "a", "b", "--out", "o"}, "--out does not go with --compare"},
       {{"--compare", "a", "b", "--screen", "640", "448"}, "--screen does not go with --compare"},
       {{"--window", "--window"}, "--window is given twice"},
+      {{"--compare", "a", "b", "--check", "c"}, "--compare does not go with --check"},
+      // Of several that do not go with the mode, the first by name is named.
+      {{"--poster", "p.png", "--out", "o", "--build", "2"}, "--build does not go with --poster"},
       // Names Windows opens as its devices, with a path or an extension, in any case.
       {{"--script", "com1.session"}, "com1.session: names a Windows device, not a file"},
       {{"--script", "Z:\\runs\\NUL.session"}, "Z:\\runs\\NUL.session: names a Windows device, not a file"},
@@ -133,6 +147,7 @@ TEST(DriverOptions, GoodOptionsReadAsTheirValues) {
       {"--script lpt0 --out nul-out", sim::DriverMode::SCRIPT, 1, 640, 448, "lpt0", "nul-out", ""},
       {"--version", sim::DriverMode::VERSION, 1, 640, 448, "", "session-out", ""},
       {"--help", sim::DriverMode::HELP, 1, 640, 448, "", "session-out", ""},
+      {"--version --help", sim::DriverMode::HELP, 1, 640, 448, "", "session-out", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -148,6 +163,33 @@ TEST(DriverOptions, GoodOptionsReadAsTheirValues) {
     EXPECT_EQ(options.run.outFolder, c.out);
     EXPECT_EQ(options.run.table, c.table);
     EXPECT_EQ(options.run.screenFixed, std::string(c.line).find("--screen") != std::string::npos);
+  }
+}
+
+TEST(DriverOptions, HelpGivesTheScreenThatARunHasWithoutScreen) {
+  sim::DriverOptions options;
+  std::string error;
+  ASSERT_TRUE(sim::ParseDriverOptions({"--window"}, options, error)) << error;
+  const std::string screen = std::to_string(options.run.screenWidth) + " " + std::to_string(options.run.screenHeight);
+  EXPECT_NE(OneLine(sim::UsageText())
+                .find("--screen W H the host screen size in pixels for the whole run (default " + screen + ")"),
+            std::string::npos);
+}
+
+// One rule for a picture's name, whether an option or a script's snapshot gives it.
+TEST(DriverOptions, PictureNamesEndInPngAsAScriptsSnapshotsDo) {
+  const struct {
+    const char* name;
+    bool png;
+  } cases[] = {{"a.png", true}, {"A.PnG", true}, {".png", false}, {"a.png.txt", false}, {"apng", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::DriverOptions options;
+    sim::Session session;
+    std::string error;
+    EXPECT_EQ(sim::ParseDriverOptions({"--chart", c.name}, options, error), c.png) << error;
+    EXPECT_EQ(sim::ParseSession("s", std::string("frames 1\nsnapshot ") + c.name + "\n", session, error), c.png)
+        << error;
   }
 }
 
@@ -300,16 +342,7 @@ TEST(TestVariables, EachIsAWholeNumberInItsRange) {
 // The script's commands stand once, in ScriptGrammar: each reads as its
 // example line, and --help and the modder's page list them, in order, as it says.
 TEST(ScriptGrammar, HelpAndModdersPageListTheCommandsAsTheGrammarHasThem) {
-  auto oneLine = [](const std::string& text) {  // every run of white space one space
-    std::string out;
-    for (const char ch : text) {
-      const bool space = ch == ' ' || ch == '\n';
-      if (space && (out.empty() || out.back() == ' ')) continue;
-      out += space ? ' ' : ch;
-    }
-    return out;
-  };
-  const std::string help = oneLine(sim::UsageText());
+  const std::string help = OneLine(sim::UsageText());
   std::vector<std::string> grammar;
   for (const sim::ScriptCommandForm& c : sim::ScriptGrammar()) {
     SCOPED_TRACE(c.form);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <sstream>
 
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
+#include "front/picture_file.h"
 #include "front/window_input.h"
 #include "model/device_names.h"
 #include "model/module.h"
@@ -18,70 +19,58 @@ namespace sim {
 
 namespace {
 
+// A mode's bit in an option's `goesWith`.
+constexpr unsigned In(DriverMode m) { return 1u << static_cast<unsigned>(m); }
+constexpr unsigned RUNS = In(DriverMode::SCRIPT) | In(DriverMode::WINDOW);
+constexpr unsigned PICTURES = In(DriverMode::POSTER) | In(DriverMode::CHART);
+constexpr unsigned ANY = ~0u;
+
+// What an option's files are to the run: a file it writes must not be one it reads.
+enum class Files { NONE, READ, WRITTEN };
+
+struct Option;
+// Sets what the option gives from its values, or refuses them.
+using Handler = bool (*)(const Option& o, const std::vector<std::string>& values, DriverOptions& d, std::string& error);
+
+constexpr int UP_TO_NEXT_OPTION = -1;  // one or more values, up to the next option
+
 struct Option {
   const char* name;
   const char* value;    // what follows it, as --help shows it; "" for none
   const char* accepts;  // what the value must be, as a refusal says it
-  const char* help;
+  int values;           // how many words follow it, or UP_TO_NEXT_OPTION
+  unsigned goesWith;    // the modes it may be given in
+  Files files;
+  Handler set;
+  std::string help;  // lines after the first are indented by OptionsHelp
 };
 
+// How a mode's leading option stands beside the others given.
+enum class Leads {
+  STOP,    // done before any other check
+  ALONE,   // takes only the options that go with it, whatever else is given
+  ONE_OF,  // one of these at a time
+};
+
+// The modes that an option leads, in the order in which they win when the
+// leaders of several are given. Without any, the run lists what loading did.
+struct Mode {
+  DriverMode mode;
+  const char* leader;
+  Leads leads;
+};
 // clang-format off
-const Option OPTIONS[] = {
-    {"--build", "N", "a build number 0..6",
-     "present host build N (1..6, or 0 for none; default 1)"},
-    {"--module", "FILE", "a file name",
-     "the plug-in to load: a path, or a file name beside the\n"
-     "                       simulated host (default sundial.asi)"},
-    {"--script", "FILE", "a file name",
-     "play a session script (below); - or /dev/stdin reads one\n"
-     "                       piped in"},
-    {"--window", "", "",
-     "show the host live in a window, 30 frames a second, driven\n"
-     "                       by the keyboard (docs/modding.md: \"Try it by hand\")"},
-    {"--poster", "FILE", "a file name ending in .png",
-     "write a PNG poster of the time-cycle table (24 hours x 4\n"
-     "                       weathers, a sketch of each) and nothing else"},
-    {"--chart", "FILE", "a file name ending in .png",
-     "write a PNG chart of the table's day (a panel per group of\n"
-     "                       values, 24 hours across, a line per weather) and nothing else"},
-    {"--compare", "A B", "two time-cycle file names",
-     "list every value that time-cycle file B changes against A,\n"
-     "                       then the count; exit 0 same, 1 different, 2 unreadable.\n"
-     "                       With --poster, the poster of B with each changed cell framed"},
-    {"--check", "FILE...", "one or more time-cycle file names",
-     "check time-cycle files as the host's loader reads them:\n"
-     "                       every fault it refuses a file for, then every value\n"
-     "                       that the editor could never set or will change, one\n"
-     "                       line each. Exit 0 sound, 1 warnings only, 2 errors.\n"
-     "                       Sound says that the simulated host's loader takes the\n"
-     "                       file and nothing in it surprises, not that the game\n"
-     "                       reads it"},
-    {"--out", "FOLDER", "a folder name",
-     "with --script or --window: the host's current folder, where\n"
-     "                       DATA\\timecyc.dat is saved and pictures go (default session-out)"},
-    {"--table", "FILE", "a file name",
-     "with --script, --window, --poster or --chart: a timecyc.dat\n"
-     "                       the host's loader reads before the first frame; a script\n"
-     "                       saves into --out. The window works on a game folder's own\n"
-     "                       DATA\\timecyc.dat in place (without --out), on any other as\n"
-     "                       a copy in the --out folder's DATA"},
-    {"--screen", "W H", "a width and a height 1..4096",
-     "the host screen size in pixels for the whole run (default\n"
-     "                       640 448); a script's screen lines are then not followed"},
-    {"--test-picture", "FILE", "a file name ending in .png",
-     "with --window, for tests: write the renderer's picture of the\n"
-     "                       frame shown to FILE (PNG) whenever it changes"},
-    {"--version", "", "", "print the version and stop"},
-    {"--help", "", "", "print this text and stop"},
+const Mode MODES[] = {
+    {DriverMode::HELP,    "--help",    Leads::STOP},
+    {DriverMode::VERSION, "--version", Leads::STOP},
+    {DriverMode::CHECK,   "--check",   Leads::ALONE},
+    {DriverMode::COMPARE, "--compare", Leads::ALONE},
+    {DriverMode::SCRIPT,  "--script",  Leads::ONE_OF},
+    {DriverMode::WINDOW,  "--window",  Leads::ONE_OF},
+    {DriverMode::POSTER,  "--poster",  Leads::ONE_OF},
+    {DriverMode::CHART,   "--chart",   Leads::ONE_OF},
 };
 // clang-format on
-
-const Option* Find(const std::string& name) {
-  for (const Option& o : OPTIONS) {
-    if (name == o.name) return &o;
-  }
-  return nullptr;
-}
 
 std::string Refusal(const Option& o, const std::string& given) {
   return std::string(o.name) + " takes " + o.accepts + ", not \"" + given + "\"";
@@ -103,16 +92,14 @@ bool FileName(const Option& o, const std::string& value, std::string& out, std::
   return true;
 }
 
-// A PNG file to write, refused now rather than after the run: a name
-// without .png would hold a PNG under another type's name, and a folder
-// cannot be written.
+// A PNG file to write, refused now rather than after the run.
 bool PictureName(const Option& o, const std::string& value, const char* what, std::string& out, std::string& error) {
   if (!FileName(o, value, out, error)) return false;
   if (IsFolder(value)) {
-    error = std::string("cannot write ") + what + " " + value + ": it is a folder; name a .png file";
+    error = FolderRefusal(what, value);
     return false;
   }
-  if (value.size() < 5 || _stricmp(value.c_str() + value.size() - 4, ".png") != 0) {
+  if (!EndsInPng(value)) {
     error = Refusal(o, value);
     return false;
   }
@@ -129,25 +116,211 @@ bool Number(const Option& o, const std::string& value, int low, int high, int& o
   return true;
 }
 
+using Values = std::vector<std::string>;
+
+// The options in the order --help lists them. Each row says what follows the
+// option, what it sets, and the modes it may be given in; an option given in
+// another mode is refused after all are read.
+// clang-format off
+const Option OPTIONS[] = {
+    {"--build", "N", "a build number 0..6", 1, In(DriverMode::LIST_CHANGES) | RUNS, Files::NONE,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return Number(o, v[0], 0, 6, d.run.build, e);
+     },
+     "present host build N (1..6, or 0 for none; default 1)"},
+    {"--module", "FILE", "a file name", 1, In(DriverMode::LIST_CHANGES) | RUNS, Files::NONE,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return FileName(o, v[0], d.run.module, e);
+     },
+     "the plug-in to load: a path, or a file name beside the\n"
+     "simulated host (default sundial.asi)"},
+    {"--script", "FILE", "a file name", 1, In(DriverMode::SCRIPT), Files::READ,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return FileName(o, v[0], d.run.script, e);
+     },
+     "play a session script (below); - or /dev/stdin reads one\n"
+     "piped in"},
+    {"--window", "", "", 0, In(DriverMode::WINDOW), Files::NONE,
+     [](const Option&, const Values&, DriverOptions& d, std::string&) {
+       d.run.worksOnTable = true;
+       return true;
+     },
+     "show the host live in a window, 30 frames a second, driven\n"
+     "by the keyboard (docs/modding.md: \"Try it by hand\")"},
+    {"--poster", "FILE", "a file name ending in .png", 1, In(DriverMode::POSTER) | In(DriverMode::COMPARE),
+     Files::WRITTEN,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return PictureName(o, v[0], "the poster", d.poster, e);
+     },
+     "write a PNG poster of the time-cycle table (24 hours x 4\n"
+     "weathers, a sketch of each) and nothing else"},
+    {"--chart", "FILE", "a file name ending in .png", 1, In(DriverMode::CHART), Files::WRITTEN,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return PictureName(o, v[0], "the chart", d.chart, e);
+     },
+     "write a PNG chart of the table's day (a panel per group of\n"
+     "values, 24 hours across, a line per weather) and nothing else"},
+    {"--compare", "A B", "two time-cycle file names", 2, In(DriverMode::COMPARE), Files::READ,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return FileName(o, v[0], d.compareA, e) && FileName(o, v[1], d.compareB, e);
+     },
+     "list every value that time-cycle file B changes against A,\n"
+     "then the count; exit 0 same, 1 different, 2 unreadable.\n"
+     "With --poster, the poster of B with each changed cell framed"},
+    // Its files are read only by the check, which nothing written goes with.
+    {"--check", "FILE...", "one or more time-cycle file names", UP_TO_NEXT_OPTION, In(DriverMode::CHECK), Files::NONE,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       for (const std::string& file : v) {
+         if (!FileName(o, file, d.checked.emplace_back(), e)) return false;
+       }
+       return true;
+     },
+     "check time-cycle files as the host's loader reads them:\n"
+     "every fault it refuses a file for, then every value\n"
+     "that the editor could never set or will change, one\n"
+     "line each. Exit 0 sound, 1 warnings only, 2 errors.\n"
+     "Sound says that the simulated host's loader takes the\n"
+     "file and nothing in it surprises, not that the game\n"
+     "reads it"},
+    {"--out", "FOLDER", "a folder name", 1, RUNS, Files::NONE,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       d.run.outGiven = true;
+       return FileName(o, v[0], d.run.outFolder, e);
+     },
+     "with --script or --window: the host's current folder, where\n"
+     "DATA\\timecyc.dat is saved and pictures go (default session-out)"},
+    {"--table", "FILE", "a file name", 1, RUNS | PICTURES, Files::READ,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return FileName(o, v[0], d.run.table, e);
+     },
+     "with --script, --window, --poster or --chart: a timecyc.dat\n"
+     "the host's loader reads before the first frame; a script\n"
+     "saves into --out. The window works on a game folder's own\n"
+     "DATA\\timecyc.dat in place (without --out), on any other as\n"
+     "a copy in the --out folder's DATA"},
+    {"--screen", "W H", "a width and a height 1..4096", 2, RUNS, Files::NONE,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       d.run.screenFixed = true;
+       return Number(o, v[0], 1, MAX_SCREEN, d.run.screenWidth, e) &&
+              Number(o, v[1], 1, MAX_SCREEN, d.run.screenHeight, e);
+     },
+     "the host screen size in pixels for the whole run (default\n" +
+     std::to_string(DEFAULT_SCREEN_WIDTH) + " " + std::to_string(DEFAULT_SCREEN_HEIGHT) +
+     "); a script's screen lines are then not followed"},
+    {"--test-picture", "FILE", "a file name ending in .png", 1, In(DriverMode::WINDOW), Files::WRITTEN,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return PictureName(o, v[0], "the test picture", d.testPicture, e);
+     },
+     "with --window, for tests: write the renderer's picture of the\n"
+     "frame shown to FILE (PNG) whenever it changes"},
+    {"--version", "", "", 0, ANY, Files::NONE,
+     [](const Option&, const Values&, DriverOptions&, std::string&) { return true; },
+     "print the version and stop"},
+    {"--help", "", "", 0, ANY, Files::NONE,
+     [](const Option&, const Values&, DriverOptions&, std::string&) { return true; },
+     "print this text and stop"},
+};
+// clang-format on
+
+const Option* Find(const std::string& name) {
+  for (const Option& o : OPTIONS) {
+    if (name == o.name) return &o;
+  }
+  return nullptr;
+}
+
+// The words after args[at] that the option takes; false with "NAME needs
+// WHAT" when there are too few.
+bool TakeValues(const Option& o, const std::vector<std::string>& args, size_t& at, Values& values, std::string& error) {
+  if (o.values == UP_TO_NEXT_OPTION) {
+    for (; at < args.size() && args[at].compare(0, 2, "--") != 0; ++at) values.push_back(args[at]);
+  } else if (args.size() - at >= static_cast<size_t>(o.values)) {
+    values.assign(args.begin() + at, args.begin() + at + o.values);
+    at += o.values;
+  }
+  if (values.empty() && o.values != 0) {
+    error = std::string(o.name) + " needs " + o.accepts;
+    return false;
+  }
+  return true;
+}
+
+// "a", "a or b", "a, b or c".
+std::string Listed(const std::vector<std::string>& names, const char* last) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? std::string(" ") + last + " " : ", ") + names[i];
+  }
+  return text;
+}
+
 // Whether two names given lead to one file that is already there: a picture
 // written to it would destroy the input it is drawn from.
 bool SameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
   std::error_code failed;
   return std::filesystem::equivalent(std::filesystem::path(WideFromUtf8(a)), std::filesystem::path(WideFromUtf8(b)),
                                      failed) &&
          !failed;
 }
 
-// A mode that takes no other options than `allowed`: false, naming the
-// first other option given, otherwise.
-bool OnlyWith(const std::set<std::string>& given, std::initializer_list<const char*> allowed, const char* mode,
-              std::string& error) {
-  for (const std::string& option : given) {
-    if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return option == a; }) == allowed.end()) {
-      error = option + " does not go with " + mode;
-      return false;
+struct GivenOption {
+  const Option* option;
+  Values values;
+};
+// The options given, by name: the order in which the first that does not go
+// with the others is found.
+using Given = std::map<std::string, GivenOption>;
+
+bool NoInputWritten(const Given& given, std::string& error) {
+  for (const auto& [name, written] : given) {
+    if (written.option->files != Files::WRITTEN) continue;
+    for (const auto& [other, read] : given) {
+      if (read.option->files != Files::READ) continue;
+      for (const std::string& input : read.values) {
+        if (SameFile(written.values[0], input)) {
+          error = written.values[0] + " is also an input of this run; writing it would destroy that input";
+          return false;
+        }
+      }
     }
+  }
+  return true;
+}
+
+// The mode that the options given lead to, and whether every one of them
+// goes with it; the first, by name, that does not is named.
+bool Combined(const Given& given, DriverOptions& options, std::string& error) {
+  const Mode* mode = nullptr;
+  std::vector<std::string> oneOf, leading;
+  for (const Mode& m : MODES) {
+    if (m.leads == Leads::ONE_OF) oneOf.push_back(m.leader);
+    if (!given.count(m.leader)) continue;
+    if (m.leads == Leads::ONE_OF) leading.push_back(m.leader);
+    if (!mode) mode = &m;
+  }
+  options.mode = mode ? mode->mode : DriverMode::LIST_CHANGES;
+  // Every option is read first, so that "--version --bogus" is refused too.
+  if (mode && mode->leads == Leads::STOP) return true;
+  if (!NoInputWritten(given, error)) return false;
+  if (mode && mode->leads == Leads::ONE_OF && leading.size() > 1) {
+    error = Listed(oneOf, "and") + " cannot be used together";
+    return false;
+  }
+  for (const auto& [name, g] : given) {
+    const unsigned goesWith = g.option->goesWith;
+    if (goesWith & In(options.mode)) continue;
+    // An option of the run without a mode does not go with this one; any
+    // other needs a mode it goes with.
+    if (mode && (mode->leads == Leads::ALONE || (goesWith & In(DriverMode::LIST_CHANGES)))) {
+      error = name + " does not go with " + mode->leader;
+    } else {
+      std::vector<std::string> leaders;
+      for (const Mode& m : MODES) {
+        if (m.leads != Leads::STOP && (goesWith & In(m.mode))) leaders.push_back(m.leader);
+      }
+      error = name + " needs " + Listed(leaders, "or");
+    }
+    return false;
   }
   return true;
 }
@@ -158,137 +331,35 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
   options = DriverOptions{};
   options.run.module = PRODUCT_MODULE;
   options.run.outFolder = "session-out";
-  std::set<std::string> given;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const Option* o = Find(args[i]);
+  Given given;
+  for (size_t i = 0; i < args.size();) {
+    const Option* o = Find(args[i++]);
     if (!o) {
-      error = "unknown option \"" + args[i] + "\" (simhost --help lists the options)";
+      error = "unknown option \"" + args[i - 1] + "\" (simhost --help lists the options)";
       return false;
     }
-    if (!given.insert(o->name).second) {
+    auto [at, first] = given.try_emplace(o->name, GivenOption{o, {}});
+    if (!first) {
       error = std::string(o->name) + " is given twice";
       return false;
     }
-    const std::string name = o->name;
-    if (name == "--help" || name == "--version") continue;
-    if (name == "--window") {
-      options.mode = DriverMode::WINDOW;
-      options.run.worksOnTable = true;
-      continue;
-    }
-    if (name == "--check") {
-      // The files up to the next option.
-      for (; i + 1 < args.size() && args[i + 1].compare(0, 2, "--") != 0; ++i) {
-        if (!FileName(*o, args[i + 1], options.checked.emplace_back(), error)) return false;
-      }
-      if (options.checked.empty()) {
-        error = std::string(o->name) + " needs " + o->accepts;
-        return false;
-      }
-      continue;
-    }
-    const int values = name == "--screen" || name == "--compare" ? 2 : 1;
-    if (i + values >= args.size()) {
-      error = std::string(o->name) + " needs " + o->accepts;
-      return false;
-    }
-    const std::string& value = args[++i];
-    bool ok = true;
-    if (name == "--build") {
-      ok = Number(*o, value, 0, 6, options.run.build, error);
-    } else if (name == "--screen") {
-      const std::string& height = args[++i];
-      ok = Number(*o, value, 1, MAX_SCREEN, options.run.screenWidth, error) &&
-           Number(*o, height, 1, MAX_SCREEN, options.run.screenHeight, error);
-      options.run.screenFixed = true;
-    } else if (name == "--module") {
-      ok = FileName(*o, value, options.run.module, error);
-    } else if (name == "--script") {
-      ok = FileName(*o, value, options.run.script, error);
-      if (ok) options.mode = DriverMode::SCRIPT;
-    } else if (name == "--poster") {
-      ok = PictureName(*o, value, "the poster", options.poster, error);
-      if (ok) options.mode = DriverMode::POSTER;
-    } else if (name == "--chart") {
-      ok = PictureName(*o, value, "the chart", options.chart, error);
-      if (ok) options.mode = DriverMode::CHART;
-    } else if (name == "--compare") {
-      ok = FileName(*o, value, options.compareA, error) && FileName(*o, args[++i], options.compareB, error);
-    } else if (name == "--out") {
-      ok = FileName(*o, value, options.run.outFolder, error);
-      options.run.outGiven = true;
-    } else if (name == "--table") {
-      ok = FileName(*o, value, options.run.table, error);
-    } else if (name == "--test-picture") {
-      ok = PictureName(*o, value, "the test picture", options.testPicture, error);
-    }
-    if (!ok) return false;
+    Values& values = at->second.values;
+    if (!TakeValues(*o, args, i, values, error) || !o->set(*o, values, options, error)) return false;
   }
-  // Every option is checked first, so that "--version --bogus" is refused too.
-  for (const char* stop : {"--help", "--version"}) {
-    if (given.count(stop)) {
-      options.mode = std::string(stop) == "--help" ? DriverMode::HELP : DriverMode::VERSION;
-      return true;
-    }
-  }
-  for (const std::string* written : {&options.poster, &options.chart, &options.testPicture}) {
-    for (const std::string* read : {&options.run.table, &options.run.script, &options.compareA, &options.compareB}) {
-      if (SameFile(*written, *read)) {
-        error = *written + " is also an input of this run; writing it would destroy that input";
-        return false;
-      }
-    }
-  }
-  // Files checked, and nothing else done.
-  if (given.count("--check")) {
-    if (!OnlyWith(given, {"--check"}, "--check", error)) return false;
-    options.mode = DriverMode::CHECK;
-    return true;
-  }
-  // Two tables compared, and the poster of the second when one is asked for;
-  // no module is loaded and nothing else is written.
-  if (given.count("--compare")) {
-    if (!OnlyWith(given, {"--compare", "--poster"}, "--compare", error)) return false;
-    options.mode = DriverMode::COMPARE;
-    return true;
-  }
-  if (given.count("--script") + given.count("--window") + given.count("--poster") + given.count("--chart") > 1) {
-    error = "--script, --window, --poster and --chart cannot be used together";
-    return false;
-  }
-  const bool runs = options.mode == DriverMode::SCRIPT || options.mode == DriverMode::WINDOW;
-  const bool picture = options.mode == DriverMode::POSTER || options.mode == DriverMode::CHART;
-  if (!runs && !picture && given.count("--table")) {
-    error = "--table needs --script, --window, --poster or --chart";
-    return false;
-  }
-  for (const char* needsRun : {"--out", "--screen"}) {
-    if (given.count(needsRun) && !runs) {
-      error = std::string(needsRun) + " needs --script or --window";
-      return false;
-    }
-  }
-  // The poster and the chart are drawn from the table alone: no module is loaded.
-  for (const char* notForPicture : {"--build", "--module"}) {
-    if (given.count(notForPicture) && picture) {
-      error = std::string(notForPicture) + " does not go with " +
-              (options.mode == DriverMode::POSTER ? "--poster" : "--chart");
-      return false;
-    }
-  }
-  if (given.count("--test-picture") && options.mode != DriverMode::WINDOW) {
-    error = "--test-picture needs --window";
-    return false;
-  }
-  return true;
+  return Combined(given, options, error);
 }
 
 std::string OptionsHelp() {
+  const std::string indent(23, ' ');
   std::string text;
   for (const Option& o : OPTIONS) {
     std::string head = std::string("  ") + o.name + (o.value[0] ? " " : "") + o.value;
-    head.resize(std::max<size_t>(head.size() + 1, 23), ' ');
-    text += head + o.help + "\n";
+    head.resize(std::max<size_t>(head.size() + 1, indent.size()), ' ');
+    std::string help = o.help;
+    for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1)) {
+      help.insert(at + 1, indent);
+    }
+    text += head + help + "\n";
   }
   return text;
 }

@@ -8,10 +8,18 @@
 
 namespace sim {
 
+bool EndsInPng(const std::string& name) {
+  return name.size() >= 5 && _stricmp(name.c_str() + name.size() - 4, ".png") == 0;
+}
+
+std::string FolderRefusal(const std::string& what, const std::string& path) {
+  return "cannot write " + what + " " + path + ": it is a folder; name a .png file";
+}
+
 int WritePictureFile(const Picture& picture, const std::string& path, const std::string& what, std::string& error) {
   // Opening a folder to write fails as "Permission denied", which hides the fault.
   if (IsFolder(path)) {
-    error = "cannot write " + what + " " + path + ": it is a folder; name a .png file";
+    error = FolderRefusal(what, path);
     return RUN_CANNOT_WRITE;
   }
   errno = 0;

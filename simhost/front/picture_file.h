@@ -13,6 +13,15 @@ namespace sim {
 constexpr DrawColour PICTURE_BACKGROUND{28, 30, 34, 255};
 constexpr DrawColour PICTURE_TEXT{215, 215, 205, 255};
 
+// Whether `name` names a PNG file: something before ".png", in any case. A
+// picture is refused under any other name, which would hold a PNG under
+// another type's name.
+bool EndsInPng(const std::string& name);
+
+// "cannot write WHAT PATH: it is a folder; name a .png file": a folder given
+// where a picture is to be written.
+std::string FolderRefusal(const std::string& what, const std::string& path);
+
 // RUN_DONE when written; RUN_CANNOT_WRITE, with "cannot write WHAT PATH:
 // why" in error, when the file cannot be written, and nothing is left of it.
 int WritePictureFile(const Picture& picture, const std::string& path, const std::string& what, std::string& error);

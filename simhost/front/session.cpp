@@ -16,6 +16,7 @@
 #include "core/counted.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
+#include "front/picture_file.h"
 #include "model/components.h"
 #include "model/device_names.h"
 #include "model/input.h"
@@ -144,8 +145,6 @@ bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
   }
   return true;
 }
-
-bool EndsInPng(const std::string& f) { return f.size() >= 5 && _stricmp(f.c_str() + f.size() - 4, ".png") == 0; }
 
 // A snapshot is a plain file name that Windows accepts as a file: pictures
 // stay inside the output folder, and a name is refused here, before any

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host_fixture.h"
-#include "model/render.h"
+#include "pictures/render.h"
 
 namespace {
 

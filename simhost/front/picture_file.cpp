@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/wide_text.h"
 #include "core/host_run.h"
-#include "model/wide_text.h"
 
 namespace sim {
 

@@ -29,7 +29,7 @@ while read -r layer header expected; do
     failed=1
   fi
 done <<'CASES'
-model model/render.h ok
+model pictures/render.h ok
 model core/host_run.h refused
 model facts/editor_facts.h refused
 model front/options.h refused

@@ -1,4 +1,4 @@
-#include "model/render.h"
+#include "pictures/render.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/wide_text.h"
 #include "model/module.h"
-#include "model/wide_text.h"
 
 namespace sim {
 

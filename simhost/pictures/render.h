@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/sketch.h"
 #include "model/text_routines.h"
+#include "pictures/sketch.h"
 
 namespace sim {
 

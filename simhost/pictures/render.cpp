@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/letters.h"
 #include "base/wide_text.h"
 #include "model/module.h"
 
@@ -71,34 +72,17 @@ struct TextLayout {
   float scaleX = 0, scaleY = 0;  // font units to pixels
   float left = 0, width = 0;
   int baseline = 0;
-  std::vector<int> letters;  // the text's letters, as Letters gives them
+  std::vector<int> letters;  // the text's letters, as FontLetters gives them
 };
 
-// The letters of a text: UTF-8 where its bytes form it, any other byte the
-// Latin-1 letter of an 8-bit host text. A letter the font lacks stands as
-// the font's replacement mark, so that a name in any script still draws.
-std::vector<int> Letters(const Font& font, const std::string& text) {
+// The letters of a text (base/letters.h) as the font draws them: a letter
+// the font lacks stands as its replacement mark, so that a name in any
+// script still draws.
+std::vector<int> FontLetters(const Font& font, const std::string& text) {
   static const int standIn = stbtt_FindGlyphIndex(&font.info, 0xFFFD) ? 0xFFFD : '?';
-  std::vector<int> letters;
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const int lead = byte(i);
-    const int length = lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    int cp = lead & (0x7F >> length);
-    bool utf8 = length > 1 && i + length <= text.size();
-    for (int k = 1; utf8 && k < length; ++k) {
-      utf8 = (byte(i + k) & 0xC0) == 0x80;
-      cp = cp << 6 | (byte(i + k) & 0x3F);
-    }
-    // Overlong forms, surrogates and letters past U+10FFFF are no UTF-8.
-    utf8 = utf8 &&
-           cp >= (length == 3   ? 0x800
-                  : length == 4 ? 0x10000
-                                : 0x80) &&
-           cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    if (!utf8) cp = lead;
-    i += utf8 ? length : 1;
-    letters.push_back(stbtt_FindGlyphIndex(&font.info, cp) ? cp : standIn);
+  std::vector<int> letters = Letters(text);
+  for (int& letter : letters) {
+    if (!stbtt_FindGlyphIndex(&font.info, letter)) letter = standIn;
   }
   return letters;
 }
@@ -119,7 +103,7 @@ TextLayout Layout(const Font& font, const DrawnText& t) {
   const float unitHeight = static_cast<float>(font.ascent - font.descent);
   l.scaleX = std::max(t.scaleX, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
   l.scaleY = std::max(t.scaleY, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
-  l.letters = Letters(font, t.text);
+  l.letters = FontLetters(font, t.text);
   l.width = TextWidth(font, l.letters, l.scaleX);
   switch (t.align) {
     case TextAlign::LEFT:

@@ -11,6 +11,7 @@
 #include "core/host_run.h"
 #include "host_fixture.h"
 #include "model/timecycle_host.h"
+#include "pictures/png_file.h"
 #include "pictures/sketch.h"
 #include "scratch_folder.h"
 

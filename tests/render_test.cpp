@@ -10,6 +10,7 @@
 #include "current_sky.h"
 #include "host_fixture.h"
 #include "picture_ink.h"
+#include "pictures/png_file.h"
 
 namespace {
 

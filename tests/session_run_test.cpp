@@ -14,6 +14,7 @@
 #include "front/session.h"
 #include "host_fixture.h"
 #include "picture_ink.h"
+#include "pictures/png_file.h"
 #include "pictures/render.h"
 #include "scratch_folder.h"
 #include "test_environment.h"

@@ -5,6 +5,7 @@
 
 #include "base/wide_text.h"
 #include "core/host_run.h"
+#include "pictures/png_file.h"
 
 namespace sim {
 

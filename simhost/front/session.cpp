@@ -22,6 +22,7 @@
 #include "model/components.h"
 #include "model/input.h"
 #include "model/timecycle_host.h"
+#include "pictures/png_file.h"
 #include "pictures/render.h"
 
 namespace sim {

@@ -18,6 +18,7 @@
 #include "front/window_input.h"
 #include "front/window_strip.h"
 #include "model/timecycle_host.h"
+#include "pictures/png_file.h"
 #include "pictures/render.h"
 
 namespace sim {

@@ -9,9 +9,9 @@
 
 #include "bench.h"
 #include "model/components.h"
-#include "model/render.h"
 #include "model/timecycle_host.h"
 #include "overlay_look.h"
+#include "pictures/render.h"
 
 namespace {
 

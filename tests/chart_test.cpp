@@ -15,6 +15,7 @@
 #include "host_fixture.h"
 #include "model/timecycle_host.h"
 #include "picture_ink.h"
+#include "pictures/png_file.h"
 #include "scratch_folder.h"
 
 namespace {

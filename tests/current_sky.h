@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "model/render.h"
 #include "model/timecycle_host.h"
+#include "pictures/render.h"
 
 // Puts a sky into the live table at (hour, weather) and makes it current.
 inline void SetSky(int hour, int weather, sim::DrawColour top, sim::DrawColour bottom) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/wide_text.h"
 #include "host_fixture.h"
-#include "model/wide_text.h"
 
 namespace {
 

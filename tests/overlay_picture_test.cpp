@@ -6,9 +6,9 @@
 #include "core/drawing_summary.h"
 #include "current_sky.h"
 #include "editor_fixture.h"
-#include "model/render.h"
 #include "overlay_look.h"
 #include "picture_ink.h"
+#include "pictures/render.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "model/render.h"
+#include "pictures/render.h"
 
 // A colour's channels as text, "r,g,b": compared as text, a failure shows them.
 inline std::string Rgb(const sim::DrawColour& c) {

@@ -10,8 +10,9 @@
 
 #include "core/host_run.h"
 #include "host_fixture.h"
-#include "model/sketch.h"
 #include "model/timecycle_host.h"
+#include "pictures/png_file.h"
+#include "pictures/sketch.h"
 #include "scratch_folder.h"
 
 namespace {

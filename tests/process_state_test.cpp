@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_text.h"
 #include "host_fixture.h"
 #include "model/input.h"
 #include "model/text_routines.h"
 #include "model/timecycle_host.h"
-#include "model/wide_text.h"
 #include "overlay_look.h"
 #include "scratch_folder.h"
 #include "test_environment.h"

@@ -2,9 +2,11 @@
 // other byte a Latin-1 letter of the host's 8-bit texts, and a letter the
 // font lacks draws as a stand-in, so that a name in any script draws.
 #include <string>
+#include <vector>
 
+#include "base/letters.h"
 #include "host_fixture.h"
-#include "model/render.h"
+#include "pictures/render.h"
 
 namespace {
 
@@ -58,6 +60,25 @@ TEST(RenderLetters, TextsDrawAsUtf8WithAStandInForALetterTheFontLacks) {
       EXPECT_TRUE(drawn.bytes == Painted(c.drawnAs).bytes);
     }
   }
+}
+
+TEST(Letters, BytesAreUtf8WhereTheyFormItAndLatin1LettersElse) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<int> letters;
+  };
+  const Case cases[] = {
+      {"plain and the longest of each length", "a\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf", {'a', 0x7FF, 0xFFFF, 0x10FFFF}},
+      {"a lone continuation byte", "\x80", {0x80}},
+      {"overlong forms",
+       "\xc1\xbf\xe0\x9f\xbf\xf0\x8f\xbf\xbf",
+       {0xC1, 0xBF, 0xE0, 0x9F, 0xBF, 0xF0, 0x8F, 0xBF, 0xBF}},
+      {"a surrogate", "\xed\xa0\x80", {0xED, 0xA0, 0x80}},
+      {"past U+10FFFF", "\xf4\x90\x80\x80\xf5", {0xF4, 0x90, 0x80, 0x80, 0xF5}},
+      {"cut short, then a letter", "\xe2\x82Z\xe2\x82", {0xE2, 0x82, 'Z', 0xE2, 0x82}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sim::Letters(c.text), c.letters) << c.what;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The renderer's picture of a host frame: the current sky, rectangles and
 // texts where and as the host was asked to draw them, and the PNG it writes.
-#include "model/render.h"
+#include "pictures/render.h"
 
 #include <windows.h>
 
@@ -10,6 +10,7 @@
 #include "current_sky.h"
 #include "host_fixture.h"
 #include "picture_ink.h"
+#include "pictures/png_file.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "host_fixture.h"
-#include "model/render.h"
-#include "model/sketch.h"
 #include "overlay_look.h"
+#include "pictures/render.h"
+#include "pictures/sketch.h"
 
 namespace {
 

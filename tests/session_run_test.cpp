@@ -13,8 +13,9 @@
 
 #include "front/session.h"
 #include "host_fixture.h"
-#include "model/render.h"
 #include "picture_ink.h"
+#include "pictures/png_file.h"
+#include "pictures/render.h"
 #include "scratch_folder.h"
 #include "test_environment.h"
 

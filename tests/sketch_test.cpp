@@ -3,7 +3,7 @@
 // alone, both as the sketch labels its pixels and as the test places the
 // sky, the ground, the solids and the sun itself; the same table and frame
 // give the same bytes.
-#include "model/sketch.h"
+#include "pictures/sketch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "model/render.h"
 #include "model/timecycle_host.h"
+#include "pictures/render.h"
 
 namespace {
 

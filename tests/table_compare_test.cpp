@@ -22,6 +22,7 @@
 #include "model/components.h"
 #include "model/host_addresses.h"
 #include "model/timecycle_host.h"
+#include "pictures/png_file.h"
 #include "scratch_folder.h"
 #include "tenths_sweep.h"
 

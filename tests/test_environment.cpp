@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
+#include "base/strict_number.h"
 #include "model/module.h"
-#include "model/strict_number.h"
 
 namespace {
 

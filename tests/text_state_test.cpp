@@ -11,10 +11,10 @@
 
 #include "core/drawing_summary.h"
 #include "host_fixture.h"
-#include "model/render.h"
 #include "model/routines.h"
 #include "model/text_routines.h"
 #include "picture_ink.h"
+#include "pictures/render.h"
 
 namespace {
 

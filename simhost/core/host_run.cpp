@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/wide_text.h"
 #include "core/counted.h"
 #include "model/builds.h"
 #include "model/components.h"
@@ -15,7 +16,6 @@
 #include "model/module.h"
 #include "model/text_routines.h"
 #include "model/timecycle_host.h"
-#include "model/wide_text.h"
 
 namespace sim {
 

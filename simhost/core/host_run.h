@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/host_memory.h"
-#include "model/render.h"
+#include "pictures/render.h"
 
 namespace sim {
 

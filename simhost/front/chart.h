@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "model/render.h"
 #include "model/timecycle_host.h"
+#include "pictures/render.h"
 
 namespace sim {
 

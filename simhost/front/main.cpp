@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_text.h"
 #include "core/host_run.h"
 #include "front/chart.h"
 #include "front/load_changes.h"
@@ -16,7 +17,6 @@
 #include "front/table_compare.h"
 #include "front/terminal_output.h"
 #include "front/window.h"
-#include "model/wide_text.h"
 
 namespace {
 

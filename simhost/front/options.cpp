@@ -6,14 +6,14 @@
 #include <map>
 #include <sstream>
 
+#include "base/device_names.h"
+#include "base/strict_number.h"
+#include "base/wide_text.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
 #include "front/picture_file.h"
 #include "front/window_input.h"
-#include "model/device_names.h"
 #include "model/module.h"
-#include "model/strict_number.h"
-#include "model/wide_text.h"
 
 namespace sim {
 

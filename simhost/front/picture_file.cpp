@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/wide_text.h"
 #include "core/host_run.h"
-#include "model/wide_text.h"
+#include "pictures/png_file.h"
 
 namespace sim {
 

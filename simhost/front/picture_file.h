@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "model/render.h"
+#include "pictures/render.h"
 
 namespace sim {
 

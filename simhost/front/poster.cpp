@@ -4,8 +4,8 @@
 
 #include "core/host_run.h"
 #include "front/picture_file.h"
-#include "model/sketch.h"
 #include "model/timecycle_host.h"
+#include "pictures/sketch.h"
 
 namespace sim {
 

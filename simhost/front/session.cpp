@@ -13,17 +13,18 @@
 #include <set>
 #include <sstream>
 
+#include "base/device_names.h"
+#include "base/strict_number.h"
+#include "base/wide_text.h"
 #include "core/counted.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
 #include "front/picture_file.h"
 #include "model/components.h"
-#include "model/device_names.h"
 #include "model/input.h"
-#include "model/render.h"
-#include "model/strict_number.h"
 #include "model/timecycle_host.h"
-#include "model/wide_text.h"
+#include "pictures/png_file.h"
+#include "pictures/render.h"
 
 namespace sim {
 

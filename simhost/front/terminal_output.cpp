@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "model/wide_text.h"
+#include "base/wide_text.h"
 
 namespace sim {
 

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "base/wide_text.h"
 #include "core/counted.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
 #include "front/terminal_output.h"
 #include "front/window_input.h"
 #include "front/window_strip.h"
-#include "model/render.h"
 #include "model/timecycle_host.h"
-#include "model/wide_text.h"
+#include "pictures/png_file.h"
+#include "pictures/render.h"
 
 namespace sim {
 

@@ -9,13 +9,15 @@
 
 #include <cstdint>
 
+#include "model/host_range.h"
+
 namespace sim::addr {
 
 // The whole range the module may reach, and the part the stub makes ours.
 constexpr uint32_t HOST_LOWEST = 0x421c60;
 constexpr uint32_t HOST_HIGHEST = 0x95cdc8;
-constexpr uint32_t RANGE_BEGIN = 0x420000;
-constexpr uint32_t RANGE_END = 0xa20000;
+constexpr uint32_t RANGE_BEGIN = SIM_HOST_RANGE_BEGIN;
+constexpr uint32_t RANGE_END = SIM_HOST_RANGE_END;
 
 // Scratch space of the simulated host below the lowest host address: markers
 // written by the host code laid at the sites, never touched by the module.

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "model/wide_text.h"
+#include "base/wide_text.h"
 
 namespace sim {
 

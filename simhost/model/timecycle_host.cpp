@@ -12,13 +12,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/wide_text.h"
 #include "model/call_log.h"
 #include "model/components.h"
 #include "model/frame.h"
 #include "model/host_addresses.h"
 #include "model/host_memory.h"
 #include "model/routines.h"
-#include "model/wide_text.h"
 
 namespace sim {
 

@@ -28,8 +28,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#define HOST_RANGE_BEGIN 0x420000u
-#define HOST_RANGE_SIZE 0x600000u
+#include "model/host_range.h"
 
 static unsigned char hostImage[7u << 20];
 
@@ -336,12 +335,13 @@ int main(int argc, char** argv) {
   SetUnhandledExceptionFilter(&OnUnhandledFault);
   uintptr_t begin = (uintptr_t)hostImage;
   uintptr_t end = begin + sizeof hostImage;
-  if (begin > HOST_RANGE_BEGIN || end < HOST_RANGE_BEGIN + HOST_RANGE_SIZE) {
+  if (begin > SIM_HOST_RANGE_BEGIN || end < SIM_HOST_RANGE_END) {
     return StartFailed("image array at %#lx..%#lx does not cover the host range", (unsigned long)begin,
                        (unsigned long)end);
   }
   DWORD old;
-  if (!VirtualProtect((void*)HOST_RANGE_BEGIN, HOST_RANGE_SIZE, PAGE_EXECUTE_READWRITE, &old)) {
+  if (!VirtualProtect((void*)SIM_HOST_RANGE_BEGIN, SIM_HOST_RANGE_END - SIM_HOST_RANGE_BEGIN, PAGE_EXECUTE_READWRITE,
+                      &old)) {
     return StartFailed("cannot make the host range executable (error %lu)", GetLastError());
   }
   HMODULE model = LoadLibraryA(SIM_DLL);

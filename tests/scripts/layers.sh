@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The simulated host's layers as the build enforces them: each compiles
 # with an include root that holds only the layers below it, so a header
-# included the wrong way (the run core from the host model, a front end from
-# the core or the facts) is not found and the build stops, while the same
-# probe the right way builds.
+# included the wrong way (the run core from the host model, a picture from
+# the model, a front end from the core or the facts) is not found and the
+# build stops, naming it, while the same probe the right way builds. The
+# probes, one for each layer and each layer's header, are those the build
+# lists (simhost/CMakeLists.txt), with what each must give.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs bin=SUNDIAL_BIN
 build="$(cd "$bin/.." && pwd)"
 failed=0
-probe() {  # layer header: "ok" or "refused"
-  local target="simhost_probe_$1_includes_$(dirname "$2")_$(basename "$2" .h)" out
-  if out=$(cmake --build "$build" --target "$target" 2>&1); then
+probes="$build/layer-probes/probes.txt"
+[ -s "$probes" ] || { echo "FAIL: the build lists no layer probes in $probes"; exit 1; }
+probe() {  # target header: "ok" or "refused"
+  local out
+  if out=$(cmake --build "$build" --target "$1" 2>&1 </dev/null); then
     echo ok
   elif grep -q "$2: No such file or directory" <<<"$out"; then
     echo refused
@@ -20,25 +24,13 @@ probe() {  # layer header: "ok" or "refused"
     sed 's/^/    /' <<<"$out" | tail -5
   fi
 }
-while read -r layer header expected; do
-  got=$(probe "$layer" "$header")
+while read -r layer header expected target; do
+  got=$(probe "$target" "$header")
   if [ "$got" = "$expected" ]; then
     echo "$layer including $header: $got"
   else
     echo "FAIL: $layer including $header: $got, not $expected"
     failed=1
   fi
-done <<'CASES'
-model model/render.h ok
-model core/host_run.h refused
-model facts/editor_facts.h refused
-model front/options.h refused
-core core/host_run.h ok
-core facts/editor_facts.h refused
-core front/options.h refused
-facts facts/editor_facts.h ok
-facts core/host_run.h refused
-facts front/options.h refused
-front front/options.h ok
-CASES
+done <"$probes"
 exit "$failed"

@@ -1,4 +1,4 @@
-#include "model/device_names.h"
+#include "base/device_names.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "model/sketch.h"
+#include "pictures/sketch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "model/render.h"
 #include "model/timecycle_host.h"
+#include "pictures/render.h"
 
 namespace sim {
 

@@ -1,15 +1,14 @@
-#include "model/render.h"
+#include "pictures/render.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "base/letters.h"
+#include "base/wide_text.h"
 #include "model/module.h"
-#include "model/wide_text.h"
 
 namespace sim {
 
@@ -71,34 +70,17 @@ struct TextLayout {
   float scaleX = 0, scaleY = 0;  // font units to pixels
   float left = 0, width = 0;
   int baseline = 0;
-  std::vector<int> letters;  // the text's letters, as Letters gives them
+  std::vector<int> letters;  // the text's letters, as FontLetters gives them
 };
 
-// The letters of a text: UTF-8 where its bytes form it, any other byte the
-// Latin-1 letter of an 8-bit host text. A letter the font lacks stands as
-// the font's replacement mark, so that a name in any script still draws.
-std::vector<int> Letters(const Font& font, const std::string& text) {
+// The letters of a text (base/letters.h) as the font draws them: a letter
+// the font lacks stands as its replacement mark, so that a name in any
+// script still draws.
+std::vector<int> FontLetters(const Font& font, const std::string& text) {
   static const int standIn = stbtt_FindGlyphIndex(&font.info, 0xFFFD) ? 0xFFFD : '?';
-  std::vector<int> letters;
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const int lead = byte(i);
-    const int length = lead >= 0xF5 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    int cp = lead & (0x7F >> length);
-    bool utf8 = length > 1 && i + length <= text.size();
-    for (int k = 1; utf8 && k < length; ++k) {
-      utf8 = (byte(i + k) & 0xC0) == 0x80;
-      cp = cp << 6 | (byte(i + k) & 0x3F);
-    }
-    // Overlong forms, surrogates and letters past U+10FFFF are no UTF-8.
-    utf8 = utf8 &&
-           cp >= (length == 3   ? 0x800
-                  : length == 4 ? 0x10000
-                                : 0x80) &&
-           cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    if (!utf8) cp = lead;
-    i += utf8 ? length : 1;
-    letters.push_back(stbtt_FindGlyphIndex(&font.info, cp) ? cp : standIn);
+  std::vector<int> letters = Letters(text);
+  for (int& letter : letters) {
+    if (!stbtt_FindGlyphIndex(&font.info, letter)) letter = standIn;
   }
   return letters;
 }
@@ -119,7 +101,7 @@ TextLayout Layout(const Font& font, const DrawnText& t) {
   const float unitHeight = static_cast<float>(font.ascent - font.descent);
   l.scaleX = std::max(t.scaleX, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
   l.scaleY = std::max(t.scaleY, 0.0f) * TEXT_LINE_HEIGHT / unitHeight;
-  l.letters = Letters(font, t.text);
+  l.letters = FontLetters(font, t.text);
   l.width = TextWidth(font, l.letters, l.scaleX);
   switch (t.align) {
     case TextAlign::LEFT:
@@ -239,40 +221,6 @@ bool MeasureText(const DrawnText& text, TextBox& box, std::string& error) {
   if (!LoadFont(font, error)) return false;
   const TextLayout l = Layout(*font, text);
   box = TextBox{l.left, text.y, l.left + l.width, text.y + TEXT_LINE_HEIGHT * text.scaleY};
-  return true;
-}
-
-bool WritePng(const Picture& picture, const std::string& path) {
-  // Encoded whole first, so that a failed write is seen and its file removed.
-  std::vector<unsigned char> png;
-  auto append = [](void* to, void* data, int size) {
-    auto& bytes = *static_cast<std::vector<unsigned char>*>(to);
-    const auto* from = static_cast<unsigned char*>(data);
-    bytes.insert(bytes.end(), from, from + size);
-  };
-  if (picture.layout != PixelLayout::RGB) return false;
-  if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3))
-    return false;
-  FILE* file = OpenFile(path, "wb");
-  if (!file) return false;
-  bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  written = std::fclose(file) == 0 && written;
-  if (!written) _wremove(WideFromUtf8(path).c_str());
-  return written;
-}
-
-bool ReadPng(const std::string& path, Picture& picture) {
-  int width = 0, height = 0, channels = 0;
-  FILE* file = OpenFile(path, "rb");
-  if (!file) return false;
-  unsigned char* pixels = stbi_load_from_file(file, &width, &height, &channels, 3);
-  std::fclose(file);
-  if (!pixels) return false;
-  picture.width = width;
-  picture.height = height;
-  picture.layout = PixelLayout::RGB;
-  picture.bytes.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
-  stbi_image_free(pixels);
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The one translation unit that holds the code of Debian's stb headers,
-// which the renderer uses for text (stb_truetype) and PNG files
-// (stb_image_write, and stb_image to read them back).
+// which the renderer uses for text (stb_truetype) and png_file.cpp for PNG
+// files (stb_image_write, and stb_image to read them back).
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 

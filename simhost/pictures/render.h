@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/sketch.h"
 #include "model/text_routines.h"
+#include "pictures/sketch.h"
 
 namespace sim {
 
@@ -56,11 +56,5 @@ bool MeasureText(const DrawnText& text, TextBox& box, std::string& error);
 
 // Whether pictures can be painted on this machine (the font is there).
 bool CanPaint(std::string& error);
-
-// Writes the picture (RGB) as a PNG file. False when the file cannot be written
-// whole; a file left half written is removed.
-bool WritePng(const Picture& picture, const std::string& path);
-// Reads a PNG file back, as RGB. False when it cannot be read as one.
-bool ReadPng(const std::string& path, Picture& picture);
 
 }  // namespace sim

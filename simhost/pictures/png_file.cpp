@@ -1,0 +1,47 @@
+#include "pictures/png_file.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "base/wide_text.h"
+
+namespace sim {
+
+bool WritePng(const Picture& picture, const std::string& path) {
+  // Encoded whole first, so that a failed write is seen and its file removed.
+  std::vector<unsigned char> png;
+  auto append = [](void* to, void* data, int size) {
+    auto& bytes = *static_cast<std::vector<unsigned char>*>(to);
+    const auto* from = static_cast<unsigned char*>(data);
+    bytes.insert(bytes.end(), from, from + size);
+  };
+  if (picture.layout != PixelLayout::RGB) return false;
+  if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3))
+    return false;
+  FILE* file = OpenFile(path, "wb");
+  if (!file) return false;
+  bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  written = std::fclose(file) == 0 && written;
+  if (!written) _wremove(WideFromUtf8(path).c_str());
+  return written;
+}
+
+bool ReadPng(const std::string& path, Picture& picture) {
+  int width = 0, height = 0, channels = 0;
+  FILE* file = OpenFile(path, "rb");
+  if (!file) return false;
+  unsigned char* pixels = stbi_load_from_file(file, &width, &height, &channels, 3);
+  std::fclose(file);
+  if (!pixels) return false;
+  picture.width = width;
+  picture.height = height;
+  picture.layout = PixelLayout::RGB;
+  picture.bytes.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
+  stbi_image_free(pixels);
+  return true;
+}
+
+}  // namespace sim

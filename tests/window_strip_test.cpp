@@ -40,7 +40,7 @@ TEST_F(StripLines, SayWhatThePictureShowsAndTheFileWorkedOn) {
       {12, 0, 0, "Shown: Midday (hour 12), SUNNY"},
       {17, 3, 1, "Shown: 5PM (hour 17), FOGGY; 1 value unsaved"},
       {0, 2, 96, "Shown: Midnight (hour 0), RAINY; 96 values unsaved"},
-      // Out of the table's range, as a session can set them: clamped as the picture is.
+      // Out of the table's range, as a module may leave them: clamped as the picture is.
       {40, -1, 0, "Shown: 11PM (hour 23), SUNNY"},
   };
   for (const Case& c : cases) {

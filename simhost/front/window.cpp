@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "facts/editor_facts.h"
 #include "front/terminal_output.h"
 #include "front/window_input.h"
+#include "front/window_probe.h"
 #include "front/window_strip.h"
 #include "model/timecycle_host.h"
 #include "pictures/png_file.h"
@@ -36,16 +36,17 @@ constexpr double FRAME_SECONDS = 1.0 / 30;
 
 // The window's state, reached from its procedure through the window's user data.
 struct Shown {
+  explicit Shown(const std::string& testPicture) : probe(testPicture) {}
+
   HWND window = nullptr;
   int shownWidth = 0, shownHeight = 0;  // the host's picture on screen: smaller where the display is
   std::vector<std::string> strip;
-  Picture picture;  // the frame at the shown size, as a 32-bit DIB holds it
+  StripStatus status;  // the strip's lines that follow the run
+  Picture picture;     // the frame at the shown size, as a 32-bit DIB holds it
   WindowKeyQueue keys;
+  WindowProbe probe;  // what tests see of the window; silent unless asked
   bool quit = false;
   bool closing = false;  // the close button or Alt+F4: the run ends as with Escape
-  // For tests, which type only once the window says it has the keyboard:
-  // the X focus alone does not tell where Wine sends the keys.
-  bool reportFocus = false;
 };
 
 Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
@@ -117,11 +118,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
       shown.keys.Receive(int(w), false);
       return 0;
     case WM_SETFOCUS:
-      if (shown.reportFocus) PrintOut("focus: gained\n");
+      shown.probe.Focus(true);
       return 0;
     case WM_KILLFOCUS:
       shown.keys.LoseFocus();
-      if (shown.reportFocus) PrintOut("focus: lost\n");
+      shown.probe.Focus(false);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -238,32 +239,29 @@ bool OpenWindow(Shown& shown, int width, int height, const std::string& title, s
   return true;
 }
 
-// The frame last run, as the window shows it and, for tests, as a file.
-bool ShowFrame(const HostRun& run, Shown& shown, const std::string& testPicture, Picture& last, std::string& error) {
-  if (!run.ScaledPictureOfShownFrame(shown.picture, error)) return false;
+// Paints the window now, not when the system next asks.
+void Repaint(const Shown& shown) {
   HDC dc = GetDC(shown.window);
   Paint(shown, dc);
   ReleaseDC(shown.window, dc);
-  if (testPicture.empty()) return true;
-  // The file holds the full picture, whatever the window shows.
-  Picture p;
-  if (!run.PictureOfShownFrame(p, error)) return false;
-  if (p.bytes != last.bytes || p.width != last.width) {
-    // Written aside and moved into place, so a reader never sees half a file.
-    const std::string aside = testPicture + ".new";
-    if (!WritePng(p, aside) || !MoveFileExW(WideFromUtf8(aside).c_str(), WideFromUtf8(testPicture).c_str(),
-                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      error = "cannot write " + testPicture;
-      return false;
-    }
-    last = std::move(p);
-  }
-  return true;
 }
 
-double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency) {
-  return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
+// Seconds since it was made, by the performance counter.
+class Clock {
+ public:
+  Clock() {
+    QueryPerformanceFrequency(&frequency_);
+    QueryPerformanceCounter(&start_);
+  }
+  double Seconds() const {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return double(now.QuadPart - start_.QuadPart) / double(frequency_.QuadPart);
+  }
+
+ private:
+  LARGE_INTEGER frequency_, start_;
+};
 
 // The table's file name; a file in a DATA folder with the folder it is
 // data of: "my game/DATA/timecyc.dat".
@@ -282,19 +280,8 @@ std::string Title(const HostRunOptions& options, bool editorInstalled) {
          NOT_THE_GAMES;
 }
 
-// For tests, which read the editor's messages (they stand one frame): each
-// text the host drew in the frame just run and not in the one before.
-void PrintNewTexts(std::set<std::string>& before) {
-  std::set<std::string> now;
-  for (const DrawnText& t : LastFrameDrawing().texts) {
-    if (now.insert(t.text).second && !before.count(t.text)) PrintOut("drawn: " + t.text + "\n");
-  }
-  before = std::move(now);
-}
-
-// The strip's lines that follow the run, brought up to date; for tests,
-// each line that changed is printed.
-void UpdateStrip(const HostRun& run, StripStatus& status, bool quitting, double now, bool print, Shown& shown) {
+// The strip's lines that follow the run, brought up to date.
+void UpdateStrip(const HostRun& run, Shown& shown, bool quitting, double now) {
   StripFacts facts;
   facts.workingTableLine = run.WorkingTableLine();
   facts.hour = HostHour();
@@ -302,13 +289,103 @@ void UpdateStrip(const HostRun& run, StripStatus& status, bool quitting, double 
   facts.unsavedValues = run.UnsavedValues();
   facts.events = &run.FileEvents();
   facts.quitting = quitting;
-  const std::vector<std::string> lines = status.Lines(facts, now);
+  const std::vector<std::string> lines = shown.status.Lines(facts, now);
   const size_t first = shown.strip.size() - lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (shown.strip[first + i] == lines[i]) continue;
     shown.strip[first + i] = lines[i];
-    if (print) PrintOut("strip: " + lines[i] + "\n");
+    shown.probe.StripChanged(lines[i]);
   }
+}
+
+// The run's first words, the strip laid out and the window on screen.
+bool Open(const HostRun& run, const HostRunOptions& options, bool editor, Shown& shown, std::string& error) {
+  PrintOut(run.WorkingTableLine() + "\n");
+  shown.strip = StripLines(editor);
+  shown.probe.StripLaidOut(shown.strip);
+  UpdateStrip(run, shown, false, 0);
+  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, Title(options, editor), error)) return false;
+  shown.probe.Placed(shown.window, shown.shownWidth, shown.shownHeight);
+  return true;
+}
+
+// The frame last run, as the window shows it and as the probe sees it.
+bool ShowFrame(const HostRun& run, Shown& shown, std::string& error) {
+  if (!run.ScaledPictureOfShownFrame(shown.picture, error)) return false;
+  Repaint(shown);
+  return shown.probe.PictureShown(run, error);
+}
+
+// One frame of the host, run and shown; false, with the reason, when the
+// window cannot show it.
+bool RunFrame(HostRun& run, Shown& shown, double now, std::string& error) {
+  run.RunShownFrames(1);
+  shown.probe.Drawn(LastFrameDrawing());
+  UpdateStrip(run, shown, false, now);
+  const bool ok = ShowFrame(run, shown, error);
+  shown.probe.KeysTaken(shown.keys, run.ShownFrames());
+  return ok;
+}
+
+// No dialog: the last frame shown says what is left unsaved, and so does
+// the report.
+void ShowLastFrame(const HostRun& run, Shown& shown, double now) {
+  UpdateStrip(run, shown, true, now);
+  Repaint(shown);
+  DestroyWindow(shown.window);
+}
+
+// Sleeps in the message wait until a message comes or `wait` ms have
+// passed, then hands the window every message queued.
+void Dispatch(Shown& shown, DWORD wait) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) shown.quit = true;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// Runs frames until Escape or the close button ends the run. Frames are
+// paced by the clock: each is due a thirtieth of a second after the one
+// before, and the loop sleeps in the message wait until then. A run that
+// falls behind starts counting afresh rather than racing to catch up.
+// `lastFrame` is when the last frame ran, in seconds from the first.
+bool RunFrames(HostRun& run, Shown& shown, double& lastFrame, std::string& error) {
+  const Clock clock;
+  double due = 0;
+  bool ok = true;
+  timeBeginPeriod(1);  // waits to the millisecond, not the system's default tick
+  while (!shown.quit && ok) {
+    double t = clock.Seconds();
+    if (t >= due) {
+      shown.probe.BeforeFrame(shown.keys);
+      if (!shown.keys.TakeForFrame() || shown.closing) {
+        ShowLastFrame(run, shown, t);
+        break;
+      }
+      lastFrame = t;
+      ok = RunFrame(run, shown, t, error);
+      due += FRAME_SECONDS;
+      if (t > due + 4 * FRAME_SECONDS) due = t + FRAME_SECONDS;
+      t = clock.Seconds();
+    }
+    Dispatch(shown, t >= due ? 0 : DWORD((due - t) * 1000));
+  }
+  timeEndPeriod(1);
+  return ok;
+}
+
+// The run's report, with the window's line: the build, the editor, the
+// frames and their rate.
+std::string Report(HostRun& run, const HostRunOptions& options, bool editor, double lastFrame) {
+  char rate[96];
+  // The rate from the first frame to the last, which ran at time 0 and lastFrame.
+  std::snprintf(rate, sizeof rate, " in %.1f s (%.1f a second)", lastFrame,
+                lastFrame > 0 ? (run.ShownFrames() - 1) / lastFrame : 0.0);
+  return run.Report(
+      "window: " + BuildAndEditorText(options.build, editor) + "; " + Counted(run.ShownFrames(), "frame") + rate, "");
 }
 
 }  // namespace
@@ -325,90 +402,13 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
   }
   // Whether the editor's patches stand once the module is loaded, before any frame.
   const bool editor = EditorInstalled();
-  PrintOut(run.WorkingTableLine() + "\n");
-  const bool forTests = !testPicture.empty();
-  Shown shown;
-  shown.reportFocus = forTests;
-  shown.strip = StripLines(editor);
-  if (forTests) {
-    for (const std::string& line : shown.strip) {
-      if (!line.empty()) PrintOut("strip: " + line + "\n");
-    }
-  }
-  StripStatus status;
-  UpdateStrip(run, status, false, 0, forTests, shown);
-  if (!OpenWindow(shown, options.screenWidth, options.screenHeight, Title(options, editor), error)) return RUN_FAILED;
-  if (forTests) {
-    POINT origin{0, 0};
-    ClientToScreen(shown.window, &origin);
-    RECT client{};
-    GetClientRect(shown.window, &client);
-    char where[128];
-    std::snprintf(where, sizeof where, "window client area at %ld %ld, %ld x %ld, the picture shown at %d x %d\n",
-                  origin.x, origin.y, client.right, client.bottom, shown.shownWidth, shown.shownHeight);
-    PrintOut(where);
-  }
-
-  // Frames are paced by the clock: each is due a thirtieth of a second
-  // after the one before, and the loop sleeps in the message wait until
-  // then. A run that falls behind starts counting afresh rather than
-  // racing to catch up.
-  LARGE_INTEGER frequency, start, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  double due = 0, lastFrame = 0;
-  Picture lastWritten;
-  std::set<std::string> drawnBefore;
-  bool ok = true;
-  timeBeginPeriod(1);  // waits to the millisecond, not the system's default tick
-  while (!shown.quit && ok) {
-    QueryPerformanceCounter(&now);
-    double t = Seconds(start, now, frequency);
-    if (t >= due) {
-      const bool hadKeys = !shown.keys.Empty();
-      if (!shown.keys.TakeForFrame() || shown.closing) {
-        // No dialog: the last frame shown says what is left unsaved, and so does the report.
-        UpdateStrip(run, status, true, t, forTests, shown);
-        HDC dc = GetDC(shown.window);
-        Paint(shown, dc);
-        ReleaseDC(shown.window, dc);
-        DestroyWindow(shown.window);
-        break;
-      }
-      lastFrame = t;
-      run.RunShownFrames(1);
-      if (forTests) PrintNewTexts(drawnBefore);
-      UpdateStrip(run, status, false, t, forTests, shown);
-      ok = ShowFrame(run, shown, testPicture, lastWritten, error);
-      // For tests, which then know that the picture shows every key sent.
-      if (forTests && hadKeys && shown.keys.Empty()) {
-        PrintOut("keys: " + std::to_string(shown.keys.Presses()) + " pressed, all taken by frame " +
-                 std::to_string(run.ShownFrames()) + "\n");
-      }
-      due += FRAME_SECONDS;
-      if (t > due + 4 * FRAME_SECONDS) due = t + FRAME_SECONDS;
-      QueryPerformanceCounter(&now);
-      t = Seconds(start, now, frequency);
-    }
-    const DWORD wait = t >= due ? 0 : DWORD((due - t) * 1000);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) shown.quit = true;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  timeEndPeriod(1);
+  Shown shown(testPicture);
+  if (!Open(run, options, editor, shown, error)) return RUN_FAILED;
+  double lastFrame = 0;
+  const bool ok = RunFrames(run, shown, lastFrame, error);
   if (!shown.quit) DestroyWindow(shown.window);
   if (!ok) return RUN_FAILED;
-
-  char rate[96];
-  // The rate from the first frame to the last, which ran at time 0 and lastFrame.
-  std::snprintf(rate, sizeof rate, " in %.1f s (%.1f a second)", lastFrame,
-                lastFrame > 0 ? (run.ShownFrames() - 1) / lastFrame : 0.0);
-  report = run.Report(
-      "window: " + BuildAndEditorText(options.build, editor) + "; " + Counted(run.ShownFrames(), "frame") + rate, "");
+  report = Report(run, options, editor, lastFrame);
   return RUN_DONE;
 }
 

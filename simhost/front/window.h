@@ -12,9 +12,10 @@
 namespace sim {
 
 // Runs the window until Escape or until it is closed. `testPicture`, when
-// not empty, is where the window writes the renderer's picture of the
-// frame it shows whenever that picture changes (for tests that compare it
-// with the screen). Returns RUN_DONE after a clean end (the module
+// not empty, asks for the window's probe (front/window_probe.h): the
+// renderer's picture of the frame shown is written there whenever it
+// changes, for tests that compare it with the screen, and the window prints
+// what such tests wait for. Returns RUN_DONE after a clean end (the module
 // unloaded), RUN_REFUSED for a table the loader cannot read, RUN_FAILED
 // otherwise; `report` holds the summary, `error` the reason.
 int RunWindow(const HostRunOptions& options, const std::string& testPicture, std::string& report, std::string& error);

@@ -25,7 +25,9 @@ std::string Outcome(const HostRun::FileEvent& e) {
 }  // namespace
 
 std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now) {
-  // Clamped as the picture clamps them: a session may set either out of range.
+  // Clamped as the picture clamps them: in the window only the module
+  // changes the host's hour and weather, and a module other than this one
+  // (--module) may leave either out of range. A session's script cannot.
   const int hour = std::clamp(facts.hour, 0, TIMECYCLE_HOURS - 1);
   const int weather = std::clamp(facts.weather, 0, TIMECYCLE_WEATHERS - 1);
   std::string shown = std::string("Shown: ") + TIMECYCLE_HOUR_NAMES[hour] + " (hour " + std::to_string(hour) + "), " +

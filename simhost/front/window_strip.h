@@ -19,7 +19,7 @@ constexpr double OUTCOME_SECONDS = 4;
 // What the run shows now, as the strip tells it.
 struct StripFacts {
   std::string workingTableLine;  // HostRun::WorkingTableLine()
-  int hour = 0, weather = 0;     // as the picture shows them
+  int hour = 0, weather = 0;     // the host's, as they stand
   int unsavedValues = 0;
   const std::vector<HostRun::FileEvent>* events = nullptr;
   bool quitting = false;  // the last frame: Escape or the close button ends the run

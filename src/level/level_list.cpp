@@ -46,7 +46,7 @@ void InstallLevelListHooks() {
       HookPatch(host_address::SITE_LEVEL_FILES_CALL, RoutineAddress(&LoadFixedLevelFiles), HOOK_RETARGET),
       HookPatch(host_address::SITE_IDE_NAMES_CALL, RoutineAddress(&ListFixedIdeNames), HOOK_RETARGET),
   };
-  ApplyPatchSet(levelListHooks);
+  (void)ApplyPatchSet(levelListHooks);  // no result: nothing in the module installs the set
 }
 
 void HOST_CDECL ListFixedIdeNames() {

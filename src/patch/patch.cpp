@@ -66,6 +66,10 @@ PatchStatus ApplyPatches(const Patch* patches, Patch* originals, uint32_t count)
   return PATCH_OK;
 }
 
-void InjectHook(uint32_t site, uint32_t target, HookKind kind) { WritePatch(HookPatch(site, target, kind), nullptr); }
+// The plain primitives have no result: a caller that must know whether the
+// bytes were written calls WritePatch.
+void InjectHook(uint32_t site, uint32_t target, HookKind kind) {
+  (void)WritePatch(HookPatch(site, target, kind), nullptr);
+}
 
-void PatchByte(uint32_t site, int value) { WritePatch(BytePatch(site, value), nullptr); }
+void PatchByte(uint32_t site, int value) { (void)WritePatch(BytePatch(site, value), nullptr); }

@@ -16,14 +16,18 @@ constexpr uint8_t OPCODE_CALL_REL32 = 0xE8;  // E8 rel32: call site+5+rel32
 constexpr uint8_t OPCODE_JMP_REL32 = 0xE9;   // E9 rel32: jmp site+5+rel32
 constexpr uint32_t RELATIVE_BRANCH_SIZE = 5;
 
-// Whether a write of host code happened, and why not.
-enum PatchStatus : int {
+// Whether a write of host code happened, and why not. A caller that drops
+// it says so. (The format tool takes an enum with an attribute for a braced
+// list and would lay it out as one.)
+// clang-format off
+enum [[nodiscard]] PatchStatus : int {
   PATCH_OK = 0,
   PATCH_NOT_LIFTED = 1,       // a page's protection could not be lifted; nothing was written
   PATCH_NOT_RESTORED = 2,     // written, but a page's protection could not be put back
   PATCH_NOT_ROLLED_BACK = 3,  // a set failed, and the patches before the failure stay in part
   PATCH_NOT_EXPECTED = 4,     // the sites do not hold what the set was made for; nothing was written
 };
+// clang-format on
 
 // One write of host code: the bytes that go to the address.
 struct Patch {

@@ -23,7 +23,7 @@ void InstallScreenshotHooks() {
   const uint32_t* s = host_address::SITE_PRESENT_CALL;
   const uint32_t site = SelectByBuild(s[0], s[1], s[2], s[3], s[4], s[5]);
   const Patch screenshotHooks[] = {HookPatch(site, RoutineAddress(&ScreenshotHook), HOOK_RETARGET)};
-  ApplyPatchSet(screenshotHooks);
+  (void)ApplyPatchSet(screenshotHooks);  // no result: nothing in the module installs the set
 }
 
 uint32_t HOST_CDECL ScreenshotHook(uint8_t* camera) {

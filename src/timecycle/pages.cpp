@@ -10,6 +10,12 @@ constexpr float FLOAT_LIMIT = 100000.0f;
 constexpr PageSteps NO_STEPS = {NO_STEP, NO_STEP, NO_STEP, NO_STEP};
 constexpr PageSteps WHOLE_STEPS = {1.0f, 2.0f, NO_STEP, NO_STEP};
 constexpr PageSteps FLOAT_STEPS = {1.0f, 0.5f, 0.1f, 10.0f};
+
+constexpr std::array<const char*, PAGES + 1> TitlesOf(const EditorPage (&pages)[PAGES + 1]) {
+  std::array<const char*, PAGES + 1> titles{};
+  for (int page = 0; page <= PAGES; ++page) titles[page] = pages[page].title;
+  return titles;
+}
 }  // namespace
 
 // clang-format off
@@ -42,28 +48,10 @@ constexpr EditorPage editorPages[PAGES + 1] = {
 };
 // clang-format on
 
-constexpr const char* pageNames[PAGES + 1] = {
-    "ignored",    "HOUR",         "WEATHER",     "AMBIENT",     "DIRECTIONAL",  "SKY TOP",   "SKY BOTTOM", "SUN CORE",
-    "SUN CORONA", "SUN SIZE",     "SPRITE SIZE", "SPRITE BGHT", "SHADOW",       "LIGHT SHD", "TREE SHD",   "FAR CLIP",
-    "FOG START",  "LIGHT GROUND", "LOW CLOUDS",  "TOP CLOUD",   "BOTTOM CLOUD", "BLUR",      "LOAD FILE",  "SAVE FILE",
-    "",
-};
+// The overlay lists the titles by this name, the frame update goes by editorPages.
+constexpr std::array<const char*, PAGES + 1> pageNames = TitlesOf(editorPages);
 
-// The overlay lists pageNames while the frame update goes by editorPages:
-// the two must name the same pages.
 namespace {
-constexpr bool SameText(const char* a, const char* b) {
-  while (*a != '\0' && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-constexpr bool TitlesAgree() {
-  for (int page = 0; page <= PAGES; ++page) {
-    if (!SameText(pageNames[page], editorPages[page].title)) return false;
-  }
-  return true;
-}
-static_assert(TitlesAgree());
-
 // The frame update takes a whole-number page's bound and steps as ints, and
 // a 16-bit page's bound must stand within its type.
 constexpr bool IsWhole(float value) { return value == static_cast<float>(static_cast<int32_t>(value)); }

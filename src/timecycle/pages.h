@@ -2,6 +2,7 @@
 // steps, under which title.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "timecycle/columns.h"
@@ -34,13 +35,16 @@ struct EditorPage {
   PageKind kind;
   uint8_t columnCount;
   uint8_t columns[4];
-  // The pages with a value keep it within 0..upperBound; a whole-number
-  // page's bound and steps are whole numbers.
+  // An increase stops at upperBound and a decrease at 0. A value the host
+  // holds out of range is left as it is until changed: an increase from
+  // above the bound gives the bound, a decrease from below 0 gives 0, and
+  // the other way a change only steps. A whole-number page's bound and steps
+  // are whole numbers.
   float upperBound;
   PageSteps steps;
 };
 
 // Indexed by page number 1..24; row 0 is never shown.
 extern const EditorPage editorPages[PAGES + 1];
-// The page titles alone, indexed the same way: 0 "ignored", 24 "".
-extern const char* const pageNames[PAGES + 1];
+// The pages' titles alone, indexed the same way: 0 "ignored", 24 "".
+extern const std::array<const char*, PAGES + 1> pageNames;

@@ -36,7 +36,7 @@ void InstallLightingHooks() {
   Patch lightingHooks[COUNT];
   for (uint32_t i = 0; i < COUNT; ++i)
     lightingHooks[i] = HookPatch(LIGHTING_PATCHES[i].site, RoutineAddress(LIGHTING_PATCHES[i].hook), HOOK_RETARGET);
-  ApplyPatchSet(lightingHooks);
+  (void)ApplyPatchSet(lightingHooks);  // no result: nothing in the module installs the set
 }
 
 // The colour routine's own result is not what the host's code after the

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/wide_text.h"
 #include "core/host_run.h"
 #include "front/terminal_output.h"
 #include "front/window_input.h"
 #include "model/text_routines.h"
-#include "model/wide_text.h"
+#include "pictures/png_file.h"
 
 namespace sim {
 

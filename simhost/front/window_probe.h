@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "model/render.h"
+#include "pictures/render.h"
 
 namespace sim {
 

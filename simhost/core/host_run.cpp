@@ -40,12 +40,9 @@ std::string Under(const std::string& folder, std::string path) {
 // "game/DATA/timecyc.dat" gives "game/": the folder a game's own
 // time-cycle file stands in. False for a file of any other name or place.
 bool GameFolderOf(const std::string& table, std::string& folder) {
-  const size_t slash = table.find_last_of("/\\");
-  if (slash == std::string::npos || _stricmp(table.c_str() + slash + 1, "timecyc.dat") != 0) return false;
-  const size_t up = table.find_last_of("/\\", slash == 0 ? std::string::npos : slash - 1);
-  const size_t name = up == std::string::npos ? 0 : up + 1;
-  if (slash - name != 4 || _strnicmp(table.c_str() + name, "DATA", 4) != 0) return false;
-  folder = up == std::string::npos ? "./" : table.substr(0, up + 1);
+  const size_t data = GameDataFolderAt(table);
+  if (data == std::string::npos) return false;
+  folder = data == 0 ? "./" : table.substr(0, data);
   return true;
 }
 
@@ -69,6 +66,15 @@ std::string FileInTheWay(const std::string& folder) {
 }
 
 }  // namespace
+
+size_t GameDataFolderAt(const std::string& table) {
+  const size_t slash = table.find_last_of("/\\");
+  if (slash == std::string::npos || _stricmp(table.c_str() + slash + 1, "timecyc.dat") != 0) return std::string::npos;
+  const size_t up = table.find_last_of("/\\", slash == 0 ? std::string::npos : slash - 1);
+  const size_t data = up == std::string::npos ? 0 : up + 1;
+  if (slash - data != 4 || _strnicmp(table.c_str() + data, "DATA", 4) != 0) return std::string::npos;
+  return data;
+}
 
 HostRun::HostRun(const HostRunOptions& options) : options_(options), out_(WithSlash(options.outFolder)) {
   status_ = Start(error_);
@@ -266,6 +272,13 @@ int HostRun::UnsavedValues() const {
   return differ;
 }
 
+const char* HostRun::UnsavedAgainst(const std::vector<FileEvent>& events) {
+  const bool written = std::any_of(events.begin(), events.end(), [](const FileEvent& e) {
+    return e.kind == FileEvent::Kind::LOADED || e.kind == FileEvent::Kind::SAVED;
+  });
+  return written ? "what the last load or save wrote" : "the table the run started with";
+}
+
 void HostRun::AddEvent(FileEvent::Kind kind, std::string text) { events_.push_back({kind, frames_, std::move(text)}); }
 
 void HostRun::LookForOutsideChange() {
@@ -338,7 +351,6 @@ std::string HostRun::Outputs() const {
     r << "\n";
   }
   int saves = 0;
-  bool written = false;           // a load or a save put the table and the file alike
   bool outsideSinceSave = false;  // since the start, or the last save
   for (const FileEvent& e : events_) {
     switch (e.kind) {
@@ -358,7 +370,6 @@ std::string HostRun::Outputs() const {
         break;
     }
     if (e.kind == FileEvent::Kind::SAVED) ++saves;
-    written |= e.kind == FileEvent::Kind::SAVED || e.kind == FileEvent::Kind::LOADED;
     outsideSinceSave =
         e.kind == FileEvent::Kind::CHANGED_OUTSIDE || (outsideSinceSave && e.kind != FileEvent::Kind::SAVED);
   }
@@ -387,7 +398,7 @@ std::string HostRun::Outputs() const {
     r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
   if (unsaved_ > 0)
     r << "  " << Counted(unsaved_, "value") << " not saved: " << (unsaved_ == 1 ? "it differs" : "they differ")
-      << (written ? " from what the last load or save wrote\n" : " from the table the run started with\n");
+      << " from " << UnsavedAgainst(events_) << "\n";
   return r.str();
 }
 

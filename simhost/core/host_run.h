@@ -100,6 +100,10 @@ class HostRun {
   // How many values (of the 24 x 4 x 40) of the live table differ from what
   // the last load or save wrote, or from the table the run started with.
   int UnsavedValues() const;
+  // What those values differ from after the events: "what the last load or
+  // save wrote" once a load or a save put the table and the file alike,
+  // else "the table the run started with".
+  static const char* UnsavedAgainst(const std::vector<FileEvent>& events);
   // The file LOAD FILE reads and SAVE FILE writes, DATA/timecyc.dat in the
   // run's folder, as the user can read it; and whether it is a copy of the
   // table given (the game folder's own file is worked on in place).
@@ -161,6 +165,12 @@ class HostRun {
   std::vector<uint8_t> lastWritten_;
   std::vector<FileEvent> events_;
 };
+
+// Where a game folder's own time-cycle file, DATA/timecyc.dat in any
+// letters, has its DATA folder: "my game/DATA/timecyc.dat" gives 8,
+// "DATA/timecyc.dat" 0; npos for a file of any other name or place. A run
+// that works on such a file stands in its game folder.
+size_t GameDataFolderAt(const std::string& table);
 
 // A run of the host on a table alone, as the front ends that only read it
 // start one: no module, no output folder, the table (if any) read first.

@@ -264,14 +264,12 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_I
   return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
 }
 
-// The table's file name; a file in a DATA folder with the folder it is
-// data of: "my game/DATA/timecyc.dat".
+// The table's file name; a game folder's own DATA/timecyc.dat, which the
+// window works on in place, with its game folder: "my game/DATA/timecyc.dat".
 std::string TableName(const std::string& table) {
-  const size_t slash = table.find_last_of("/\\");
-  if (slash == std::string::npos || slash == 0) return table.substr(slash + 1);
-  const size_t up = table.find_last_of("/\\", slash - 1);  // npos + 1 is 0
-  if (_stricmp(table.substr(up + 1, slash - up - 1).c_str(), "DATA") != 0) return table.substr(slash + 1);
-  return table.substr(up == std::string::npos || up == 0 ? up + 1 : table.find_last_of("/\\", up - 1) + 1);
+  const size_t data = GameDataFolderAt(table);
+  if (data == std::string::npos) return table.substr(table.find_last_of("/\\") + 1);  // npos + 1 is 0
+  return table.substr(data < 2 ? data : table.find_last_of("/\\", data - 2) + 1);
 }
 
 // "prepared.dat - Sundial in the simulated host: Space editor on/off, Esc quit (...)".

@@ -40,13 +40,9 @@ std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now)
     lastEventSeen_ = now;
   }
   if (facts.quitting) {
-    const bool written = std::any_of(events.begin(), events.end(), [](const HostRun::FileEvent& e) {
-      return e.kind == HostRun::FileEvent::Kind::LOADED || e.kind == HostRun::FileEvent::Kind::SAVED;
-    });
-    const std::string what = written ? "what the last load or save wrote" : "the table the run started with";
-    outcome = facts.unsavedValues > 0
-                  ? "Quit with " + Counted(facts.unsavedValues, "value") + " unsaved: they differ from " + what
-                  : "Quit with nothing unsaved";
+    outcome = facts.unsavedValues > 0 ? "Quit with " + Counted(facts.unsavedValues, "value") +
+                                            " unsaved: they differ from " + HostRun::UnsavedAgainst(events)
+                                      : "Quit with nothing unsaved";
   } else if (eventsSeen_ > 0) {
     const HostRun::FileEvent& last = events[eventsSeen_ - 1];
     if (last.kind == HostRun::FileEvent::Kind::LOAD_REFUSED || now - lastEventSeen_ < OUTCOME_SECONDS)

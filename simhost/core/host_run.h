@@ -11,11 +11,10 @@
 
 #include "model/host_memory.h"
 #include "model/render.h"
+#include "model/text_routines.h"
 
 namespace sim {
 
-constexpr int DEFAULT_SCREEN_WIDTH = 640;
-constexpr int DEFAULT_SCREEN_HEIGHT = 448;
 constexpr int MAX_SCREEN = 4096;  // the largest host screen side, in pixels
 
 // What every front end exits with.

@@ -25,6 +25,11 @@ struct Option {
   const char* help;
 };
 
+// The default is the host's own screen.
+const std::string SCREEN_HELP = "the host screen size in pixels for the whole run (default\n                       " +
+                                std::to_string(DEFAULT_SCREEN_WIDTH) + " " + std::to_string(DEFAULT_SCREEN_HEIGHT) +
+                                "); a script's screen lines are then not followed";
+
 // clang-format off
 const Option OPTIONS[] = {
     {"--build", "N", "a build number 0..6",
@@ -65,9 +70,7 @@ const Option OPTIONS[] = {
      "                       saves into --out. The window works on a game folder's own\n"
      "                       DATA\\timecyc.dat in place (without --out), on any other as\n"
      "                       a copy in the --out folder's DATA"},
-    {"--screen", "W H", "a width and a height 1..4096",
-     "the host screen size in pixels for the whole run (default\n"
-     "                       640 448); a script's screen lines are then not followed"},
+    {"--screen", "W H", "a width and a height 1..4096", SCREEN_HELP.c_str()},
     {"--test-picture", "FILE", "a file name ending in .png",
      "with --window, for tests: write the renderer's picture of the\n"
      "                       frame shown to FILE (PNG) whenever it changes"},

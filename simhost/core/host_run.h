@@ -38,7 +38,6 @@ struct HostRunOptions {
   // Without it (a script) the table is only read, never written.
   bool worksOnTable = false;
   int screenWidth = DEFAULT_SCREEN_WIDTH, screenHeight = DEFAULT_SCREEN_HEIGHT;
-  bool screenFixed = false;      // the size was chosen for the run (--screen): a script's screen lines do not change it
   bool keepLoadChanges = false;  // compare the host's range before and after the load (LoadChanges)
 };
 
@@ -59,7 +58,6 @@ class HostRun {
   HostRun& operator=(const HostRun&) = delete;
 
   int Status() const { return status_; }
-  bool ScreenFixed() const { return options_.screenFixed; }
   const std::string& Error() const { return error_; }
 
   // Runs host frames; the picture then shows the last of them as it was,

@@ -284,7 +284,8 @@ bool ParseSession(const std::string& name, const std::string& text, Session& ses
   return true;
 }
 
-bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint) {
+bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint,
+                bool screenFixed) {
   outcome = SessionOutcome{};
   for (const SessionCommand& c : session.commands) {
     switch (c.op) {
@@ -314,7 +315,7 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
         ReleaseAllInput();
         break;
       case SessionOp::SCREEN:
-        if (run.ScreenFixed())
+        if (screenFixed)
           outcome.screenLinesNotFollowed.push_back(c.line);
         else
           SetScreenSize(c.values[0], c.values[1]);
@@ -416,7 +417,7 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
   }
   // Whether the editor's patches stand once the module is loaded, before any frame.
   const bool editor = EditorInstalled();
-  if (!RunSession(run, session, outcome, error)) return RUN_FAILED;
+  if (!RunSession(run, session, outcome, error, true, options.screenFixed)) return RUN_FAILED;
 
   std::string details;
   for (const SnapshotSummary& s : outcome.snapshots) details += Describe(s);

@@ -12,6 +12,7 @@
 #include "model/builds.h"
 #include "model/components.h"
 #include "model/frame.h"
+#include "model/input.h"
 #include "model/module.h"
 #include "model/text_routines.h"
 #include "model/timecycle_host.h"
@@ -76,6 +77,16 @@ size_t GameDataFolderAt(const std::string& table) {
   return data;
 }
 
+const int HostInput::PAD_SLOTS = sim::PAD_SLOTS;
+
+void HostInput::HoldPad(int slot) { sim::HoldPad(slot); }
+void HostInput::ReleasePad(int slot) { sim::ReleasePad(slot); }
+void HostInput::PressPad(int slot) { sim::PressPad(slot); }
+void HostInput::HoldKey(int key) { sim::HoldKey(key); }
+void HostInput::ReleaseKey(int key) { sim::ReleaseKey(key); }
+void HostInput::PressKey(int key) { sim::PressKey(key); }
+void HostInput::ReleaseAll() { ReleaseAllInput(); }
+
 HostRun::HostRun(const HostRunOptions& options) : options_(options), out_(WithSlash(options.outFolder)) {
   status_ = Start(error_);
   if (status_ != RUN_DONE) Stop();
@@ -92,9 +103,7 @@ int HostRun::Start(std::string& error) {
     error = LoadTimecycleFile(options_.table);
     if (!error.empty()) return RUN_REFUSED;
   }
-  width_ = ScreenWidth();
-  height_ = ScreenHeight();
-  scene_ = CurrentScene();
+  TakeShownFrame();
   lastWritten_ = TimecycleBytes();
 
   if (!options_.module.empty()) {
@@ -227,17 +236,46 @@ void HostRun::RunShownFrames(int count) {
     ++frames_;
     ObserveFrame(setUps, loads);
   }
+  TakeShownFrame();
+}
+
+void HostRun::TakeShownFrame() {
   width_ = ScreenWidth();
   height_ = ScreenHeight();
+  hour_ = HostHour();
+  weather_ = HostWeather();
   scene_ = CurrentScene();
 }
 
+void HostRun::SetHour(int hour) { HostHour() = static_cast<int8_t>(hour); }
+
+void HostRun::SetWeather(int weather) { HostWeather() = static_cast<int16_t>(weather); }
+
+void HostRun::SetScreenSize(int width, int height) { sim::SetScreenSize(width, height); }
+
+std::string HostRun::PresentedBuild() const { return BuildName(options_.build); }
+
+uint8_t HostRun::CodeByte(uint32_t address) const { return At<uint8_t>(address); }
+
+uint32_t HostRun::Rel32TargetAt(uint32_t site) const { return Rel32Target(site); }
+
+bool HostRun::InModule(uint32_t address) const { return InLoadedModule(address); }
+
+const FrameDrawing& HostRun::ShownDrawing() const { return LastFrameDrawing(); }
+
+SnapshotSummary HostRun::ShownSummary() const {
+  SnapshotSummary s = SummariseDrawing(ShownDrawing());
+  s.hour = hour_;
+  s.weather = weather_;
+  return s;
+}
+
 bool HostRun::PictureOfShownFrame(Picture& picture, std::string& error) const {
-  return RenderFrame(LastFrameDrawing(), scene_, width_, height_, picture, error);
+  return RenderFrame(ShownDrawing(), scene_, width_, height_, picture, error);
 }
 
 bool HostRun::ScaledPictureOfShownFrame(Picture& picture, std::string& error) const {
-  return RenderScaledFrame(LastFrameDrawing(), scene_, width_, height_, picture, error);
+  return RenderScaledFrame(ShownDrawing(), scene_, width_, height_, picture, error);
 }
 
 std::string HostRun::WorkingFile() const {

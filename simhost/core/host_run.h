@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/drawing_summary.h"
 #include "model/host_memory.h"
 #include "model/render.h"
 #include "model/text_routines.h"
@@ -41,6 +42,21 @@ struct HostRunOptions {
   bool keepLoadChanges = false;  // compare the host's range before and after the load (LoadChanges)
 };
 
+// The host's pad and keyboard for the frames to come (model/input.h): a held
+// slot or key stays down until released, a pressed one is down for the next
+// frame only. A front end reaches them through its run (HostRun::Input()).
+class HostInput {
+ public:
+  static const int PAD_SLOTS;  // 0..PAD_SLOTS - 1
+  void HoldPad(int slot);
+  void ReleasePad(int slot);
+  void PressPad(int slot);
+  void HoldKey(int key);  // a host key code
+  void ReleaseKey(int key);
+  void PressKey(int key);
+  void ReleaseAll();
+};
+
 // One run of the host, from start to stop. Only one stands at a time: the
 // host it drives is the one host of the process.
 class HostRun {
@@ -60,10 +76,27 @@ class HostRun {
   int Status() const { return status_; }
   const std::string& Error() const { return error_; }
 
-  // Runs host frames; the picture then shows the last of them as it was,
-  // at its screen size and with its sky.
+  // What the frames to come take: the pad and the keys, the host's hour
+  // (0..23) and weather (0..3), and its screen size in pixels.
+  HostInput& Input() { return input_; }
+  void SetHour(int hour);
+  void SetWeather(int weather);
+  void SetScreenSize(int width, int height);
+
+  // Runs host frames. The frame last run is then shown: each of its parts
+  // below is as it stood when that frame ended, whatever is set after it.
   void RunShownFrames(int count);
   int ShownFrames() const { return frames_; }  // since the run started
+  // The host's hour and weather as the frame left them (before any frame,
+  // as the run started), unclamped as the host holds them.
+  int ShownHour() const { return hour_; }
+  int ShownWeather() const { return weather_; }
+  // What the host's routines were asked to draw in it.
+  const FrameDrawing& ShownDrawing() const;
+  // That drawing summarised (drawing_summary.h), with the shown hour and
+  // weather; the file and the frame are the front end's to fill.
+  SnapshotSummary ShownSummary() const;
+  // Its picture, at its screen size and with its sky.
   bool PictureOfShownFrame(Picture& picture, std::string& error) const;
   // The same drawn at the picture's own size (RenderScaledFrame), as a window smaller than the screen shows it.
   bool ScaledPictureOfShownFrame(Picture& picture, std::string& error) const;
@@ -74,8 +107,16 @@ class HostRun {
   // the current folder; false with the reason when it cannot.
   const std::string& OutFolder() const { return out_; }
   bool MakeOutFolder(std::string& error);
+  // The build the host presents: "build 1", or "no known build".
+  std::string PresentedBuild() const;
   // The host bytes that loading the module changed, with keepLoadChanges.
   const std::vector<ByteChange>& LoadChanges() const { return loadChanges_; }
+  // The host's code as it stands now: a byte of it, where the five-byte call
+  // (E8) or jump (E9) at a site leads (site+5+rel32), and whether an address
+  // lies in the loaded module.
+  uint8_t CodeByte(uint32_t address) const;
+  uint32_t Rel32TargetAt(uint32_t site) const;
+  bool InModule(uint32_t address) const;
 
   // What the host's loader and the module's save did to DATA\timecyc.dat,
   // as the run saw it happen in a frame: a save is the host's file set-up
@@ -136,10 +177,12 @@ class HostRun {
   void LookForOutsideChange();
   void ObserveFrame(int setUpsBefore, size_t loadsBefore);
   void AddEvent(FileEvent::Kind kind, std::string text);
+  void TakeShownFrame();
   std::string WorkingFile() const;
   std::string Outputs() const;
 
   HostRunOptions options_;
+  HostInput input_;
   int status_ = RUN_FAILED;
   std::string error_;
   bool moduleLoaded_ = false;
@@ -147,8 +190,9 @@ class HostRun {
   std::string out_;
   std::vector<ByteChange> loadChanges_;
   int frames_ = 0;
-  // The frame last run as a picture shows it.
+  // The frame last run as it ended.
   int width_ = DEFAULT_SCREEN_WIDTH, height_ = DEFAULT_SCREEN_HEIGHT;
+  int hour_ = 0, weather_ = 0;
   Scene scene_;
   // DATA/timecyc.dat's backup as it stood before the run.
   FileState backup_;

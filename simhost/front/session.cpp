@@ -16,9 +16,7 @@
 #include "core/counted.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
-#include "model/components.h"
 #include "model/device_names.h"
-#include "model/input.h"
 #include "model/render.h"
 #include "model/strict_number.h"
 #include "model/timecycle_host.h"
@@ -34,7 +32,8 @@ const std::vector<ScriptCommandForm>& ScriptGrammar() {
   static const std::vector<ScriptCommandForm> grammar = {
       {"frames N", "runs N host frames, 1.." + std::to_string(MAX_SESSION_FRAMES) + " (nearly an hour of the host)",
        "frames 3"},
-      {"pad hold|release|press C...", "pad slots 0.." + std::to_string(PAD_SLOTS - 1) + ", by number or by script name",
+      {"pad hold|release|press C...",
+       "pad slots 0.." + std::to_string(HostInput::PAD_SLOTS - 1) + ", by number or by script name",
        "pad hold 16 switch"},
       {"key hold|release|press C...",
        "host key codes 0.." + std::to_string(MAX_KEY_CODE) + ", by number or by script name", "key press 1043 fine"},
@@ -133,7 +132,7 @@ bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
     in.Word(device, w);
     int value = -1;
     if (IsNumber(w)) {
-      if (!in.ToNumber(w, device, 0, pad ? PAD_SLOTS - 1 : MAX_KEY_CODE, value)) return false;
+      if (!in.ToNumber(w, device, 0, pad ? HostInput::PAD_SLOTS - 1 : MAX_KEY_CODE, value)) return false;
     } else {
       const ControlName* found = FindControl(w);
       if (!found) return in.Fail("unknown control \"" + w + "\"");
@@ -287,6 +286,7 @@ bool ParseSession(const std::string& name, const std::string& text, Session& ses
 bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint,
                 bool screenFixed) {
   outcome = SessionOutcome{};
+  HostInput& input = run.Input();
   for (const SessionCommand& c : session.commands) {
     switch (c.op) {
       case SessionOp::FRAMES:
@@ -294,37 +294,37 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
         outcome.frames += c.values[0];
         break;
       case SessionOp::PAD_HOLD:
-        for (int v : c.values) HoldPad(v);
+        for (int v : c.values) input.HoldPad(v);
         break;
       case SessionOp::PAD_RELEASE:
-        for (int v : c.values) ReleasePad(v);
+        for (int v : c.values) input.ReleasePad(v);
         break;
       case SessionOp::PAD_PRESS:
-        for (int v : c.values) PressPad(v);
+        for (int v : c.values) input.PressPad(v);
         break;
       case SessionOp::KEY_HOLD:
-        for (int v : c.values) HoldKey(v);
+        for (int v : c.values) input.HoldKey(v);
         break;
       case SessionOp::KEY_RELEASE:
-        for (int v : c.values) ReleaseKey(v);
+        for (int v : c.values) input.ReleaseKey(v);
         break;
       case SessionOp::KEY_PRESS:
-        for (int v : c.values) PressKey(v);
+        for (int v : c.values) input.PressKey(v);
         break;
       case SessionOp::RELEASE_ALL:
-        ReleaseAllInput();
+        input.ReleaseAll();
         break;
       case SessionOp::SCREEN:
         if (screenFixed)
           outcome.screenLinesNotFollowed.push_back(c.line);
         else
-          SetScreenSize(c.values[0], c.values[1]);
+          run.SetScreenSize(c.values[0], c.values[1]);
         break;
       case SessionOp::SET_HOUR:
-        HostHour() = static_cast<int8_t>(c.values[0]);
+        run.SetHour(c.values[0]);
         break;
       case SessionOp::SET_WEATHER:
-        HostWeather() = static_cast<int16_t>(c.values[0]);
+        run.SetWeather(c.values[0]);
         break;
       case SessionOp::SNAPSHOT: {
         Picture picture;
@@ -341,11 +341,9 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
           error = LinePrefix(session.name, c.line) + "cannot write " + c.file;
           return false;
         }
-        SnapshotSummary s = SummariseDrawing(LastFrameDrawing());
+        SnapshotSummary s = run.ShownSummary();
         s.file = c.file;
         s.frame = outcome.frames;
-        s.hour = HostHour();
-        s.weather = HostWeather();
         outcome.snapshots.push_back(std::move(s));
         break;
       }

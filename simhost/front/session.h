@@ -14,7 +14,6 @@
 #include "core/drawing_summary.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
-#include "model/text_routines.h"
 
 namespace sim {
 

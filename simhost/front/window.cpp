@@ -17,7 +17,6 @@
 #include "front/window_input.h"
 #include "front/window_strip.h"
 #include "model/render.h"
-#include "model/timecycle_host.h"
 #include "model/wide_text.h"
 
 namespace sim {
@@ -281,9 +280,9 @@ std::string Title(const HostRunOptions& options, bool editorInstalled) {
 
 // For tests, which read the editor's messages (they stand one frame): each
 // text the host drew in the frame just run and not in the one before.
-void PrintNewTexts(std::set<std::string>& before) {
+void PrintNewTexts(const HostRun& run, std::set<std::string>& before) {
   std::set<std::string> now;
-  for (const DrawnText& t : LastFrameDrawing().texts) {
+  for (const DrawnText& t : run.ShownDrawing().texts) {
     if (now.insert(t.text).second && !before.count(t.text)) PrintOut("drawn: " + t.text + "\n");
   }
   before = std::move(now);
@@ -294,8 +293,8 @@ void PrintNewTexts(std::set<std::string>& before) {
 void UpdateStrip(const HostRun& run, StripStatus& status, bool quitting, double now, bool print, Shown& shown) {
   StripFacts facts;
   facts.workingTableLine = run.WorkingTableLine();
-  facts.hour = HostHour();
-  facts.weather = HostWeather();
+  facts.hour = run.ShownHour();
+  facts.weather = run.ShownWeather();
   facts.unsavedValues = run.UnsavedValues();
   facts.events = &run.FileEvents();
   facts.quitting = quitting;
@@ -363,7 +362,7 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
     double t = Seconds(start, now, frequency);
     if (t >= due) {
       const bool hadKeys = !shown.keys.Empty();
-      if (!shown.keys.TakeForFrame() || shown.closing) {
+      if (!shown.keys.TakeForFrame(run.Input()) || shown.closing) {
         // No dialog: the last frame shown says what is left unsaved, and so does the report.
         UpdateStrip(run, status, true, t, forTests, shown);
         HDC dc = GetDC(shown.window);
@@ -374,7 +373,7 @@ int RunWindow(const HostRunOptions& options, const std::string& testPicture, std
       }
       lastFrame = t;
       run.RunShownFrames(1);
-      if (forTests) PrintNewTexts(drawnBefore);
+      if (forTests) PrintNewTexts(run, drawnBefore);
       UpdateStrip(run, status, false, t, forTests, shown);
       ok = ShowFrame(run, shown, testPicture, lastWritten, error);
       // For tests, which then know that the picture shows every key sent.

@@ -1,9 +1,11 @@
-// The simulated host as its front ends drive it. The script runner, the
-// live window, the poster and the listing of changed bytes each run the host
-// through one HostRun: it starts in its constructor and stops in its
-// destructor, runs the frames, paints the frame last run, and writes the
-// summary of what the run did. Input goes straight to the host's devices
-// (input.h).
+// The simulated host as its front ends drive it: their one door. The script
+// runner, the live window and the listing of changed bytes each run the
+// host through one HostRun, with the module loaded; the poster, the chart
+// and the comparison of two tables run it on a table alone (TableOnlyRun);
+// the check of tables reads them without a run. A run starts in its
+// constructor and stops in its destructor; it takes the input, the hour and
+// the weather, runs the frames, gives the frame last run (its picture, its
+// hour and weather, what it drew) and writes the summary of what the run did.
 #pragma once
 
 #include <string>

@@ -77,6 +77,12 @@ size_t GameDataFolderAt(const std::string& table) {
   return data;
 }
 
+const int HOST_HOURS = TIMECYCLE_HOURS, HOST_WEATHERS = TIMECYCLE_WEATHERS;
+
+const char* HourName(int hour) { return TIMECYCLE_HOUR_NAMES[hour]; }
+
+const char* WeatherName(int weather) { return WEATHER_NAMES[weather]; }
+
 const int HostInput::PAD_SLOTS = sim::PAD_SLOTS;
 
 void HostInput::HoldPad(int slot) { sim::HoldPad(slot); }

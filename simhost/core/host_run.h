@@ -44,6 +44,13 @@ struct HostRunOptions {
   bool keepLoadChanges = false;  // compare the host's range before and after the load (LoadChanges)
 };
 
+// The host's hours and weathers, as a run takes and shows them: how many,
+// and each by the name the time-cycle file's headings and the scripts give
+// it ("Midday" for hour 12, "RAINY" for weather 2).
+extern const int HOST_HOURS, HOST_WEATHERS;
+const char* HourName(int hour);        // 0..HOST_HOURS - 1
+const char* WeatherName(int weather);  // 0..HOST_WEATHERS - 1
+
 // The host's pad and keyboard for the frames to come (model/input.h): a held
 // slot or key stays down until released, a pressed one is down for the next
 // frame only. A front end reaches them through its run (HostRun::Input()).

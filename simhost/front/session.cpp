@@ -19,7 +19,6 @@
 #include "model/device_names.h"
 #include "model/render.h"
 #include "model/strict_number.h"
-#include "model/timecycle_host.h"
 #include "model/wide_text.h"
 
 namespace sim {
@@ -203,8 +202,8 @@ bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures,
       std::string w;
       if (!in.Word("weather", w)) return false;
       v = -1;
-      for (int i = 0; i < TIMECYCLE_WEATHERS; ++i) {
-        if (SameName(w, WEATHER_NAMES[i])) v = i;
+      for (int i = 0; i < HOST_WEATHERS; ++i) {
+        if (SameName(w, WeatherName(i))) v = i;
       }
       if (v < 0 && !IsNumber(w)) return in.Fail("unknown weather \"" + w + "\" (0..3, SUNNY, CLOUDY, RAINY, FOGGY)");
       if (v < 0 && !in.ToNumber(w, "weather", 0, 3, v)) return false;
@@ -244,7 +243,7 @@ std::string LinePrefix(const std::string& name, int line) { return name + ":" + 
 std::string Describe(const SnapshotSummary& s) {
   char line[512];
   int n = std::snprintf(line, sizeof line, "  %-24s frame %-4d hour %2d %-7s", s.file.c_str(), s.frame, s.hour,
-                        s.weather >= 0 && s.weather < TIMECYCLE_WEATHERS ? WEATHER_NAMES[s.weather] : "?");
+                        s.weather >= 0 && s.weather < HOST_WEATHERS ? WeatherName(s.weather) : "?");
   std::string text(line, static_cast<size_t>(n));
   if (!s.overlayDrawn) return text + "  editor off, nothing drawn\n";
   text += "  page \"" + s.page + "\"  status \"" + s.status + "\"";

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "core/counted.h"
-#include "model/timecycle_host.h"
 
 namespace sim {
 
@@ -26,10 +25,10 @@ std::string Outcome(const HostRun::FileEvent& e) {
 
 std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now) {
   // Clamped as the picture clamps them: a session may set either out of range.
-  const int hour = std::clamp(facts.hour, 0, TIMECYCLE_HOURS - 1);
-  const int weather = std::clamp(facts.weather, 0, TIMECYCLE_WEATHERS - 1);
-  std::string shown = std::string("Shown: ") + TIMECYCLE_HOUR_NAMES[hour] + " (hour " + std::to_string(hour) + "), " +
-                      WEATHER_NAMES[weather];
+  const int hour = std::clamp(facts.hour, 0, HOST_HOURS - 1);
+  const int weather = std::clamp(facts.weather, 0, HOST_WEATHERS - 1);
+  std::string shown =
+      std::string("Shown: ") + HourName(hour) + " (hour " + std::to_string(hour) + "), " + WeatherName(weather);
   if (facts.unsavedValues > 0 && !facts.quitting) shown += "; " + Counted(facts.unsavedValues, "value") + " unsaved";
 
   std::string outcome;

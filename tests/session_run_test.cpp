@@ -172,6 +172,28 @@ TEST_F(SessionRun, ScreenOptionWinsOverTheScriptsScreenLines) {
   }
 }
 
+// A snapshot is of the frame last run, all of it: an hour and weather set
+// after that frame show in the next frame's picture and listing, not in
+// this one's.
+TEST_F(SessionRun, ASnapshotTakesTheHourAndWeatherOfItsFrameWithItsPicture) {
+  WriteScript(
+      "set hour 6\nframes 1\nsnapshot before.png\nset hour 20\nset weather FOGGY\nsnapshot set.png\n"
+      "frames 1\nsnapshot after.png\n");
+  sim::SessionOutcome outcome;
+  std::string report, error;
+  ASSERT_EQ(sim::PlaySession(options, outcome, report, error), sim::RUN_DONE) << error;
+  ASSERT_EQ(outcome.snapshots.size(), 3u);
+  const std::pair<int, int> shown[] = {{6, 0}, {6, 0}, {20, 3}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(outcome.snapshots[i].file);
+    EXPECT_EQ(std::make_pair(outcome.snapshots[i].hour, outcome.snapshots[i].weather), shown[i]);
+  }
+  const std::string out = options.outFolder + "\\";
+  EXPECT_TRUE(FileText(out + "set.png") == FileText(out + "before.png"));
+  EXPECT_FALSE(FileText(out + "after.png") == FileText(out + "before.png"));
+  EXPECT_NE(report.find("  set.png                  frame 1    hour  6 SUNNY"), std::string::npos) << report;
+}
+
 TEST_F(SessionRun, SummaryNamesTheBuildAndWhetherTheEditorWasInstalled) {
   struct Case {
     int build;

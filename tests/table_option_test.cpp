@@ -201,6 +201,25 @@ TEST_F(TableOption, AGameFoldersTableIsWorkedOnInPlace) {
   }
 }
 
+// The rule the run stands in a game folder by, and the window's title names
+// the game folder by: the file DATA/timecyc.dat in any letters, nothing else.
+TEST_F(TableOption, AGameFoldersOwnTableIsDataTimecycDatAndNothingElse) {
+  constexpr size_t NONE = std::string::npos;
+  const std::pair<const char*, size_t> cases[] = {
+      {"game/DATA/timecyc.dat", 5},
+      {"C:\\my game\\data\\TimeCyc.DAT", 11},
+      {"DATA/timecyc.dat", 0},
+      {"/DATA/timecyc.dat", 1},
+      {"game/DATA/other.dat", NONE},
+      {"game/DATA2/timecyc.dat", NONE},
+      {"game/MYDATA/timecyc.dat", NONE},
+      {"game/timecyc.dat", NONE},
+      {"timecyc.dat", NONE},
+      {"game/DATA/timecyc.dat.bak", NONE},
+  };
+  for (const auto& [table, at] : cases) EXPECT_EQ(sim::GameDataFolderAt(table), at) << table;
+}
+
 // Any other table, or a game folder's with --out given, is copied into the
 // output folder's DATA: the run loads and saves the copy and never writes
 // the table. A script only reads it, and saves into the output folder.

@@ -24,8 +24,9 @@ class WindowKeys : public ::testing::Test {
   void TearDown() override { sim::ResetHost(); }
 
   // One frame's turn of the queue; whether the run goes on.
-  bool Frame() { return keys.TakeForFrame(); }
+  bool Frame() { return keys.TakeForFrame(input); }
 
+  sim::HostInput input;
   sim::WindowKeyQueue keys;
 };
 
@@ -114,7 +115,7 @@ class WindowKeysInTheEditor : public EditorTest {
  protected:
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
-      keys.TakeForFrame();
+      keys.TakeForFrame(input);
       NextFrame();
     }
   }
@@ -129,6 +130,7 @@ class WindowKeysInTheEditor : public EditorTest {
     if (modifier) keys.Receive(modifier, false);
   }
 
+  sim::HostInput input;
   sim::WindowKeyQueue keys;
 };
 

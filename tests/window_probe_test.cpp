@@ -52,7 +52,7 @@ class WindowProbe : public HostTest {
     sim::WindowKeyQueue keys;
     keys.Receive(VK_RIGHT, true);
     probe.BeforeFrame(keys);
-    keys.TakeForFrame();
+    keys.TakeForFrame(run->Input());
     probe.Drawn(Texts({"HOUR", "12"}));
     EXPECT_TRUE(probe.PictureShown(*run, error)) << error;
     probe.KeysTaken(keys, 7);
@@ -102,7 +102,7 @@ TEST_F(WindowProbe, SaysTheKeysAreTakenOnlyByTheFrameThatTakesTheLastOfThem) {
   sim::WindowKeyQueue keys;
   auto frame = [&](int number) {
     probe.BeforeFrame(keys);
-    keys.TakeForFrame();
+    keys.TakeForFrame(run->Input());
     probe.KeysTaken(keys, number);
   };
   frame(1);  // nothing waited

@@ -13,6 +13,7 @@
 #include "model/builds.h"
 #include "model/components.h"
 #include "model/frame.h"
+#include "model/input.h"
 #include "model/module.h"
 #include "model/text_routines.h"
 #include "model/timecycle_host.h"
@@ -40,12 +41,9 @@ std::string Under(const std::string& folder, std::string path) {
 // "game/DATA/timecyc.dat" gives "game/": the folder a game's own
 // time-cycle file stands in. False for a file of any other name or place.
 bool GameFolderOf(const std::string& table, std::string& folder) {
-  const size_t slash = table.find_last_of("/\\");
-  if (slash == std::string::npos || _stricmp(table.c_str() + slash + 1, "timecyc.dat") != 0) return false;
-  const size_t up = table.find_last_of("/\\", slash == 0 ? std::string::npos : slash - 1);
-  const size_t name = up == std::string::npos ? 0 : up + 1;
-  if (slash - name != 4 || _strnicmp(table.c_str() + name, "DATA", 4) != 0) return false;
-  folder = up == std::string::npos ? "./" : table.substr(0, up + 1);
+  const size_t data = GameDataFolderAt(table);
+  if (data == std::string::npos) return false;
+  folder = data == 0 ? "./" : table.substr(0, data);
   return true;
 }
 
@@ -70,6 +68,31 @@ std::string FileInTheWay(const std::string& folder) {
 
 }  // namespace
 
+size_t GameDataFolderAt(const std::string& table) {
+  const size_t slash = table.find_last_of("/\\");
+  if (slash == std::string::npos || _stricmp(table.c_str() + slash + 1, "timecyc.dat") != 0) return std::string::npos;
+  const size_t up = table.find_last_of("/\\", slash == 0 ? std::string::npos : slash - 1);
+  const size_t data = up == std::string::npos ? 0 : up + 1;
+  if (slash - data != 4 || _strnicmp(table.c_str() + data, "DATA", 4) != 0) return std::string::npos;
+  return data;
+}
+
+const int HOST_HOURS = TIMECYCLE_HOURS, HOST_WEATHERS = TIMECYCLE_WEATHERS;
+
+const char* HourName(int hour) { return TIMECYCLE_HOUR_NAMES[hour]; }
+
+const char* WeatherName(int weather) { return WEATHER_NAMES[weather]; }
+
+const int HostInput::PAD_SLOTS = sim::PAD_SLOTS;
+
+void HostInput::HoldPad(int slot) { sim::HoldPad(slot); }
+void HostInput::ReleasePad(int slot) { sim::ReleasePad(slot); }
+void HostInput::PressPad(int slot) { sim::PressPad(slot); }
+void HostInput::HoldKey(int key) { sim::HoldKey(key); }
+void HostInput::ReleaseKey(int key) { sim::ReleaseKey(key); }
+void HostInput::PressKey(int key) { sim::PressKey(key); }
+void HostInput::ReleaseAll() { ReleaseAllInput(); }
+
 HostRun::HostRun(const HostRunOptions& options) : options_(options), out_(WithSlash(options.outFolder)) {
   status_ = Start(error_);
   if (status_ != RUN_DONE) Stop();
@@ -86,9 +109,7 @@ int HostRun::Start(std::string& error) {
     error = LoadTimecycleFile(options_.table);
     if (!error.empty()) return RUN_REFUSED;
   }
-  width_ = ScreenWidth();
-  height_ = ScreenHeight();
-  scene_ = CurrentScene();
+  TakeShownFrame();
   lastWritten_ = TimecycleBytes();
 
   if (!options_.module.empty()) {
@@ -221,17 +242,46 @@ void HostRun::RunShownFrames(int count) {
     ++frames_;
     ObserveFrame(setUps, loads);
   }
+  TakeShownFrame();
+}
+
+void HostRun::TakeShownFrame() {
   width_ = ScreenWidth();
   height_ = ScreenHeight();
+  hour_ = HostHour();
+  weather_ = HostWeather();
   scene_ = CurrentScene();
 }
 
+void HostRun::SetHour(int hour) { HostHour() = static_cast<int8_t>(hour); }
+
+void HostRun::SetWeather(int weather) { HostWeather() = static_cast<int16_t>(weather); }
+
+void HostRun::SetScreenSize(int width, int height) { sim::SetScreenSize(width, height); }
+
+std::string HostRun::PresentedBuild() const { return BuildName(options_.build); }
+
+uint8_t HostRun::CodeByte(uint32_t address) const { return At<uint8_t>(address); }
+
+uint32_t HostRun::Rel32TargetAt(uint32_t site) const { return Rel32Target(site); }
+
+bool HostRun::InModule(uint32_t address) const { return InLoadedModule(address); }
+
+const FrameDrawing& HostRun::ShownDrawing() const { return LastFrameDrawing(); }
+
+SnapshotSummary HostRun::ShownSummary() const {
+  SnapshotSummary s = SummariseDrawing(ShownDrawing());
+  s.hour = hour_;
+  s.weather = weather_;
+  return s;
+}
+
 bool HostRun::PictureOfShownFrame(Picture& picture, std::string& error) const {
-  return RenderFrame(LastFrameDrawing(), scene_, width_, height_, picture, error);
+  return RenderFrame(ShownDrawing(), scene_, width_, height_, picture, error);
 }
 
 bool HostRun::ScaledPictureOfShownFrame(Picture& picture, std::string& error) const {
-  return RenderScaledFrame(LastFrameDrawing(), scene_, width_, height_, picture, error);
+  return RenderScaledFrame(ShownDrawing(), scene_, width_, height_, picture, error);
 }
 
 std::string HostRun::WorkingFile() const {
@@ -264,6 +314,13 @@ int HostRun::UnsavedValues() const {
       differ += std::memcmp(&now[at], &lastWritten_[at], size) != 0;
   }
   return differ;
+}
+
+const char* HostRun::UnsavedAgainst(const std::vector<FileEvent>& events) {
+  const bool written = std::any_of(events.begin(), events.end(), [](const FileEvent& e) {
+    return e.kind == FileEvent::Kind::LOADED || e.kind == FileEvent::Kind::SAVED;
+  });
+  return written ? "what the last load or save wrote" : "the table the run started with";
 }
 
 void HostRun::AddEvent(FileEvent::Kind kind, std::string text) { events_.push_back({kind, frames_, std::move(text)}); }
@@ -338,7 +395,6 @@ std::string HostRun::Outputs() const {
     r << "\n";
   }
   int saves = 0;
-  bool written = false;           // a load or a save put the table and the file alike
   bool outsideSinceSave = false;  // since the start, or the last save
   for (const FileEvent& e : events_) {
     switch (e.kind) {
@@ -358,7 +414,6 @@ std::string HostRun::Outputs() const {
         break;
     }
     if (e.kind == FileEvent::Kind::SAVED) ++saves;
-    written |= e.kind == FileEvent::Kind::SAVED || e.kind == FileEvent::Kind::LOADED;
     outsideSinceSave =
         e.kind == FileEvent::Kind::CHANGED_OUTSIDE || (outsideSinceSave && e.kind != FileEvent::Kind::SAVED);
   }
@@ -387,7 +442,7 @@ std::string HostRun::Outputs() const {
     r << "  no DATA/timecyc.dat.bak: no file stood there before the first save\n";
   if (unsaved_ > 0)
     r << "  " << Counted(unsaved_, "value") << " not saved: " << (unsaved_ == 1 ? "it differs" : "they differ")
-      << (written ? " from what the last load or save wrote\n" : " from the table the run started with\n");
+      << " from " << UnsavedAgainst(events_) << "\n";
   return r.str();
 }
 

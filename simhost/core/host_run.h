@@ -1,21 +1,23 @@
-// The simulated host as its front ends drive it. The script runner, the
-// live window, the poster and the listing of changed bytes each run the host
-// through one HostRun: it starts in its constructor and stops in its
-// destructor, runs the frames, paints the frame last run, and writes the
-// summary of what the run did. Input goes straight to the host's devices
-// (input.h).
+// The simulated host as its front ends drive it: their one door. The script
+// runner, the live window and the listing of changed bytes each run the
+// host through one HostRun, with the module loaded; the poster, the chart
+// and the comparison of two tables run it on a table alone (TableOnlyRun);
+// the check of tables reads them without a run. A run starts in its
+// constructor and stops in its destructor; it takes the input, the hour and
+// the weather, runs the frames, gives the frame last run (its picture, its
+// hour and weather, what it drew) and writes the summary of what the run did.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/drawing_summary.h"
 #include "model/host_memory.h"
+#include "model/text_routines.h"
 #include "pictures/render.h"
 
 namespace sim {
 
-constexpr int DEFAULT_SCREEN_WIDTH = 640;
-constexpr int DEFAULT_SCREEN_HEIGHT = 448;
 constexpr int MAX_SCREEN = 4096;  // the largest host screen side, in pixels
 
 // What every front end exits with.
@@ -39,8 +41,29 @@ struct HostRunOptions {
   // Without it (a script) the table is only read, never written.
   bool worksOnTable = false;
   int screenWidth = DEFAULT_SCREEN_WIDTH, screenHeight = DEFAULT_SCREEN_HEIGHT;
-  bool screenFixed = false;      // the size was chosen for the run (--screen): a script's screen lines do not change it
   bool keepLoadChanges = false;  // compare the host's range before and after the load (LoadChanges)
+};
+
+// The host's hours and weathers, as a run takes and shows them: how many,
+// and each by the name the time-cycle file's headings and the scripts give
+// it ("Midday" for hour 12, "RAINY" for weather 2).
+extern const int HOST_HOURS, HOST_WEATHERS;
+const char* HourName(int hour);        // 0..HOST_HOURS - 1
+const char* WeatherName(int weather);  // 0..HOST_WEATHERS - 1
+
+// The host's pad and keyboard for the frames to come (model/input.h): a held
+// slot or key stays down until released, a pressed one is down for the next
+// frame only. A front end reaches them through its run (HostRun::Input()).
+class HostInput {
+ public:
+  static const int PAD_SLOTS;  // 0..PAD_SLOTS - 1
+  void HoldPad(int slot);
+  void ReleasePad(int slot);
+  void PressPad(int slot);
+  void HoldKey(int key);  // a host key code
+  void ReleaseKey(int key);
+  void PressKey(int key);
+  void ReleaseAll();
 };
 
 // One run of the host, from start to stop. Only one stands at a time: the
@@ -60,13 +83,29 @@ class HostRun {
   HostRun& operator=(const HostRun&) = delete;
 
   int Status() const { return status_; }
-  bool ScreenFixed() const { return options_.screenFixed; }
   const std::string& Error() const { return error_; }
 
-  // Runs host frames; the picture then shows the last of them as it was,
-  // at its screen size and with its sky.
+  // What the frames to come take: the pad and the keys, the host's hour
+  // (0..23) and weather (0..3), and its screen size in pixels.
+  HostInput& Input() { return input_; }
+  void SetHour(int hour);
+  void SetWeather(int weather);
+  void SetScreenSize(int width, int height);
+
+  // Runs host frames. The frame last run is then shown: each of its parts
+  // below is as it stood when that frame ended, whatever is set after it.
   void RunShownFrames(int count);
   int ShownFrames() const { return frames_; }  // since the run started
+  // The host's hour and weather as the frame left them (before any frame,
+  // as the run started), unclamped as the host holds them.
+  int ShownHour() const { return hour_; }
+  int ShownWeather() const { return weather_; }
+  // What the host's routines were asked to draw in it.
+  const FrameDrawing& ShownDrawing() const;
+  // That drawing summarised (drawing_summary.h), with the shown hour and
+  // weather; the file and the frame are the front end's to fill.
+  SnapshotSummary ShownSummary() const;
+  // Its picture, at its screen size and with its sky.
   bool PictureOfShownFrame(Picture& picture, std::string& error) const;
   // The same drawn at the picture's own size (RenderScaledFrame), as a window smaller than the screen shows it.
   bool ScaledPictureOfShownFrame(Picture& picture, std::string& error) const;
@@ -77,8 +116,16 @@ class HostRun {
   // the current folder; false with the reason when it cannot.
   const std::string& OutFolder() const { return out_; }
   bool MakeOutFolder(std::string& error);
+  // The build the host presents: "build 1", or "no known build".
+  std::string PresentedBuild() const;
   // The host bytes that loading the module changed, with keepLoadChanges.
   const std::vector<ByteChange>& LoadChanges() const { return loadChanges_; }
+  // The host's code as it stands now: a byte of it, where the five-byte call
+  // (E8) or jump (E9) at a site leads (site+5+rel32), and whether an address
+  // lies in the loaded module.
+  uint8_t CodeByte(uint32_t address) const;
+  uint32_t Rel32TargetAt(uint32_t site) const;
+  bool InModule(uint32_t address) const;
 
   // What the host's loader and the module's save did to DATA\timecyc.dat,
   // as the run saw it happen in a frame: a save is the host's file set-up
@@ -100,6 +147,10 @@ class HostRun {
   // How many values (of the 24 x 4 x 40) of the live table differ from what
   // the last load or save wrote, or from the table the run started with.
   int UnsavedValues() const;
+  // What those values differ from after the events: "what the last load or
+  // save wrote" once a load or a save put the table and the file alike,
+  // else "the table the run started with".
+  static const char* UnsavedAgainst(const std::vector<FileEvent>& events);
   // The file LOAD FILE reads and SAVE FILE writes, DATA/timecyc.dat in the
   // run's folder, as the user can read it; and whether it is a copy of the
   // table given (the game folder's own file is worked on in place).
@@ -135,10 +186,12 @@ class HostRun {
   void LookForOutsideChange();
   void ObserveFrame(int setUpsBefore, size_t loadsBefore);
   void AddEvent(FileEvent::Kind kind, std::string text);
+  void TakeShownFrame();
   std::string WorkingFile() const;
   std::string Outputs() const;
 
   HostRunOptions options_;
+  HostInput input_;
   int status_ = RUN_FAILED;
   std::string error_;
   bool moduleLoaded_ = false;
@@ -146,8 +199,9 @@ class HostRun {
   std::string out_;
   std::vector<ByteChange> loadChanges_;
   int frames_ = 0;
-  // The frame last run as a picture shows it.
+  // The frame last run as it ended.
   int width_ = DEFAULT_SCREEN_WIDTH, height_ = DEFAULT_SCREEN_HEIGHT;
+  int hour_ = 0, weather_ = 0;
   Scene scene_;
   // DATA/timecyc.dat's backup as it stood before the run.
   FileState backup_;
@@ -161,6 +215,12 @@ class HostRun {
   std::vector<uint8_t> lastWritten_;
   std::vector<FileEvent> events_;
 };
+
+// Where a game folder's own time-cycle file, DATA/timecyc.dat in any
+// letters, has its DATA folder: "my game/DATA/timecyc.dat" gives 8,
+// "DATA/timecyc.dat" 0; npos for a file of any other name or place. A run
+// that works on such a file stands in its game folder.
+size_t GameDataFolderAt(const std::string& table);
 
 // A run of the host on a table alone, as the front ends that only read it
 // start one: no module, no output folder, the table (if any) read first.

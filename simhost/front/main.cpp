@@ -1,6 +1,8 @@
 // The simulated host's run driver: loads the plug-in into a host that
 // presents a given build and either shows what loading changed, plays a
-// session script, or shows the host live in a window.
+// session script, or shows the host live in a window; or, with no plug-in,
+// draws a table as a poster or a chart, checks tables as the host's loader
+// reads them, or compares two.
 #include <windows.h>
 
 #include <string>

@@ -20,9 +20,6 @@
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
 #include "front/picture_file.h"
-#include "model/components.h"
-#include "model/input.h"
-#include "model/timecycle_host.h"
 #include "pictures/png_file.h"
 #include "pictures/render.h"
 
@@ -36,7 +33,8 @@ const std::vector<ScriptCommandForm>& ScriptGrammar() {
   static const std::vector<ScriptCommandForm> grammar = {
       {"frames N", "runs N host frames, 1.." + std::to_string(MAX_SESSION_FRAMES) + " (nearly an hour of the host)",
        "frames 3"},
-      {"pad hold|release|press C...", "pad slots 0.." + std::to_string(PAD_SLOTS - 1) + ", by number or by script name",
+      {"pad hold|release|press C...",
+       "pad slots 0.." + std::to_string(HostInput::PAD_SLOTS - 1) + ", by number or by script name",
        "pad hold 16 switch"},
       {"key hold|release|press C...",
        "host key codes 0.." + std::to_string(MAX_KEY_CODE) + ", by number or by script name", "key press 1043 fine"},
@@ -135,7 +133,7 @@ bool ParseInput(LineReader& in, bool pad, SessionCommand& c) {
     in.Word(device, w);
     int value = -1;
     if (IsNumber(w)) {
-      if (!in.ToNumber(w, device, 0, pad ? PAD_SLOTS - 1 : MAX_KEY_CODE, value)) return false;
+      if (!in.ToNumber(w, device, 0, pad ? HostInput::PAD_SLOTS - 1 : MAX_KEY_CODE, value)) return false;
     } else {
       const ControlName* found = FindControl(w);
       if (!found) return in.Fail("unknown control \"" + w + "\"");
@@ -204,8 +202,8 @@ bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures,
       std::string w;
       if (!in.Word("weather", w)) return false;
       v = -1;
-      for (int i = 0; i < TIMECYCLE_WEATHERS; ++i) {
-        if (SameName(w, WEATHER_NAMES[i])) v = i;
+      for (int i = 0; i < HOST_WEATHERS; ++i) {
+        if (SameName(w, WeatherName(i))) v = i;
       }
       if (v < 0 && !IsNumber(w)) return in.Fail("unknown weather \"" + w + "\" (0..3, SUNNY, CLOUDY, RAINY, FOGGY)");
       if (v < 0 && !in.ToNumber(w, "weather", 0, 3, v)) return false;
@@ -245,7 +243,7 @@ std::string LinePrefix(const std::string& name, int line) { return name + ":" + 
 std::string Describe(const SnapshotSummary& s) {
   char line[512];
   int n = std::snprintf(line, sizeof line, "  %-24s frame %-4d hour %2d %-7s", s.file.c_str(), s.frame, s.hour,
-                        s.weather >= 0 && s.weather < TIMECYCLE_WEATHERS ? WEATHER_NAMES[s.weather] : "?");
+                        s.weather >= 0 && s.weather < HOST_WEATHERS ? WeatherName(s.weather) : "?");
   std::string text(line, static_cast<size_t>(n));
   if (!s.overlayDrawn) return text + "  editor off, nothing drawn\n";
   text += "  page \"" + s.page + "\"  status \"" + s.status + "\"";
@@ -284,8 +282,10 @@ bool ParseSession(const std::string& name, const std::string& text, Session& ses
   return true;
 }
 
-bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint) {
+bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint,
+                bool screenFixed) {
   outcome = SessionOutcome{};
+  HostInput& input = run.Input();
   for (const SessionCommand& c : session.commands) {
     switch (c.op) {
       case SessionOp::FRAMES:
@@ -293,37 +293,37 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
         outcome.frames += c.values[0];
         break;
       case SessionOp::PAD_HOLD:
-        for (int v : c.values) HoldPad(v);
+        for (int v : c.values) input.HoldPad(v);
         break;
       case SessionOp::PAD_RELEASE:
-        for (int v : c.values) ReleasePad(v);
+        for (int v : c.values) input.ReleasePad(v);
         break;
       case SessionOp::PAD_PRESS:
-        for (int v : c.values) PressPad(v);
+        for (int v : c.values) input.PressPad(v);
         break;
       case SessionOp::KEY_HOLD:
-        for (int v : c.values) HoldKey(v);
+        for (int v : c.values) input.HoldKey(v);
         break;
       case SessionOp::KEY_RELEASE:
-        for (int v : c.values) ReleaseKey(v);
+        for (int v : c.values) input.ReleaseKey(v);
         break;
       case SessionOp::KEY_PRESS:
-        for (int v : c.values) PressKey(v);
+        for (int v : c.values) input.PressKey(v);
         break;
       case SessionOp::RELEASE_ALL:
-        ReleaseAllInput();
+        input.ReleaseAll();
         break;
       case SessionOp::SCREEN:
-        if (run.ScreenFixed())
+        if (screenFixed)
           outcome.screenLinesNotFollowed.push_back(c.line);
         else
-          SetScreenSize(c.values[0], c.values[1]);
+          run.SetScreenSize(c.values[0], c.values[1]);
         break;
       case SessionOp::SET_HOUR:
-        HostHour() = static_cast<int8_t>(c.values[0]);
+        run.SetHour(c.values[0]);
         break;
       case SessionOp::SET_WEATHER:
-        HostWeather() = static_cast<int16_t>(c.values[0]);
+        run.SetWeather(c.values[0]);
         break;
       case SessionOp::SNAPSHOT: {
         Picture picture;
@@ -340,11 +340,9 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
           error = LinePrefix(session.name, c.line) + "cannot write " + c.file;
           return false;
         }
-        SnapshotSummary s = SummariseDrawing(LastFrameDrawing());
+        SnapshotSummary s = run.ShownSummary();
         s.file = c.file;
         s.frame = outcome.frames;
-        s.hour = HostHour();
-        s.weather = HostWeather();
         outcome.snapshots.push_back(std::move(s));
         break;
       }
@@ -416,7 +414,7 @@ int PlaySession(const SessionOptions& options, SessionOutcome& outcome, std::str
   }
   // Whether the editor's patches stand once the module is loaded, before any frame.
   const bool editor = EditorInstalled();
-  if (!RunSession(run, session, outcome, error)) return RUN_FAILED;
+  if (!RunSession(run, session, outcome, error, true, options.screenFixed)) return RUN_FAILED;
 
   std::string details;
   for (const SnapshotSummary& s : outcome.snapshots) details += Describe(s);

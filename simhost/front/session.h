@@ -14,7 +14,6 @@
 #include "core/drawing_summary.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
-#include "model/text_routines.h"
 
 namespace sim {
 
@@ -67,19 +66,22 @@ bool ParseSession(const std::string& name, const std::string& text, Session& ses
 struct SessionOutcome {
   int frames = 0;
   std::vector<SnapshotSummary> snapshots;
-  std::vector<int> screenLinesNotFollowed;  // the run's screen size was fixed (HostRunOptions::screenFixed)
+  std::vector<int> screenLinesNotFollowed;  // the run's screen size was fixed (SessionOptions::screenFixed)
 };
 
 // Runs a checked session in the host as it stands (the module loaded),
 // writing its pictures into the current folder. False with
 // "NAME:LINE: reason" when a picture cannot be made or written. Without
 // `paint` a snapshot is summarised only, and nothing is painted or written.
-bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint = true);
+// With `screenFixed` the script's screen lines are not followed.
+bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, std::string& error, bool paint = true,
+                bool screenFixed = false);
 
 // The run's options (module, build, output folder for the pictures and
 // DATA\timecyc.dat, a table to start from, the screen) and the script.
 struct SessionOptions : HostRunOptions {
   std::string script;
+  bool screenFixed = false;  // the size was chosen for the run (--screen): the script's screen lines do not change it
 };
 
 // The most a script may hold, some 100,000 lines: a larger input, or one

@@ -17,7 +17,6 @@
 #include "front/window_input.h"
 #include "front/window_probe.h"
 #include "front/window_strip.h"
-#include "model/timecycle_host.h"
 #include "pictures/png_file.h"
 #include "pictures/render.h"
 
@@ -263,14 +262,12 @@ class Clock {
   LARGE_INTEGER frequency_, start_;
 };
 
-// The table's file name; a file in a DATA folder with the folder it is
-// data of: "my game/DATA/timecyc.dat".
+// The table's file name; a game folder's own DATA/timecyc.dat, which the
+// window works on in place, with its game folder: "my game/DATA/timecyc.dat".
 std::string TableName(const std::string& table) {
-  const size_t slash = table.find_last_of("/\\");
-  if (slash == std::string::npos || slash == 0) return table.substr(slash + 1);
-  const size_t up = table.find_last_of("/\\", slash - 1);  // npos + 1 is 0
-  if (_stricmp(table.substr(up + 1, slash - up - 1).c_str(), "DATA") != 0) return table.substr(slash + 1);
-  return table.substr(up == std::string::npos || up == 0 ? up + 1 : table.find_last_of("/\\", up - 1) + 1);
+  const size_t data = GameDataFolderAt(table);
+  if (data == std::string::npos) return table.substr(table.find_last_of("/\\") + 1);  // npos + 1 is 0
+  return table.substr(data < 2 ? data : table.find_last_of("/\\", data - 2) + 1);
 }
 
 // "prepared.dat - Sundial in the simulated host: Space editor on/off, Esc quit (...)".
@@ -284,8 +281,8 @@ std::string Title(const HostRunOptions& options, bool editorInstalled) {
 void UpdateStrip(const HostRun& run, Shown& shown, bool quitting, double now) {
   StripFacts facts;
   facts.workingTableLine = run.WorkingTableLine();
-  facts.hour = HostHour();
-  facts.weather = HostWeather();
+  facts.hour = run.ShownHour();
+  facts.weather = run.ShownWeather();
   facts.unsavedValues = run.UnsavedValues();
   facts.events = &run.FileEvents();
   facts.quitting = quitting;
@@ -320,7 +317,7 @@ bool ShowFrame(const HostRun& run, Shown& shown, std::string& error) {
 // window cannot show it.
 bool RunFrame(HostRun& run, Shown& shown, double now, std::string& error) {
   run.RunShownFrames(1);
-  shown.probe.Drawn(LastFrameDrawing());
+  shown.probe.Drawn(run.ShownDrawing());
   UpdateStrip(run, shown, false, now);
   const bool ok = ShowFrame(run, shown, error);
   shown.probe.KeysTaken(shown.keys, run.ShownFrames());
@@ -361,7 +358,7 @@ bool RunFrames(HostRun& run, Shown& shown, double& lastFrame, std::string& error
     double t = clock.Seconds();
     if (t >= due) {
       shown.probe.BeforeFrame(shown.keys);
-      if (!shown.keys.TakeForFrame() || shown.closing) {
+      if (!shown.keys.TakeForFrame(run.Input()) || shown.closing) {
         ShowLastFrame(run, shown, t);
         break;
       }

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "facts/editor_facts.h"
-#include "model/input.h"
 
 namespace sim {
 
@@ -69,7 +68,7 @@ void WindowKeyQueue::LoseFocus() {
   for (int virtualKey : down) Receive(virtualKey, false);
 }
 
-bool WindowKeyQueue::TakeForFrame() {
+bool WindowKeyQueue::TakeForFrame(HostInput& input) {
   std::set<int> releasedNow;  // host keys
   while (!events_.empty()) {
     const KeyEvent e = events_.front();
@@ -84,7 +83,7 @@ bool WindowKeyQueue::TakeForFrame() {
       }
       events_.pop_front();
       hostHasDown_.insert(e.virtualKey);
-      for (int hostKey : hostKeys) HoldKey(hostKey);
+      for (int hostKey : hostKeys) input.HoldKey(hostKey);
       return true;
     }
     events_.pop_front();
@@ -95,7 +94,7 @@ bool WindowKeyQueue::TakeForFrame() {
         for (int otherHostKey : HostKeysOf(other)) stillHeld = stillHeld || otherHostKey == hostKey;
       }
       if (!stillHeld) {
-        ReleaseKey(hostKey);
+        input.ReleaseKey(hostKey);
         releasedNow.insert(hostKey);
       }
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/host_run.h"
+
 namespace sim {
 
 // One physical key and the controls (editor_facts.h) it holds down. The
@@ -50,7 +52,7 @@ class WindowKeyQueue {
   // the next, so that the host sees it up in between. A host key stays down
   // while any physical key on it is down. False when Escape's turn came,
   // after the keys before it: the run ends.
-  bool TakeForFrame();
+  bool TakeForFrame(HostInput& input);
   // Whether every key received has been handed to the host.
   bool Empty() const { return events_.empty(); }
   // How many keys went down since the queue was made, Escape included.

@@ -7,7 +7,6 @@
 #include "core/host_run.h"
 #include "front/terminal_output.h"
 #include "front/window_input.h"
-#include "model/text_routines.h"
 #include "pictures/png_file.h"
 
 namespace sim {

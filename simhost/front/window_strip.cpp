@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "core/counted.h"
-#include "model/timecycle_host.h"
 
 namespace sim {
 
@@ -28,10 +27,10 @@ std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now)
   // Clamped as the picture clamps them: in the window only the module
   // changes the host's hour and weather, and a module other than this one
   // (--module) may leave either out of range. A session's script cannot.
-  const int hour = std::clamp(facts.hour, 0, TIMECYCLE_HOURS - 1);
-  const int weather = std::clamp(facts.weather, 0, TIMECYCLE_WEATHERS - 1);
-  std::string shown = std::string("Shown: ") + TIMECYCLE_HOUR_NAMES[hour] + " (hour " + std::to_string(hour) + "), " +
-                      WEATHER_NAMES[weather];
+  const int hour = std::clamp(facts.hour, 0, HOST_HOURS - 1);
+  const int weather = std::clamp(facts.weather, 0, HOST_WEATHERS - 1);
+  std::string shown =
+      std::string("Shown: ") + HourName(hour) + " (hour " + std::to_string(hour) + "), " + WeatherName(weather);
   if (facts.unsavedValues > 0 && !facts.quitting) shown += "; " + Counted(facts.unsavedValues, "value") + " unsaved";
 
   std::string outcome;
@@ -42,13 +41,9 @@ std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now)
     lastEventSeen_ = now;
   }
   if (facts.quitting) {
-    const bool written = std::any_of(events.begin(), events.end(), [](const HostRun::FileEvent& e) {
-      return e.kind == HostRun::FileEvent::Kind::LOADED || e.kind == HostRun::FileEvent::Kind::SAVED;
-    });
-    const std::string what = written ? "what the last load or save wrote" : "the table the run started with";
-    outcome = facts.unsavedValues > 0
-                  ? "Quit with " + Counted(facts.unsavedValues, "value") + " unsaved: they differ from " + what
-                  : "Quit with nothing unsaved";
+    outcome = facts.unsavedValues > 0 ? "Quit with " + Counted(facts.unsavedValues, "value") +
+                                            " unsaved: they differ from " + HostRun::UnsavedAgainst(events)
+                                      : "Quit with nothing unsaved";
   } else if (eventsSeen_ > 0) {
     const HostRun::FileEvent& last = events[eventsSeen_ - 1];
     if (last.kind == HostRun::FileEvent::Kind::LOAD_REFUSED || now - lastEventSeen_ < OUTCOME_SECONDS)

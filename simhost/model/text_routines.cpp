@@ -14,8 +14,6 @@ namespace sim {
 
 namespace {
 
-constexpr int DEFAULT_WIDTH = 640;
-constexpr int DEFAULT_HEIGHT = 448;
 constexpr uint32_t SCREEN_WIDTH = addr::SCREEN + 12;
 constexpr uint32_t SCREEN_HEIGHT = addr::SCREEN + 16;
 
@@ -133,7 +131,7 @@ void Reset() {
   align = TextAlign::LEFT;
   current = FrameDrawing{};
   last = FrameDrawing{};
-  SetScreenSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+  SetScreenSize(DEFAULT_SCREEN_WIDTH, DEFAULT_SCREEN_HEIGHT);
   Route(addr::TEXT_STATE_A, &TextStateA);
   Route(addr::TEXT_STATE_B, &TextStateB);
   Route(addr::TEXT_STATE_C, &TextStateC);

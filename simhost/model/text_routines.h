@@ -47,7 +47,9 @@ struct FrameDrawing {
 const FrameDrawing& LastFrameDrawing();
 const FrameDrawing& CurrentFrameDrawing();
 
-// The host screen record; 640 x 448 after a reset.
+// The host screen record; DEFAULT_SCREEN_WIDTH x DEFAULT_SCREEN_HEIGHT after a reset.
+constexpr int DEFAULT_SCREEN_WIDTH = 640;
+constexpr int DEFAULT_SCREEN_HEIGHT = 448;
 void SetScreenSize(int width, int height);
 int ScreenWidth();
 int ScreenHeight();

@@ -14,6 +14,7 @@
 
 #include "host_fixture.h"
 #include "model/render.h"
+#include "model/timecycle_day.h"
 #include "model/timecycle_host.h"
 
 namespace {

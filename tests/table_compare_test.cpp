@@ -22,6 +22,7 @@
 #include "model/components.h"
 #include "model/host_addresses.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "scratch_folder.h"
 #include "tenths_sweep.h"
 

@@ -15,6 +15,7 @@
 #include "model/module.h"
 #include "model/text_routines.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "model/wide_text.h"
 
 namespace sim {

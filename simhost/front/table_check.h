@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 
 namespace sim {
 

@@ -1,6 +1,7 @@
 #include "front/table_compare.h"
 
 #include "core/host_run.h"
+#include "model/timecycle_loader.h"
 
 namespace sim {
 

@@ -13,13 +13,11 @@ namespace sim {
 
 namespace {
 
-constexpr size_t SHOWN_VALUE = 40;  // as much of a value as a line shows, as the loader's messages do
-
 bool IsFloat(int column) { return addr::COLUMNS[column].type == addr::ColumnType::FLOAT; }
 
-// The value as the file writes it, as a message shows it.
+// The value as the file writes it, as much of it as the loader's messages show.
 std::string Shown(const std::string& text) {
-  return text.size() <= SHOWN_VALUE ? text : text.substr(0, SHOWN_VALUE) + "...";
+  return text.size() <= SHOWN_VALUE_LENGTH ? text : text.substr(0, SHOWN_VALUE_LENGTH) + "...";
 }
 
 // Where the value stands against the range its editor page keeps it in, or

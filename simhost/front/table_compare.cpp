@@ -7,8 +7,6 @@ namespace sim {
 
 namespace {
 
-constexpr int ROWS = TIMECYCLE_HOURS * TIMECYCLE_WEATHERS;
-
 std::string Components(const TableValues& t, const TimecycleGroup& g, int h, int w) {
   std::string text;
   for (int c = g.first; c < g.first + g.count; ++c) {
@@ -52,7 +50,7 @@ TableDifferences CompareTableValues(const TableValues& a, const TableValues& b) 
 
 std::string DifferencesCount(const TableDifferences& d) {
   return std::to_string(d.values) + (d.values == 1 ? " value differs" : " values differ") + ", in " +
-         std::to_string(d.rows.size()) + " of " + std::to_string(ROWS) + " hour-weather rows";
+         std::to_string(d.rows.size()) + " of " + std::to_string(TIMECYCLE_ROWS) + " hour-weather rows";
 }
 
 int CompareTables(const std::string& a, const std::string& b, const std::string& poster, std::string& report,
@@ -71,7 +69,7 @@ int CompareTables(const std::string& a, const std::string& b, const std::string&
   report += DifferencesCount(d) + "\n";
   if (!poster.empty()) {
     const PosterMarks marks{d.rows, "Framed: what " + b + " changes against " + a + " (" +
-                                        std::to_string(d.rows.size()) + " of " + std::to_string(ROWS) +
+                                        std::to_string(d.rows.size()) + " of " + std::to_string(TIMECYCLE_ROWS) +
                                         " hour-weather rows)."};
     if (WritePoster(poster, error, &marks) != RUN_DONE) return TABLES_TROUBLE;
   }

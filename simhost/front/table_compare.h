@@ -20,7 +20,7 @@ constexpr int TABLES_TROUBLE = 2;  // a table cannot be read, or the poster cann
 // Every value of a table, each widened to double (which keeps a float's NaN
 // and the sign of its zero).
 struct TableValues {
-  std::vector<double> values = std::vector<double>(TIMECYCLE_COLUMNS * TIMECYCLE_HOURS * TIMECYCLE_WEATHERS);
+  std::vector<double> values = std::vector<double>(TIMECYCLE_COLUMNS * TIMECYCLE_ROWS);
   double& At(int column, int hour, int weather) {
     return values[(column * TIMECYCLE_HOURS + hour) * TIMECYCLE_WEATHERS + weather];
   }

@@ -20,7 +20,6 @@ namespace sim {
 namespace {
 
 constexpr const char* TIMECYCLE_FILE = "DATA\\timecyc.dat";
-constexpr int ROWS = TIMECYCLE_HOURS * TIMECYCLE_WEATHERS;
 
 int loads = 0;
 int fileSetups = 0;
@@ -83,7 +82,7 @@ uint32_t TimecycleElementAddress(int column, int hour, int weather) {
   return addr::COLUMNS[column].address + uint32_t(hour * TIMECYCLE_WEATHERS + weather) * TimecycleElementSize(column);
 }
 
-uint32_t TimecycleColumnBytes(int column) { return ROWS * TimecycleElementSize(column); }
+uint32_t TimecycleColumnBytes(int column) { return TIMECYCLE_ROWS * TimecycleElementSize(column); }
 
 int32_t& TimecycleInt(int column, int hour, int weather) {
   return At<int32_t>(TimecycleElementAddress(column, hour, weather));

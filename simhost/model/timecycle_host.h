@@ -38,6 +38,8 @@ enum Column : int {
 constexpr int TIMECYCLE_HOURS = 24;
 constexpr int TIMECYCLE_WEATHERS = 4;
 constexpr int TIMECYCLE_COLUMNS = 40;
+// The rows of the file and of the table: the weathers one after another, 24 hours each.
+constexpr int TIMECYCLE_ROWS = TIMECYCLE_HOURS * TIMECYCLE_WEATHERS;
 // The host's weathers by number, as scripts, summaries and the poster name them.
 constexpr const char* WEATHER_NAMES[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
 // The hours as the time-cycle file's headings ("// 1AM") name them.
@@ -68,7 +70,7 @@ constexpr TimecycleGroup TIMECYCLE_GROUPS[] = {
 // "Sky top G", "SunSz", "Blur A".
 std::string TimecycleColumnName(int column);
 // "10PM RAINY": the hour and weather of a row of the file, by its place
-// (0..95: the weathers one after another, 24 hours each).
+// (0..95).
 std::string TimecycleRowName(int row);
 
 // The text the module's save writes for an element of the column, whatever

@@ -17,8 +17,6 @@ namespace sim {
 
 namespace {
 
-constexpr int ROWS = TIMECYCLE_HOURS * TIMECYCLE_WEATHERS;
-
 // Far beyond a real table (some 10 to 20 KB); where an input that never ends
 // (/dev/zero, a pipe that goes on) is cut off.
 constexpr size_t FILE_LIMIT = 1 << 20;
@@ -160,22 +158,25 @@ std::string RowShape(const std::vector<std::string_view>& words, bool cut) {
   const int n = int(words.size());
   for (int k = 0; k < n; ++k) {
     const std::string_view w = words[k];
-    const std::string shown = "\"" + Escaped(w.substr(0, 40)) + "\"";
+    const std::string shown = "\"" + Escaped(w.substr(0, SHOWN_VALUE_LENGTH)) + "\"";
     if (w[0] == '/' || w[0] == '#' || w[0] == ';') {
-      const std::string where = k == 0 ? " at the start of the line" : " after " + Column(std::min(k, 40) - 1);
+      const std::string where =
+          k == 0 ? " at the start of the line" : " after " + Column(std::min(k, TIMECYCLE_COLUMNS) - 1);
       return shown + where + ": a comment stands on its own line and starts with \"//\"";
     }
     const std::string space = NonBreakingSpace(w);
     if (!space.empty()) {
-      const std::string value = k < 40 ? Column(k) + " " + shown : shown + " after " + Column(39);
+      const std::string value =
+          k < TIMECYCLE_COLUMNS ? Column(k) + " " + shown : shown + " after " + Column(TIMECYCLE_COLUMNS - 1);
       return value + " holds a non-breaking space (" + space + "); values are separated by spaces or tabs";
     }
   }
   if (n < TIMECYCLE_COLUMNS && cut)
     return std::string("a NUL byte (\\x00) ") + (n == 0 ? "before " + Column(0) : "after " + Column(n - 1)) +
            " cuts the row short";
-  if (n < TIMECYCLE_COLUMNS) return std::to_string(n) + " values, 40 expected";
-  if (n > TIMECYCLE_COLUMNS) return "more than 40 values";
+  const std::string columns = std::to_string(TIMECYCLE_COLUMNS);
+  if (n < TIMECYCLE_COLUMNS) return std::to_string(n) + " values, " + columns + " expected";
+  if (n > TIMECYCLE_COLUMNS) return "more than " + columns + " values";
   return "";
 }
 
@@ -231,7 +232,7 @@ bool ParseRow(std::string_view line, bool cut, int row, std::vector<uint8_t>& ta
     const bool readable = end != p && *end == '\0';
     if (!readable || !inRange) {
       // Only a value that is wrong is put into words.
-      const std::string text = Escaped(words[c].substr(0, 40));
+      const std::string text = Escaped(words[c].substr(0, SHOWN_VALUE_LENGTH));
       if (!readable)
         error =
             Column(c) + " \"" + text + "\" is not " + (type == addr::ColumnType::FLOAT ? "a number" : "a whole number");
@@ -399,12 +400,12 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
       }
     }
     // Past the table there is nothing to follow.
-    if (rows == ROWS) {
+    if (rows == TIMECYCLE_ROWS) {
       headings.OnRowTooMany(number);
       if (headings.extra.line)
-        stop(headings.extra.line, headings.extra.text + "; more than 96 rows");
+        stop(headings.extra.line, headings.extra.text + "; more than " + std::to_string(TIMECYCLE_ROWS) + " rows");
       else
-        stop(number, "more than 96 rows");
+        stop(number, "more than " + std::to_string(TIMECYCLE_ROWS) + " rows");
       break;
     }
     headings.OnRow(rows, number);
@@ -417,8 +418,9 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     }
     ++rows;
   }
-  if (followed && rows != ROWS) {
-    error = rows == 0 ? "no rows, 96 expected" : "the file ends after " + std::to_string(rows) + " rows, 96 expected";
+  if (followed && rows != TIMECYCLE_ROWS) {
+    const std::string expected = std::to_string(TIMECYCLE_ROWS) + " expected";
+    error = rows == 0 ? "no rows, " + expected : "the file ends after " + std::to_string(rows) + " rows, " + expected;
     number = std::max(number, 1);
     headings.PendingHadNoRow();
     if (rows > 0 && headings.missing.line) {

@@ -5,11 +5,15 @@
 // a row missing named by the hour headings around it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+// As much of a value as a message shows, the rest cut off.
+constexpr size_t SHOWN_VALUE_LENGTH = 40;
 
 // The host's loader: it skips comment and blank lines and takes 40 values a
 // row, 24 rows per weather; a line is read up to its first NUL byte. A file

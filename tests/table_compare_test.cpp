@@ -24,6 +24,7 @@
 #include "model/timecycle_host.h"
 #include "model/timecycle_loader.h"
 #include "scratch_folder.h"
+#include "tables/table_text.h"
 #include "tenths_sweep.h"
 
 namespace {

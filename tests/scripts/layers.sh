@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The simulated host's layers as the build enforces them: each compiles
 # with an include root that holds only the layers below it, so a header
-# included the wrong way (the run core from the host model, a front end from
-# the core or the facts) is not found and the build stops, while the same
-# probe the right way builds.
+# included the wrong way (the run core from the host model or the tables, a
+# front end from the core, the facts or the tables) is not found and the
+# build stops, while the same probe the right way builds.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs bin=SUNDIAL_BIN
@@ -39,6 +39,10 @@ core front/options.h refused
 facts facts/editor_facts.h ok
 facts core/host_run.h refused
 facts front/options.h refused
+model tables/table_text.h refused
+tables tables/table_text.h ok
+tables core/host_run.h refused
+tables front/options.h refused
 front front/options.h ok
 CASES
 exit "$failed"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/escaped.h"
 #include "model/host_addresses.h"
 #include "model/timecycle_host.h"
 #include "model/wide_text.h"
@@ -58,22 +59,6 @@ std::string AsTextMode(const std::string& bytes) {
     if (bytes[i] != '\r' || i + 1 == end || bytes[i + 1] != '\n') text += bytes[i];
   }
   return text;
-}
-
-// Bytes a message can show as they are, the others as \xNN, so that an
-// invisible byte shows where it stands.
-std::string Escaped(std::string_view text) {
-  std::string shown;
-  for (const unsigned char b : text) {
-    if (b >= 0x20 && b < 0x7f) {
-      shown += char(b);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", b);
-      shown += hex;
-    }
-  }
-  return shown;
 }
 
 // UTF-16 with every other byte NUL, as far as the first characters show.
@@ -158,7 +143,7 @@ std::string RowShape(const std::vector<std::string_view>& words, bool cut) {
   const int n = int(words.size());
   for (int k = 0; k < n; ++k) {
     const std::string_view w = words[k];
-    const std::string shown = "\"" + Escaped(w.substr(0, SHOWN_VALUE_LENGTH)) + "\"";
+    const std::string shown = "\"" + Escaped(w.substr(0, SHOWN_VALUE_LENGTH), Escape::CONTROLS_AND_NON_ASCII) + "\"";
     if (w[0] == '/' || w[0] == '#' || w[0] == ';') {
       const std::string where =
           k == 0 ? " at the start of the line" : " after " + Column(std::min(k, TIMECYCLE_COLUMNS) - 1);
@@ -232,7 +217,7 @@ bool ParseRow(std::string_view line, bool cut, int row, std::vector<uint8_t>& ta
     const bool readable = end != p && *end == '\0';
     if (!readable || !inRange) {
       // Only a value that is wrong is put into words.
-      const std::string text = Escaped(words[c].substr(0, SHOWN_VALUE_LENGTH));
+      const std::string text = Escaped(words[c].substr(0, SHOWN_VALUE_LENGTH), Escape::CONTROLS_AND_NON_ASCII);
       if (!readable)
         error =
             Column(c) + " \"" + text + "\" is not " + (type == addr::ColumnType::FLOAT ? "a number" : "a whole number");
@@ -390,7 +375,7 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     const std::string visible(line);
     const int hour = tooLong ? -1 : HeadingHour(visible.c_str());
     // A tab among a heading's blanks shows in a message as the bytes of a value do.
-    if (hour >= 0) headings.OnHeading(hour, number, Escaped(visible));
+    if (hour >= 0) headings.OnHeading(hour, number, Escaped(visible, Escape::CONTROLS_AND_NON_ASCII));
     if (CommentOrBlank(visible.c_str())) {
       const bool empty = visible.find_first_not_of(" \t") == std::string::npos;
       if (nul == std::string_view::npos || !empty) continue;
@@ -465,5 +450,4 @@ double TimecycleReading::Value(int column, int row) const {
   }
   return 0;
 }
-
 }  // namespace sim

@@ -40,6 +40,7 @@ facts facts/editor_facts.h ok
 facts core/host_run.h refused
 facts front/options.h refused
 model tables/table_text.h refused
+facts tables/table_text.h refused
 tables tables/table_text.h ok
 tables core/host_run.h refused
 tables front/options.h refused

@@ -12,7 +12,7 @@
 
 namespace sim {
 
-// What a check concludes, the worst first; --check exits with it.
+// What a check concludes; --check exits with the worst of the files checked.
 constexpr int CHECK_SOUND = 0;
 constexpr int CHECK_WARNINGS = 1;  // the loader reads every file, but something in one surprises
 constexpr int CHECK_ERRORS = 2;    // the loader refuses a file, or cannot read it; or the check cannot finish

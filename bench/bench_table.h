@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/timecycle_host.h"
+#include "tables/table_text.h"
 
 namespace bench {
 

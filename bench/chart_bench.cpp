@@ -13,6 +13,7 @@
 #include "front/chart.h"
 #include "model/components.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "stb_image_write.h"
 
 namespace {

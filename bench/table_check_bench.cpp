@@ -14,6 +14,7 @@
 #include "model/components.h"
 #include "model/host_addresses.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "core/host_run.h"
 #include "host_fixture.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "picture_ink.h"
 #include "pictures/png_file.h"
 #include "scratch_folder.h"

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "editor_fixture.h"
+#include "model/timecycle_day.h"
 #include "scratch_folder.h"
 
 namespace {

@@ -102,6 +102,9 @@ TEST(SessionScript, BadLineIsNamedWithWhatIsWrong) {
        "b.png",
        "s:2: picture name \"a\\x01b.png\" must be a plain file name"},
       {"frames 1\nsnapshot a\x7f.png", "s:2: picture name \"a\\x7f.png\" must be a plain file name"},
+      // The letters of a UTF-8 name stay as they are beside the byte shown as \xNN.
+      {"frames 1\nsnapshot \xd0\xba\xd0\xb0\xd0\xb4\xd1\x80\x01.png",
+       "s:2: picture name \"\xd0\xba\xd0\xb0\xd0\xb4\xd1\x80\\x01.png\" must be a plain file name"},
       {"frames 1\nsnapshot a<b.png", "s:2: picture name \"a<b.png\" must be a plain file name"},
       {"frames 1\nsnapshot a|b.png", "s:2: picture name \"a|b.png\" must be a plain file name"},
       {"frames 1\nsnapshot c:a.png", "s:2: picture name \"c:a.png\" must be a plain file name"},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "model/timecycle_day.h"
 #include "model/timecycle_host.h"
 #include "pictures/render.h"
 

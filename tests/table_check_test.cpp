@@ -17,6 +17,7 @@
 
 #include "host_fixture.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "scratch_folder.h"
 #include "table_cases.h"
 #include "test_environment.h"

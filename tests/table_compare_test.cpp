@@ -22,8 +22,10 @@
 #include "model/components.h"
 #include "model/host_addresses.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "pictures/png_file.h"
 #include "scratch_folder.h"
+#include "tables/table_text.h"
 #include "tenths_sweep.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "model/host_addresses.h"
 #include "model/module.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "scratch_folder.h"
 #include "table_cases.h"
 #include "test_environment.h"

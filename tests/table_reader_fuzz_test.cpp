@@ -9,8 +9,10 @@
 // - read: the module's save (SAVE FILE) writes the values read, and the
 //   loader reads them back as the save defines (see ValueWrittenBack).
 // The check of a table (--check) finds errors exactly when the loader
-// refuses, its first being the loader's message. The module is loaded
-// once and works on every input in turn, as a modder's session would.
+// refuses, its first being the loader's message; the comparison's reading
+// (--compare) gives that message, or the numbers the host's loader put in
+// host memory, bit for bit. The module is loaded once and works on every
+// input in turn, as a modder's session would.
 //
 // A fresh seed each run, printed; SUNDIAL_FUZZ_SEED replays one. The
 // inputs can be cut into slices run side by side (SUNDIAL_FUZZ_SLICES, and
@@ -37,8 +39,11 @@
 #include "model/host_addresses.h"
 #include "model/input.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "scratch_folder.h"
 #include "table_cases.h"
+#include "tables/table_differences.h"
+#include "tables/table_text.h"
 #include "test_environment.h"
 
 namespace {
@@ -609,7 +614,13 @@ TEST(TableReaderFuzz, EveryMutatedTableIsRefusedAtItsPlaceOrReadAndSavedBackAsTh
     const std::vector<uint8_t> before = sim::TimecycleBytes();
     const std::string refusal = editor.Load();
     const sim::TableCheck check = sim::CheckTable(TABLE);
+    // --compare's reading: the loader's refusal, or the very numbers the host now holds.
+    sim::TableValues values;
+    std::string unread;
+    const bool readAsTable = sim::ReadTableValues(TABLE, values, unread);
     if (!refusal.empty()) {
+      EXPECT_FALSE(readAsTable);
+      EXPECT_EQ(unread, refusal);
       ++refused;
       EXPECT_TRUE(NamesItsPlace(refusal, TABLE, text)) << refusal;
       EXPECT_TRUE(sim::TimecycleBytes() == before) << "a refused table changed the host's";
@@ -625,6 +636,9 @@ TEST(TableReaderFuzz, EveryMutatedTableIsRefusedAtItsPlaceOrReadAndSavedBackAsTh
       ++read;
       EXPECT_TRUE(check.errors.empty()) << "--check finds an error where the loader reads the file: "
                                         << check.errors.front();
+      const std::vector<double> held = sim::CurrentTableValues().values;
+      EXPECT_TRUE(readAsTable && std::memcmp(values.values.data(), held.data(), held.size() * sizeof(double)) == 0)
+          << "the tables' reading differs from the host's loader " << unread;
       const sim::TimecycleReading first = sim::ReadTimecycleFile(TABLE, false);
       ASSERT_TRUE(first.errors.empty());
       EXPECT_EQ(ValuesNotAsWritten(first), "");

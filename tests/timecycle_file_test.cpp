@@ -13,6 +13,7 @@
 #include <map>
 
 #include "editor_fixture.h"
+#include "model/timecycle_day.h"
 #include "scratch_folder.h"
 #include "tenths_sweep.h"
 

@@ -17,6 +17,7 @@
 #include "model/module.h"
 #include "model/text_routines.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 
 namespace sim {
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "base/device_names.h"
+#include "base/escaped.h"
 #include "base/strict_number.h"
 #include "base/wide_text.h"
 #include "core/counted.h"
@@ -221,23 +222,6 @@ bool ParseLine(LineReader& in, bool& framesRun, std::set<std::string>& pictures,
   return in.End();
 }
 
-// Control bytes a script line may hold (a stray CR, a NUL) shown as \xHH,
-// so that a message stays one printable line.
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (const char ch : text) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    if (b >= 0x20 && b != 0x7f) {
-      out += ch;
-      continue;
-    }
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", b);
-    out += escaped;
-  }
-  return out;
-}
-
 std::string LinePrefix(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
 
 std::string Describe(const SnapshotSummary& s) {
@@ -274,7 +258,7 @@ bool ParseSession(const std::string& name, const std::string& text, Session& ses
     SessionCommand c;
     c.line = number;
     if (!ParseLine(in, framesRun, pictures, c)) {
-      error = LinePrefix(name, number) + Printable(problem);
+      error = LinePrefix(name, number) + Escaped(problem, Escape::CONTROLS);
       return false;
     }
     session.commands.push_back(std::move(c));

@@ -1,11 +1,8 @@
 // The host's time-cycle table (40 column arrays in host memory), the host
-// variables the editor touches, the host's loader of its time-cycle file, and
-// the routines the editor calls around them.
-//
-// After a reset the table holds a day cycle that the simulated host makes
-// itself; every float in it has one decimal at most, so the file format
-// carries it exactly. HostLoadTimecycle, HostFileSetup and the three
-// post-edit calls are logged under those names.
+// variables the editor touches, and the routines the editor calls around
+// them: the host's loader of its time-cycle file (model/timecycle_loader.h),
+// its file set-up and the three post-edit calls, each logged under its name
+// (HostLoadTimecycle, HostFileSetup, HostPostEditCallA...).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +38,8 @@ enum Column : int {
 constexpr int TIMECYCLE_HOURS = 24;
 constexpr int TIMECYCLE_WEATHERS = 4;
 constexpr int TIMECYCLE_COLUMNS = 40;
+// The rows of the file and of the table: the weathers one after another, 24 hours each.
+constexpr int TIMECYCLE_ROWS = TIMECYCLE_HOURS * TIMECYCLE_WEATHERS;
 // The host's weathers by number, as scripts, summaries and the poster name them.
 constexpr const char* WEATHER_NAMES[TIMECYCLE_WEATHERS] = {"SUNNY", "CLOUDY", "RAINY", "FOGGY"};
 // The hours as the time-cycle file's headings ("// 1AM") name them.
@@ -71,20 +70,8 @@ constexpr TimecycleGroup TIMECYCLE_GROUPS[] = {
 // "Sky top G", "SunSz", "Blur A".
 std::string TimecycleColumnName(int column);
 // "10PM RAINY": the hour and weather of a row of the file, by its place
-// (0..95: the weathers one after another, 24 hours each).
+// (0..95).
 std::string TimecycleRowName(int row);
-
-// The text the module's save writes for an element of the column, whatever
-// the process's locale: "%d" for the integers, and for the blur floats
-// truncated toward zero (NaN as 0, beyond the int range the nearest end);
-// "%.1f" for the other floats, the exact binary value rounded to the
-// nearest tenth, a tie to the even tenth, the sign of a zero kept, and
-// "nan" for every NaN. 0.25 and 0.2 both write "0.2"; -0.0 writes "-0.0".
-std::string TimecycleWrittenText(int column, double value);
-// The element as a file holds it: "%d" for the integers, and for a float the
-// shortest text that reads back as the same float, with ".0" after a whole
-// number outside the blur colour ("0.25", "3.0", "-0.0", "nan", "80").
-std::string TimecycleValueText(int column, double value);
 
 // Where one element stands, its size, and the bytes of one whole column
 // (24 x 4 elements).
@@ -105,10 +92,9 @@ void SetTimecycleValue(int column, int hour, int weather, double value);
 std::vector<uint8_t> TimecycleBytes();
 void SetTimecycleBytes(const std::vector<uint8_t>& bytes);
 
-// Every element of the table set to 0.
+// Every element of the table set to 0. After a reset the table holds the
+// host's own day cycle (model/timecycle_day.h).
 void ClearTimecycle();
-// The simulated host's own day cycle, as after a reset.
-void SetDefaultTimecycle();
 
 // The host variables.
 int8_t& HostHour();
@@ -118,54 +104,6 @@ float& HostResetFloat();
 uint8_t& HostResetByte();
 int16_t& HostResetShort();
 uint8_t& HostFlagByte();  // the flag object's first byte; bit 1 is the editor bit
-
-// The host's loader: it skips comment and blank lines and takes 40 values a
-// row, 24 rows per weather; a line is read up to its first NUL byte. A file
-// it cannot read whole leaves the table as it was. It refuses, at their
-// line, what an editor hides: a byte order mark, UTF-16, CR-only line ends,
-// a non-breaking space, NUL bytes that cut a row short; and a comment that
-// does not stand on its own line starting with "//". A row count that is
-// wrong is named where the hour headings ("// 1AM") show a row missing or
-// doubled. More than 1 MiB on disk (CR LF counts two bytes) is refused as it
-// is read, so an endless input ends. Returns "" when it read the file, else
-// "PATH:LINE: what is wrong" ("PATH: what is wrong" when there is no file to
-// read, or too much). A fault in a row names the row's hour and weather
-// ("PATH:92: 4PM CLOUDY: 39 values, 40 expected").
-std::string LoadTimecycleFile(const std::string& path);
-
-// The loader's reading of a file, for the loader and for the tools that
-// check a file as the loader reads it.
-struct TimecycleReading {
-  struct Fault {
-    int line = 0;  // from 1; 0 for the file as a whole
-    std::string what;
-  };
-  struct Row {
-    int line = 0;
-    bool read = false;               // its 40 values read, each of its column's type
-    std::vector<std::string> texts;  // the values as the file writes them, when read
-  };
-  std::string path;
-  // In the order they were met; the loader stops at the first, and says it.
-  std::vector<Fault> errors;
-  // The rows met, in the file's order, each in the place of its hour and
-  // weather (row / 24 is the weather, row % 24 the hour); and the values
-  // read, column after column as TimecycleBytes lays them out.
-  std::vector<Row> rows;
-  std::vector<uint8_t> table;
-
-  // "PATH:LINE: what is wrong", "PATH: what is wrong".
-  std::string Message(const Fault& fault) const;
-  // The value of a row that was read, widened to double.
-  double Value(int column, int row) const;
-};
-// Without `everyError`, the loader's reading: it stops at the first fault.
-// With it, the reading goes on past a fault in a row or a line to the next
-// row, as far as the file can be followed: not past an encoding that is not
-// plain text, line ends of CR alone, or the end of the table's 96 rows.
-// Either way the first fault is the same, and a file has one only when the
-// loader refuses it.
-TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError);
 
 // The host routine runs the loader on DATA\timecyc.dat in the current
 // directory. What it said each time, since the last reset:

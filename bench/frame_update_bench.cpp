@@ -268,8 +268,8 @@ bool FrameUpdateBench() {
   PadDown({});
   const double hostAlone = NanosecondsPerFrame();
 
-  if (!sim::LoadModule(sim::TEST_ACCESS_MODULE)) {
-    std::printf("cannot load %s%s\n", sim::ModuleFolder(), sim::TEST_ACCESS_MODULE);
+  if (!sim::LoadModule(TEST_ACCESS_MODULE)) {
+    std::printf("cannot load %s%s\n", sim::ModuleFolder(), TEST_ACCESS_MODULE);
     return false;
   }
   internals::InjectHook()(sim::addr::FRAME_CALL_SITE, internals::AddressOf(internals::EditorFrameUpdate()),

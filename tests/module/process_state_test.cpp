@@ -414,8 +414,8 @@ TEST_F(ProcessState, PlainSessionSavesAndLoadsWithAPoint) {
 // zero: each gives the value the plain float sum gives, clamped as the page
 // says, and the value line shows it with a point.
 TEST_F(ProcessState, FloatStepsGiveThePlainSumInEveryRoundingMode) {
-  ScratchFolder game{"sundial-process-state"};
-  ASSERT_TRUE(game.MakeCurrent());
+  GameFolder game{"sundial-process-state"};
+  ASSERT_TRUE(game.Enter());
   sim::PresentBuild(1);
   ASSERT_NE(sim::LoadModule(ProductModule()), nullptr) << ProductModule();
   auto frame = [](std::vector<int> pads, std::vector<int> keys = {}) {

@@ -1,5 +1,4 @@
-// A folder of one test's own under the temporary folder, removed with all it
-// holds (read-only files too) when the test's fixture goes.
+// Folders of a test's own: a scratch folder, and a game folder made current.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+// A folder of one test's own under the temporary folder, removed with all it
+// holds (read-only files too) when the test's fixture goes.
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& name) {

@@ -18,9 +18,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +32,7 @@
 #include "model/routines.h"
 #include "model/timecycle_host.h"
 #include "module_internals.h"
+#include "scratch_folder.h"
 #include "tenths_sweep.h"
 
 namespace {
@@ -116,32 +114,20 @@ bool OverlayBench() {
   return true;
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Saves replacing a file whose backup is already made: every save after the
-// first. Files go to a temporary folder on the Linux side, made the current
+// first. Files go to a game folder of the bench's own, made the current
 // folder for the time, since the save's path is relative to it.
 bool SaveBench() {
   auto& editorActive = internals::editorActive();
   auto& currentPage = internals::currentPage();
-  // Wine shows the Linux file system as drive Z:.
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string folder =
-      "Z:" + std::string(tmp && *tmp ? tmp : "/tmp") + "/sundial-bench-save-" + std::to_string(GetCurrentProcessId());
-  char previous[MAX_PATH];
-  GetCurrentDirectoryA(MAX_PATH, previous);
-  if (!CreateDirectoryA(folder.c_str(), nullptr) || !CreateDirectoryA((folder + "/DATA").c_str(), nullptr) ||
-      !SetCurrentDirectoryA(folder.c_str())) {
-    std::printf("cannot make %s/DATA the place of the save\n", folder.c_str());
+  GameFolder game{"sundial-bench-save"};
+  if (!game.Enter()) {
+    std::printf("cannot make %s the place of the save\n", game.data().string().c_str());
     bench::Missed("the save's folder could not be made");
     return false;
   }
   const char* file = "DATA\\timecyc.dat";
   const char* temporary = "DATA\\timecyc.dat.new";
-  const char* backup = "DATA\\timecyc.dat.bak";
 
   editorActive = 1;
   currentPage = 23;
@@ -170,19 +156,13 @@ bool SaveBench() {
   PadDown({});
 
   std::printf("one save: the frame with the action on \"SAVE FILE\", median of %d, %zu bytes, file in %s\n",
-              SAVE_ROUNDS, bytes.size(), folder.c_str() + 2);
+              SAVE_ROUNDS, bytes.size(), game.path().string().c_str());
   std::printf("  %-46s %8.1f us\n", "save frame (backup already made)", ms[0] * 1e3);
   const bool fast = ms[0] <= SAVE_TARGET * ms[1];
   std::printf("  %-46s %8.1f us  save/floor %.2f (target <= %.2f) %s\n",
               "floor: same bytes to a new file, renamed over", ms[1] * 1e3, ms[0] / ms[1], SAVE_TARGET,
               fast ? "ok" : "MISSED");
   if (!fast) bench::Missed("the save's frame: above its target against the floor");
-  DeleteFileA(file);
-  DeleteFileA(temporary);
-  DeleteFileA(backup);
-  SetCurrentDirectoryA(previous);
-  RemoveDirectoryA((folder + "/DATA").c_str());
-  RemoveDirectoryA(folder.c_str());
   if (!saved || !stillSaved) {
     std::printf("  the save failed: \"%s\"\n", statusText);
     bench::Missed("the save in the save benchmark failed");
@@ -268,8 +248,8 @@ bool FrameUpdateBench() {
   PadDown({});
   const double hostAlone = NanosecondsPerFrame();
 
-  if (!sim::LoadModule(sim::TEST_ACCESS_MODULE)) {
-    std::printf("cannot load %s%s\n", sim::ModuleFolder(), sim::TEST_ACCESS_MODULE);
+  if (!sim::LoadModule(TEST_ACCESS_MODULE)) {
+    std::printf("cannot load %s%s\n", sim::ModuleFolder(), TEST_ACCESS_MODULE);
     return false;
   }
   internals::InjectHook()(sim::addr::FRAME_CALL_SITE, internals::AddressOf(internals::EditorFrameUpdate()),

@@ -78,8 +78,8 @@ void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 bool ImageWritersBench() {
   sim::ResetHost();
-  if (!sim::LoadModule(sim::TEST_ACCESS_MODULE)) {
-    std::printf("cannot load %s%s\n", sim::ModuleFolder(), sim::TEST_ACCESS_MODULE);
+  if (!sim::LoadModule(TEST_ACCESS_MODULE)) {
+    std::printf("cannot load %s%s\n", sim::ModuleFolder(), TEST_ACCESS_MODULE);
     return false;
   }
   auto& writeBmp24 = internals::WriteBmp24();

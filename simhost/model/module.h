@@ -9,7 +9,6 @@
 
 namespace sim {
 
-constexpr const char* TEST_ACCESS_MODULE = "sundial_testaccess.dll";
 constexpr const char* PRODUCT_MODULE = "sundial.asi";
 
 // Loads the module from the simulated host's own folder, or from a path

@@ -1,7 +1,7 @@
 // Every internal the test-access build shows, by its own name, and the
 // module headers that declare them. The build registers each under its name
 // (test_access.cpp); the tests declare a typed view of each from the same
-// declarations (tests/module_internals.h), so a renamed internal fails to
+// declarations (tests/support/module_internals.h), so a renamed internal fails to
 // build and a changed type is read as the module declares it.
 //
 // Only declarations come in here: nothing of host/host_binding.h, whose

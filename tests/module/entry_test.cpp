@@ -31,7 +31,7 @@ class ModuleEntry : public HostTest {
 TEST_F(ModuleEntry, ProcessAttachInBuild1ChangesExactlyTheTenEditorBytes) {
   sim::PresentBuild(1);
   const sim::HostSnapshot before = sim::Snapshot();
-  ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
+  ASSERT_NE(sim::LoadModule(TEST_ACCESS_MODULE), nullptr);
 
   const std::map<uint32_t, uint8_t> expected = EditorPatches();
   ASSERT_EQ(expected.size(), 10u);
@@ -81,7 +81,7 @@ TEST_F(ModuleEntry, OtherBuildsAndNoKnownBuildWriteNothing) {
     sim::PresentBuild(build);
     const sim::HostSnapshot before = sim::Snapshot();
     // LoadLibrary fails when the entry answers FALSE to process attach.
-    ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
+    ASSERT_NE(sim::LoadModule(TEST_ACCESS_MODULE), nullptr);
     EXPECT_EQ(internals::BuildId(), build);
     EXPECT_EQ(sim::Describe(sim::Diff(before)), "");
     EXPECT_EQ(dllMain()(sim::LoadedModule(), DLL_PROCESS_ATTACH, nullptr), TRUE);

@@ -29,13 +29,13 @@ TEST_F(BuildDetection, EachBuildIsRecognisedByItsProbeAndSelectsItsValue) {
 TEST_F(BuildDetection, FirstMatchingProbeWins) {
   sim::PlaceSignature(0x5c2135);
   sim::PlaceSignature(0x667c45);
-  ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
+  ASSERT_NE(sim::LoadModule(TEST_ACCESS_MODULE), nullptr);
   EXPECT_EQ(buildId(), 2);
 }
 
 TEST_F(BuildDetection, SignatureIsReadAsLittleEndianBytes) {
   sim::LayBytes(0x667bf5, {0xB8, 0x55, 0x48, 0xEC});  // the value's bytes in the wrong order
-  ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
+  ASSERT_NE(sim::LoadModule(TEST_ACCESS_MODULE), nullptr);
   EXPECT_EQ(buildId(), 0);
 }
 
@@ -55,7 +55,7 @@ TEST_F(BuildDetection, UnreadableProbePageCountsAsNoMatch) {
   // Build 1's probe page cannot be read; detection goes on to build 2's.
   sim::PresentBuild(2);
   sim::MakeNoAccess(0x5c1e75);
-  ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
+  ASSERT_NE(sim::LoadModule(TEST_ACCESS_MODULE), nullptr);
   EXPECT_EQ(buildId(), 2);
 }
 
@@ -75,7 +75,7 @@ TEST_F(BuildDetection, ProbePageIsReadOnlyWhereItsProtectionGrantsReading) {
     sim::PlaceSignature(0x5c1e75);
     sim::PlaceSignature(0x5c2135);
     ASSERT_TRUE(sim::SetPageProtection(0x5c1e75, c.protect));
-    ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
+    ASSERT_NE(sim::LoadModule(TEST_ACCESS_MODULE), nullptr);
     EXPECT_EQ(buildId(), c.build);
     sim::UnloadModule();
   }
@@ -83,7 +83,7 @@ TEST_F(BuildDetection, ProbePageIsReadOnlyWhereItsProtectionGrantsReading) {
 
 TEST_F(BuildDetection, EveryProbeUnreadableGivesNoBuild) {
   for (uint32_t probe : sim::addr::PROBES) sim::MakeNoAccess(probe);
-  ASSERT_NE(sim::LoadModule(sim::TEST_ACCESS_MODULE), nullptr);
+  ASSERT_NE(sim::LoadModule(TEST_ACCESS_MODULE), nullptr);
   EXPECT_EQ(buildId(), 0);
 }
 

@@ -228,7 +228,7 @@ TEST_F(ScriptNumbers, EachEndOfARangePlaysAndOneBeyondIsRefusedBeforeAnyFrame) {
     SCOPED_TRACE(c.line);
     sim::ResetHost();  // the frames of the case before
     sim::SessionOptions options;
-    options.module = sim::TEST_ACCESS_MODULE;
+    options.module = TEST_ACCESS_MODULE;
     options.script = scratch.prefix() + "edge.session";
     options.outFolder = scratch.prefix() + "out" + std::to_string(++run);
     std::ofstream(options.script, std::ios::binary) << c.line << "\nframes 1\nsnapshot edge.png\n";

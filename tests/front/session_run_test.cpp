@@ -346,12 +346,9 @@ TEST_F(SessionRun, TheOutputFolderIsMadeOnlyWhenSomethingIsWrittenThere) {
       {"a picture", "frames 1\nsnapshot seen.png\n", "seen.png"},
   };
   // A table where the run starts, which the loader must not take for the run's.
-  const std::string started = folder + "started";
-  std::filesystem::create_directories(started + "/DATA");
-  std::ofstream(started + "/DATA/timecyc.dat", std::ios::binary) << "1 2 3\n";
-  char before[MAX_PATH];
-  GetCurrentDirectoryA(MAX_PATH, before);
-  SetCurrentDirectoryA(started.c_str());
+  GameFolder started{"sundial-session-started"};
+  ASSERT_TRUE(started.Enter());
+  std::ofstream(started.table(), std::ios::binary) << "1 2 3\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(options.outFolder);
@@ -368,8 +365,7 @@ TEST_F(SessionRun, TheOutputFolderIsMadeOnlyWhenSomethingIsWrittenThere) {
           << report;
     }
   }
-  SetCurrentDirectoryA(before);
-  EXPECT_EQ(FileText(started + "/DATA/timecyc.dat"), "1 2 3\n");
+  EXPECT_EQ(FileText(started.table()), "1 2 3\n");
 }
 
 // A save is what the run saw happen in a frame: the host's file set-up call

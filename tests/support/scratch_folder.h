@@ -1,6 +1,4 @@
-// A folder of one test's own under the temporary folder, removed with all it
-// holds (read-only files too) when the test's fixture goes. Tests that save
-// make it the current folder, since the time-cycle file's path is relative.
+// Folders of a test's own: a scratch folder, and a game folder made current.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
+// A folder of one test's own under the temporary folder, removed with all it
+// holds (read-only files too) when the test's fixture goes.
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& name) {
@@ -52,6 +53,30 @@ class ScratchFolder {
 
   std::filesystem::path path_;
   std::string previous_;
+};
+
+// A game folder of one test's own: a scratch folder with a DATA folder in
+// it, made the current folder, since the host's loader and the module's save
+// find the table at the relative path DATA\timecyc.dat. The folder that was
+// current before is current again when this goes.
+class GameFolder {
+ public:
+  explicit GameFolder(const std::string& name) : folder_(name) {}
+
+  // Makes DATA and the folder the current one; false when either fails.
+  bool Enter() {
+    std::error_code ec;
+    std::filesystem::create_directory(data(), ec);
+    return !ec && folder_.MakeCurrent();
+  }
+
+  const std::filesystem::path& path() const { return folder_.path(); }
+  std::filesystem::path data() const { return path() / "DATA"; }
+  // DATA\timecyc.dat, the table the host reads and the module saves.
+  std::filesystem::path table() const { return data() / "timecyc.dat"; }
+
+ private:
+  ScratchFolder folder_;
 };
 
 // A file's bytes as they stand; empty when it cannot be read.

@@ -19,18 +19,17 @@ namespace {
 namespace addr = sim::addr;
 using enum sim::col::Column;
 
-// The loader and the writer use DATA\timecyc.dat, so the run has a folder of its own.
+// The loader and the writer use DATA\timecyc.dat, so the run has a game folder of its own.
 template <typename Editor>
 class SoakIn : public Editor {
  protected:
   void SetUp() override {
     Editor::SetUp();
-    ASSERT_TRUE(std::filesystem::create_directories(scratch_.path() / "DATA"));
-    ASSERT_TRUE(scratch_.MakeCurrent());
+    ASSERT_TRUE(game_.Enter());
   }
 
  private:
-  ScratchFolder scratch_{"sundial-soak"};
+  GameFolder game_{"sundial-soak"};
 };
 
 // The shipped module, checked from the outside; the test-access build,

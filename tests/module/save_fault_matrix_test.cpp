@@ -59,7 +59,7 @@ class SaveFaultMatrix : public ShippedEditorTest {
  protected:
   void SetUp() override {
     ShippedEditorTest::SetUp();
-    ASSERT_TRUE(scratch_.MakeCurrent());
+    ASSERT_TRUE(game_.Enter());
   }
 
   std::string SaveFromEditor() {
@@ -101,8 +101,8 @@ class SaveFaultMatrix : public ShippedEditorTest {
     }
   }
 
-  ScratchFolder scratch_{"sundial-save-faults"};
-  fs::path data = scratch_.path() / "DATA";
+  GameFolder game_{"sundial-save-faults"};
+  fs::path data = game_.data();
   std::string good;
   size_t limit = 0;
 };
@@ -116,7 +116,6 @@ TEST_F(SaveFaultMatrix, DiskFullThenEveryOtherFailureEachFollowedByAGoodSave) {
   ASSERT_GT(96u * (31u * 11u + 6u * 42u), limit) << "the limit must stop the table of the longest numbers";
 
   const std::string players = "// the player's own table\r\n";
-  ASSERT_TRUE(fs::create_directories(data));
   std::ofstream(data / "timecyc.dat", std::ios::binary) << players;
   GoodSave(1);
 
@@ -144,13 +143,13 @@ TEST_F(SaveFaultMatrix, DiskFullThenEveryOtherFailureEachFollowedByAGoodSave) {
   }
   {
     SCOPED_TRACE("no DATA folder");
-    const fs::path away = scratch_.path() / "DATA.away";
+    const fs::path away = game_.path() / "DATA.away";
     FailedSave([&] { fs::rename(data, away); }, [&] { fs::rename(away, data); });
     GoodSave(4);
   }
   {
     SCOPED_TRACE("timecyc.dat is a folder");
-    const fs::path away = scratch_.path() / "timecyc.dat.away";
+    const fs::path away = game_.path() / "timecyc.dat.away";
     FailedSave(
         [&] {
           fs::rename(data / "timecyc.dat", away);
@@ -179,7 +178,6 @@ TEST_F(SaveFaultMatrix, DiskFullDuringTheBackupCopyLeavesThePlayersFileAndNoBack
   ASSERT_NE(large, nullptr) << "tests/scripts/disk_full.sh names the player's large file";
 
   // The table of the failed save, saved once where no backup is made: it fits.
-  ASSERT_TRUE(fs::create_directories(data));
   GoodSave(1);
   ASSERT_TRUE(MoveFileExA(large, (data / "timecyc.dat").string().c_str(), MOVEFILE_REPLACE_EXISTING))
       << "error " << GetLastError();
@@ -201,7 +199,6 @@ TEST_F(SaveFaultMatrix, DiskFullDuringTheBackupCopyLeavesThePlayersFileAndNoBack
 // makes Windows refuse to replace it, though it can still be read and copied.
 TEST_F(SaveFaultMatrix, RenameRefusedRightAfterTheSaveMadeTheBackupLeavesTheFolderAsItBegan) {
   const std::string players = "// the player's own table\r\n";
-  ASSERT_TRUE(fs::create_directories(data));
   std::ofstream(data / "timecyc.dat", std::ios::binary) << players;
   const std::string file = (data / "timecyc.dat").string();
   HANDLE held = INVALID_HANDLE_VALUE;

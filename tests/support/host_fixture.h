@@ -23,7 +23,7 @@ class HostTest : public ::testing::Test {
   void TearDown() override { sim::UnloadModule(); }
 
   // Presents the build and loads the module into the host as it stands.
-  void LoadModuleIn(int build, const char* file = sim::TEST_ACCESS_MODULE) {
+  void LoadModuleIn(int build, const char* file = TEST_ACCESS_MODULE) {
     sim::PresentBuild(build);
     ASSERT_NE(sim::LoadModule(file), nullptr) << "cannot load " << file;
   }

@@ -47,17 +47,17 @@ TEST_F(HostRunScope, StopsWhenItEndsOrCannotStart) {
     std::string error;  // the start of it
   };
   const Case cases[] = {
-      {"started in its folder", sim::TEST_ACCESS_MODULE, folder + "made", "", sim::RUN_DONE, ""},
+      {"started in its folder", TEST_ACCESS_MODULE, folder + "made", "", sim::RUN_DONE, ""},
       // Nothing is made before something is written there.
-      {"started before its folder is made", sim::TEST_ACCESS_MODULE, folder + "out", "", sim::RUN_DONE, ""},
+      {"started before its folder is made", TEST_ACCESS_MODULE, folder + "out", "", sim::RUN_DONE, ""},
       {"no module", folder + "none.asi", folder + "out", "", sim::RUN_FAILED, "cannot load the module"},
-      {"folder cannot be made", sim::TEST_ACCESS_MODULE, folder + "a-file\\out", "", sim::RUN_FAILED,
+      {"folder cannot be made", TEST_ACCESS_MODULE, folder + "a-file\\out", "", sim::RUN_FAILED,
        "cannot make the folder"},
       // Too long a path to be the current folder: the host would save into
       // the folder the run started in.
-      {"folder too long to enter", sim::TEST_ACCESS_MODULE, LongFolder(), "", sim::RUN_FAILED,
+      {"folder too long to enter", TEST_ACCESS_MODULE, LongFolder(), "", sim::RUN_FAILED,
        "cannot make " + LongFolder() + "\\ the current folder"},
-      {"bad table", sim::TEST_ACCESS_MODULE, folder + "out", folder + "bad.dat", sim::RUN_REFUSED, folder},
+      {"bad table", TEST_ACCESS_MODULE, folder + "out", folder + "bad.dat", sim::RUN_REFUSED, folder},
   };
   const std::string before = CurrentFolder();
   for (const Case& c : cases) {
@@ -84,7 +84,7 @@ TEST_F(HostRunScope, StopsWhenItEndsOrCannotStart) {
 // A module the system will not load is named with why: what the file is
 // and the system's error code. Nothing is written, and nothing ran.
 TEST_F(HostRunScope, ModuleThatCannotLoadSaysWhyAndWritesNothing) {
-  const std::string testAccess = std::string(sim::ModuleFolder()) + sim::TEST_ACCESS_MODULE;
+  const std::string testAccess = std::string(sim::ModuleFolder()) + TEST_ACCESS_MODULE;
   std::ofstream(folder + "text.asi", std::ios::binary) << "not a module\n";
   // The same module marked for x86-64 in its file header.
   {

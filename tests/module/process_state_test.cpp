@@ -266,9 +266,8 @@ class ProcessState : public HostTest {
   // the case has it.
   Outcome Play(const ProcessCase& c) {
     Outcome out;
-    ScratchFolder game{"sundial-process-state"};
-    std::filesystem::create_directories(game.path() / "DATA");
-    EXPECT_TRUE(game.MakeCurrent());
+    GameFolder game{"sundial-process-state"};
+    EXPECT_TRUE(game.Enter());
     CommaLocale locale;
     sim::ResetHost();
     SetTrickyValues();
@@ -312,7 +311,7 @@ class ProcessState : public HostTest {
       out.frames.push_back(DrawnFrame());
     }
     out.table = sim::TimecycleBytes();
-    out.saved = FileText(game.path() / "DATA" / "timecyc.dat");
+    out.saved = FileText(game.table());
     for (const sim::TimecycleLoad& load : sim::TimecycleLoadHistory()) out.loads.push_back(load.error);
     if (c.kind == ProcessCase::LOADER) {
       EXPECT_FALSE(std::filesystem::exists(plugins_[0].parent_path() / "DATA" / "timecyc.dat"));
@@ -329,7 +328,7 @@ class ProcessState : public HostTest {
   // frame call first, the first copy goes on to it and pins itself, and the
   // second finds the editor in place. The plug-in folder stands among the
   // simulated host's copies, which go once the process has ended.
-  bool LoadThroughLoader(const ScratchFolder& game) {
+  bool LoadThroughLoader(const GameFolder& game) {
     const std::filesystem::path plugins = sim::WideFromUtf8(sim::NewCopyFolder());
     if (plugins.empty()) {
       ADD_FAILURE() << "cannot make a plug-in folder";
@@ -415,8 +414,8 @@ TEST_F(ProcessState, PlainSessionSavesAndLoadsWithAPoint) {
 // zero: each gives the value the plain float sum gives, clamped as the page
 // says, and the value line shows it with a point.
 TEST_F(ProcessState, FloatStepsGiveThePlainSumInEveryRoundingMode) {
-  ScratchFolder game{"sundial-process-state"};
-  ASSERT_TRUE(game.MakeCurrent());
+  GameFolder game{"sundial-process-state"};
+  ASSERT_TRUE(game.Enter());
   sim::PresentBuild(1);
   ASSERT_NE(sim::LoadModule(ProductModule()), nullptr) << ProductModule();
   auto frame = [](std::vector<int> pads, std::vector<int> keys = {}) {

@@ -85,7 +85,7 @@ TEST_F(AttachMatrix, EachBuildChangesExactlyItsPatchesAndTheEditorsWrites) {
 class AttachMatrixInternals : public HostTest {};
 
 TEST_F(AttachMatrixInternals, EachBuildChangesExactlyItsPatchesAndTheEditorsWrites) {
-  AttachEveryBuild(sim::TEST_ACCESS_MODULE, ModuleView::TEST_ACCESS);
+  AttachEveryBuild(TEST_ACCESS_MODULE, ModuleView::TEST_ACCESS);
 }
 
 }  // namespace

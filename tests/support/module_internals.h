@@ -19,6 +19,11 @@
 #include "model/timecycle_host.h"
 #include "testaccess/internals.h"
 
+// The test-access build's file, which sim::LoadModule finds beside the
+// simulated host: named as the build names it (tests/CMakeLists.txt hands
+// the name down from its target).
+constexpr const char* TEST_ACCESS_MODULE = SUNDIAL_TEST_ACCESS_MODULE;
+
 namespace internals {
 
 // What the loaded module registered under the name: null with none loaded,

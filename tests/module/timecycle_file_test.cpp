@@ -54,8 +54,7 @@ class TimecycleFile : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    ASSERT_TRUE(fs::create_directories(scratch_.path() / "DATA"));
-    ASSERT_TRUE(scratch_.MakeCurrent());
+    ASSERT_TRUE(game_.Enter());
   }
 
   static bool Save() { return internals::SaveTimecycleFile()(); }
@@ -67,12 +66,12 @@ class TimecycleFile : public EditorTest {
     return statusText();
   }
 
-  fs::path data() const { return scratch_.path() / "DATA"; }
-  fs::path timecyc() const { return scratch_.path() / "DATA" / "timecyc.dat"; }
-  fs::path backup() const { return scratch_.path() / "DATA" / "timecyc.dat.bak"; }
+  fs::path data() const { return game_.data(); }
+  fs::path timecyc() const { return game_.table(); }
+  fs::path backup() const { return game_.data() / "timecyc.dat.bak"; }
 
  private:
-  ScratchFolder scratch_{"sundial-timecycle"};
+  GameFolder game_{"sundial-timecycle"};
 };
 
 // A table of zeroes with three rows of chosen values: distinct values in the

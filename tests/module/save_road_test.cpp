@@ -25,13 +25,12 @@ std::string Rgba(const sim::DrawColour& c) {
 }
 
 // The host's loader and the writer use the relative path DATA\timecyc.dat,
-// so the test runs in a folder of its own.
+// so the test runs in a game folder of its own.
 class RoadOfOneSave : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    ASSERT_TRUE(std::filesystem::create_directories(scratch.path() / "DATA"));
-    ASSERT_TRUE(scratch.MakeCurrent());
+    ASSERT_TRUE(game.Enter());
     LoadModuleIn(1, ProductModule());
   }
   // The highlighted row of the page list the last frame drew; "" with no overlay.
@@ -42,7 +41,7 @@ class RoadOfOneSave : public HostTest {
     return data.nFileSizeLow;
   }
 
-  ScratchFolder scratch{"sundial-road-of-one-save"};
+  GameFolder game{"sundial-road-of-one-save"};
 };
 
 TEST_F(RoadOfOneSave, SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {

@@ -30,7 +30,7 @@ class WindowProbe : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     sim::HostRunOptions options;
-    options.module = sim::TEST_ACCESS_MODULE;
+    options.module = TEST_ACCESS_MODULE;
     run = std::make_unique<sim::HostRun>(options);
     ASSERT_EQ(run->Status(), sim::RUN_DONE) << run->Error();
     run->RunShownFrames(1);

@@ -76,17 +76,6 @@ int HeaderHeight(const Group& g) { return LEGEND_TOP + LINE_STEP + (!g.colour &&
 
 // --- Painting ----------------------------------------------------------------
 
-void Fill(Picture& p, const ChartBox& b, const DrawColour& c) {
-  for (int y = std::max(b.top, 0); y < std::min(b.bottom, p.height); ++y) {
-    for (int x = std::max(b.left, 0); x < std::min(b.right, p.width); ++x) {
-      uint8_t* px = &p.bytes[(size_t(y) * p.width + x) * 3];
-      px[0] = c.r;
-      px[1] = c.g;
-      px[2] = c.b;
-    }
-  }
-}
-
 // The chart being painted, the texts painted on it (when asked for) and
 // the reason it cannot be painted.
 struct Canvas {
@@ -156,16 +145,8 @@ void Stroke(Picture& p, const ChartBox& clip, float x0, float y0, float x1, floa
     if (dash.on > 0 && std::fmod(at, dash.on + dash.off) >= dash.on) continue;
     const int x = int(std::lround(x0 + (x1 - x0) * k - 0.5f));
     const int y = int(std::lround(y0 + (y1 - y0) * k - 0.5f));
-    for (int dy = 0; dy < 2; ++dy) {
-      for (int dx = 0; dx < 2; ++dx) {
-        const int px = x + dx, py = y + dy;
-        if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom) continue;
-        uint8_t* q = &p.bytes[(size_t(py) * p.width + px) * 3];
-        q[0] = c.r;
-        q[1] = c.g;
-        q[2] = c.b;
-      }
-    }
+    p.Fill({std::max(x, clip.left), std::max(y, clip.top), std::min(x + 2, clip.right), std::min(y + 2, clip.bottom)},
+           c);
   }
   along += length;
 }
@@ -264,18 +245,18 @@ void Strip(Picture& p, int panel, int weather, const Group& g) {
       const int to = Component(g.first + i, (h + 1) % TIMECYCLE_HOURS, weather);
       rgb[i] = uint8_t(std::lround(from + (to - from) * k));
     }
-    Fill(p, {x, b.top, x + 1, b.bottom}, DrawColour{rgb[0], rgb[1], rgb[2], 255});
+    p.Fill({x, b.top, x + 1, b.bottom}, DrawColour{rgb[0], rgb[1], rgb[2], 255});
   }
 }
 
 // The faint lines at every six hours, and at each step of the axis.
 void Grid(Picture& p, int panel, const ChartBox& box, const Axis& axis, bool steps) {
   for (int h = 0; h <= TIMECYCLE_HOURS; h += 6)
-    Fill(p, {ChartHourX(panel, h), box.top, ChartHourX(panel, h) + 1, box.bottom}, GRID);
+    p.Fill({ChartHourX(panel, h), box.top, ChartHourX(panel, h) + 1, box.bottom}, GRID);
   if (!steps) return;
   for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
     const int y = int(std::lround(axis.Y(v, box)));
-    Fill(p, {box.left, y, box.right, y + 1}, GRID);
+    p.Fill({box.left, y, box.right, y + 1}, GRID);
   }
 }
 
@@ -324,7 +305,7 @@ bool PaintPanel(Canvas& c, int panel) {
   Picture& p = c.p;
   const Group& g = GROUPS[panel];
   const ChartBox box = ChartPanelAt(panel);
-  Fill(p, box, PANEL_BACKGROUND);
+  p.Fill(box, PANEL_BACKGROUND);
   if (!Label(c, float(box.left + 8), float(box.top + 5), PANEL_TITLE_SCALE, PICTURE_TEXT, g.title, TextAlign::LEFT) ||
       !Legend(c, box, g) || !HourLabels(c, panel))
     return false;
@@ -332,7 +313,7 @@ bool PaintPanel(Canvas& c, int panel) {
   const float labelX = float(box.left + GUTTER - 5);
   if (!g.colour) {
     const ChartBox plot = ChartLinesAt(panel, 0);
-    Fill(p, plot, PLOT_BACKGROUND);
+    p.Fill(plot, PLOT_BACKGROUND);
     Grid(p, panel, plot, axis, true);
     for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
       if (!Label(c, labelX, axis.Y(v, plot) - 5, SMALL_SCALE, DIM_TEXT, Number(v, axis.step), TextAlign::RIGHT))
@@ -347,7 +328,7 @@ bool PaintPanel(Canvas& c, int panel) {
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     const ChartBox lines = ChartLinesAt(panel, w);
     const ChartBox strip = ChartStripAt(panel, w);
-    Fill(p, lines, PLOT_BACKGROUND);
+    p.Fill(lines, PLOT_BACKGROUND);
     Grid(p, panel, lines, axis, false);
     for (int i = 0; i < g.count; ++i)
       DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0]);
@@ -390,11 +371,9 @@ ChartBox ChartStripAt(int panel, int weather) {
 bool RenderChart(const std::string& tableName, Picture& chart, std::string& error, std::vector<DrawnText>* texts) {
   if (texts) texts->clear();
   Canvas canvas{chart, texts, error};
-  chart.width = CHART_WIDTH;
-  chart.height = CHART_HEIGHT;
   chart.layout = PixelLayout::RGB;
-  chart.bytes.assign(size_t(CHART_WIDTH) * CHART_HEIGHT * 3, 0);
-  Fill(chart, {0, 0, CHART_WIDTH, CHART_HEIGHT}, PICTURE_BACKGROUND);
+  chart.SetSize(CHART_WIDTH, CHART_HEIGHT);
+  chart.Fill(PICTURE_BACKGROUND);
   std::string title = tableName.empty()
                           ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of "
                             "your own)"

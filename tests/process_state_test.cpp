@@ -183,8 +183,7 @@ std::string DrawnFrame() {
     return std::to_string(d.texts.size()) + " texts, " + std::to_string(d.rects.size()) + " rectangles";
   }
   const sim::DrawColour& c = d.rects[0].colour;
-  return "\"" + d.texts[look::STATUS_PRINT].text + "\" preview " + std::to_string(c.r) + " " + std::to_string(c.g) +
-         " " + std::to_string(c.b) + " " + std::to_string(c.a);
+  return "\"" + d.texts[look::STATUS_PRINT].text + "\" preview " + sim::ColourText(c);
 }
 
 uint32_t FloatBits(float f) {

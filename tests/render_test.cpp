@@ -29,15 +29,15 @@ TEST_F(Render, SkyRunsFromTheCurrentSkyTopToItsBottomAtTheHorizon) {
   SetSky(5, 2, {10, 20, 30, 255}, {210, 160, 110, 255});
   sim::TimecycleFloat(sim::col::BLUR_A, 5, 2) = 0;  // no tint over the sketch
   const sim::Scene sky = sim::CurrentScene();
-  EXPECT_EQ(Rgb(sky.skyTop), "10,20,30");
-  EXPECT_EQ(Rgb(sky.skyBottom), "210,160,110");
+  EXPECT_EQ(sim::RgbText(sky.skyTop), "10 20 30");
+  EXPECT_EQ(sim::RgbText(sky.skyBottom), "210 160 110");
 
   // Rows clear of the clouds, with the sun below the horizon at 5AM.
   const sim::Picture p = Paint({});
   ASSERT_EQ(p.width, 640);
   ASSERT_EQ(p.height, 448);
   const int horizon = static_cast<int>(sim::HORIZON * 448);
-  EXPECT_EQ(Rgb(p.At(0, 0)), "10,20,30");
+  EXPECT_EQ(sim::RgbText(p.At(0, 0)), "10 20 30");
   const sim::DrawColour low = p.At(639, horizon - 1);
   EXPECT_NEAR(low.r, 210, 1);
   EXPECT_NEAR(low.g, 160, 1);
@@ -51,7 +51,7 @@ TEST_F(Render, SkyComponentsOutsideTheByteRangeAreClamped) {
   SetSky(0, 0, {0, 0, 0, 255}, {0, 0, 0, 255});
   sim::TimecycleInt(sim::col::SKY_TOP_R, 0, 0) = 300;
   sim::TimecycleInt(sim::col::SKY_TOP_G, 0, 0) = -5;
-  EXPECT_EQ(Rgb(sim::CurrentScene().skyTop), "255,0,0");
+  EXPECT_EQ(sim::RgbText(sim::CurrentScene().skyTop), "255 0 0");
 }
 
 TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
@@ -71,8 +71,8 @@ TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
   // Half of the colour over the sketch under it; the invisible one leaves it.
   auto half = [](int over, int was) { return std::to_string((over * 128 + was * 127 + 127) / 255); };
   const sim::DrawColour was = under.At(15, 15);
-  EXPECT_EQ(Rgb(p.At(15, 15)), half(200, was.r) + "," + half(100, was.g) + "," + half(0, was.b));
-  EXPECT_EQ(Rgb(p.At(35, 15)), Rgb(under.At(35, 15)));
+  EXPECT_EQ(sim::RgbText(p.At(15, 15)), half(200, was.r) + " " + half(100, was.g) + " " + half(0, was.b));
+  EXPECT_EQ(sim::RgbText(p.At(35, 15)), sim::RgbText(under.At(35, 15)));
 }
 
 // Each text where its place alone would suggest another alignment: the

@@ -1,6 +1,5 @@
 #include "front/load_changes.h"
 
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
 #include "model/builds.h"
+#include "model/hex_text.h"
 #include "model/host_addresses.h"
 #include "model/host_memory.h"
 #include "model/module.h"
@@ -16,18 +16,12 @@ namespace sim {
 
 namespace {
 
-std::string Hex(uint32_t value, const char* format = "0x%x") {
-  char text[16];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 // Where a five-byte call (E8) or jump (E9) at the site leads, or what
 // stands there instead.
 std::string Leads(uint32_t site, uint8_t opcode, const char* hostTargetName = nullptr, uint32_t hostTarget = 0) {
   if (At<uint8_t>(site) != opcode)
     return std::string("holds no ") + (opcode == 0xE8 ? "call" : "jump") + " (its first byte is " +
-           Hex(At<uint8_t>(site), "%02x") + ")";
+           HexDigits(At<uint8_t>(site), 2) + ")";
   const uint32_t target = Rel32Target(site);
   if (InLoadedModule(target)) return "leads into the module (" + Hex(target) + ")";
   return "leads to " + Hex(target) + (hostTargetName && target == hostTarget ? std::string(", ") + hostTargetName : "");

@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
 #include "model/call_log.h"
 #include "model/components.h"
+#include "model/hex_text.h"
 #include "model/module.h"
 
 namespace sim {
@@ -20,9 +19,7 @@ int queries = 0;
 bool ValidKey(int vk) { return vk >= 0 && vk < KEY_COUNT; }
 
 SHORT WINAPI ModelGetAsyncKeyState(int vk) {
-  char args[16];
-  std::snprintf(args, sizeof args, "0x%02X", vk & 0xFFFF);
-  LogCall("GetAsyncKeyState", args);
+  LogCall("GetAsyncKeyState", Hex(vk & 0xFFFF, 2, HexLetters::UPPER));
   ++queries;
   if (!ValidKey(vk)) return 0;
   const bool pressed = pressedSinceQuery[vk];

@@ -41,7 +41,7 @@ bool Caption(Picture& poster, int left, int top, int width, float x, TextAlign a
 
 // A frame around the cell's sketch and caption, half of it in the gap
 // around the cell, half over the cell's own edge.
-void Frame(Picture& poster, const PosterCell& at) {
+void MarkCell(Picture& poster, const PosterCell& at) {
   const PixelBox around{at.x - POSTER_MARK_WIDTH, at.y - POSTER_MARK_WIDTH,
                         at.x + POSTER_CELL_WIDTH + POSTER_MARK_WIDTH,
                         at.y + POSTER_CELL_HEIGHT + CAPTION_HEIGHT + POSTER_MARK_WIDTH};
@@ -63,8 +63,7 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
                  PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN);
   poster.Fill(PICTURE_BACKGROUND);
   Picture cell;
-  cell.width = POSTER_CELL_WIDTH;
-  cell.height = POSTER_CELL_HEIGHT;
+  cell.SetSize(POSTER_CELL_WIDTH, POSTER_CELL_HEIGHT);
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
       const PosterCell at = PosterCellAt(h, w);
@@ -80,7 +79,7 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
       "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's "
       "picture.";
   if (marks) {
-    for (const PosterMarks::Cell& c : marks->cells) Frame(poster, PosterCellAt(c.hour, c.weather));
+    for (const PosterMarks::Cell& c : marks->cells) MarkCell(poster, PosterCellAt(c.hour, c.weather));
     note += " " + marks->meaning;
   }
   return Caption(poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT, poster.width - 2 * MARGIN, 0, TextAlign::LEFT,

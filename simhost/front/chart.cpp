@@ -11,34 +11,83 @@ namespace sim {
 
 namespace {
 
-// A group of columns that share a panel: a colour (its components in
-// order), or single values that share an axis.
-struct Group {
-  const char* title;
-  int first, count;
-  bool colour;
+// A panel shows one of the table's groups of values (TIMECYCLE_GROUPS), or
+// a run of its single values that are alike enough to share an axis (the
+// sun's and sprite's sizes, the three shadows, far clip and fog start): the
+// chart's panels are coarser than the table's groups, which name each value.
+struct PanelRow {
+  int first;           // the first column of its first group
+  int groups;          // how many groups, from that one on
+  const char* about;   // what the names mean, in words, or null where they say it
   double minimumSpan;  // the least the value axis spans, so that a flat line stays flat
 };
 
 // clang-format off
-constexpr Group GROUPS[CHART_PANELS] = {
-    {"Amb: ambient",                     col::AMB_R,           3, true,  20},
-    {"Dir: directional",                 col::DIR_R,           3, true,  20},
-    {"Sky top",                          col::SKY_TOP_R,       3, true,  20},
-    {"Sky bot: sky bottom",              col::SKY_BOT_R,       3, true,  20},
-    {"SunCore: sun core",                col::SUN_CORE_R,      3, true,  20},
-    {"SunCorona: sun corona",            col::SUN_CORONA_R,    3, true,  20},
-    {"SunSz, SprSz: sun, sprite sizes",  col::SUN_SZ,          2, false, 1.0},
-    {"SprBght: sprite brightness",       col::SPR_BGHT,        1, false, 0.5},
-    {"Shdw, LightShd, TreeShd: shadows", col::SHDW,            3, false, 20},
-    {"FarClp, FogSt: far clip, fog start", col::FAR_CLP,       2, false, 50},
-    {"LightOnGround: light on ground",   col::LIGHT_ON_GROUND, 1, false, 0.5},
-    {"LowClouds: low clouds",            col::LOW_CLOUDS_R,    3, true,  20},
-    {"TopCloud: top cloud",              col::TOP_CLOUD_R,     3, true,  20},
-    {"BottomCloud: bottom cloud",        col::BOTTOM_CLOUD_R,  3, true,  20},
-    {"Blur",                             col::BLUR_R,          4, true,  20},
+constexpr PanelRow PANELS[CHART_PANELS] = {
+    {col::AMB_R,           1, "ambient",             20},
+    {col::DIR_R,           1, "directional",         20},
+    {col::SKY_TOP_R,       1, nullptr,               20},
+    {col::SKY_BOT_R,       1, "sky bottom",          20},
+    {col::SUN_CORE_R,      1, "sun core",            20},
+    {col::SUN_CORONA_R,    1, "sun corona",          20},
+    {col::SUN_SZ,          2, "sun, sprite sizes",   1.0},
+    {col::SPR_BGHT,        1, "sprite brightness",   0.5},
+    {col::SHDW,            3, "shadows",             20},
+    {col::FAR_CLP,         2, "far clip, fog start", 50},
+    {col::LIGHT_ON_GROUND, 1, "light on ground",     0.5},
+    {col::LOW_CLOUDS_R,    1, "low clouds",          20},
+    {col::TOP_CLOUD_R,     1, "top cloud",           20},
+    {col::BOTTOM_CLOUD_R,  1, "bottom cloud",        20},
+    {col::BLUR_R,          1, nullptr,               20},
 };
 // clang-format on
+
+constexpr int GROUP_COUNT = int(sizeof TIMECYCLE_GROUPS / sizeof TIMECYCLE_GROUPS[0]);
+
+// The panels take the groups in order, each once, and only single values
+// share a panel.
+constexpr bool PanelsTakeEveryGroupOnce() {
+  int group = 0;
+  for (const PanelRow& row : PANELS) {
+    if (group + row.groups > GROUP_COUNT || TIMECYCLE_GROUPS[group].first != row.first) return false;
+    for (int i = 0; row.groups > 1 && i < row.groups; ++i) {
+      if (TIMECYCLE_GROUPS[group + i].count != 1) return false;
+    }
+    group += row.groups;
+  }
+  return group == GROUP_COUNT;
+}
+static_assert(PanelsTakeEveryGroupOnce());
+
+// A panel's columns: a colour's components in order, or single values that
+// share an axis; and its title, "SunSz, SprSz: sun, sprite sizes".
+struct Group {
+  std::string title;
+  int first = 0, count = 0;
+  bool colour = false;
+  double minimumSpan = 0;
+};
+
+const Group& GroupOf(int panel) {
+  static const std::vector<Group> groups = [] {
+    std::vector<Group> all;
+    int group = 0;
+    for (const PanelRow& row : PANELS) {
+      Group g;
+      g.first = row.first;
+      g.colour = TIMECYCLE_GROUPS[group].count > 1;
+      for (int i = 0; i < row.groups; ++i, ++group) {
+        g.title += (i ? ", " : "") + std::string(TIMECYCLE_GROUPS[group].name);
+        g.count += TIMECYCLE_GROUPS[group].count;
+      }
+      if (row.about) g.title += std::string(": ") + row.about;
+      g.minimumSpan = row.minimumSpan;
+      all.push_back(g);
+    }
+    return all;
+  }();
+  return groups[panel];
+}
 
 // The page: a title strip, then 5 panels across and 3 down.
 constexpr int MARGIN = 10;
@@ -75,17 +124,6 @@ constexpr DrawColour DIM_TEXT{150, 152, 150, 255};
 int HeaderHeight(const Group& g) { return LEGEND_TOP + LINE_STEP + (!g.colour && g.count > 1 ? LINE_STEP : 0) + 2; }
 
 // --- Painting ----------------------------------------------------------------
-
-void Fill(Picture& p, const ChartBox& b, const DrawColour& c) {
-  for (int y = std::max(b.top, 0); y < std::min(b.bottom, p.height); ++y) {
-    for (int x = std::max(b.left, 0); x < std::min(b.right, p.width); ++x) {
-      uint8_t* px = &p.bytes[(size_t(y) * p.width + x) * 3];
-      px[0] = c.r;
-      px[1] = c.g;
-      px[2] = c.b;
-    }
-  }
-}
 
 // The chart being painted, the texts painted on it (when asked for) and
 // the reason it cannot be painted.
@@ -156,16 +194,8 @@ void Stroke(Picture& p, const ChartBox& clip, float x0, float y0, float x1, floa
     if (dash.on > 0 && std::fmod(at, dash.on + dash.off) >= dash.on) continue;
     const int x = int(std::lround(x0 + (x1 - x0) * k - 0.5f));
     const int y = int(std::lround(y0 + (y1 - y0) * k - 0.5f));
-    for (int dy = 0; dy < 2; ++dy) {
-      for (int dx = 0; dx < 2; ++dx) {
-        const int px = x + dx, py = y + dy;
-        if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom) continue;
-        uint8_t* q = &p.bytes[(size_t(py) * p.width + px) * 3];
-        q[0] = c.r;
-        q[1] = c.g;
-        q[2] = c.b;
-      }
-    }
+    p.Fill({std::max(x, clip.left), std::max(y, clip.top), std::min(x + 2, clip.right), std::min(y + 2, clip.bottom)},
+           c);
   }
   along += length;
 }
@@ -264,18 +294,18 @@ void Strip(Picture& p, int panel, int weather, const Group& g) {
       const int to = Component(g.first + i, (h + 1) % TIMECYCLE_HOURS, weather);
       rgb[i] = uint8_t(std::lround(from + (to - from) * k));
     }
-    Fill(p, {x, b.top, x + 1, b.bottom}, DrawColour{rgb[0], rgb[1], rgb[2], 255});
+    p.Fill({x, b.top, x + 1, b.bottom}, DrawColour{rgb[0], rgb[1], rgb[2], 255});
   }
 }
 
 // The faint lines at every six hours, and at each step of the axis.
 void Grid(Picture& p, int panel, const ChartBox& box, const Axis& axis, bool steps) {
   for (int h = 0; h <= TIMECYCLE_HOURS; h += 6)
-    Fill(p, {ChartHourX(panel, h), box.top, ChartHourX(panel, h) + 1, box.bottom}, GRID);
+    p.Fill({ChartHourX(panel, h), box.top, ChartHourX(panel, h) + 1, box.bottom}, GRID);
   if (!steps) return;
   for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
     const int y = int(std::lround(axis.Y(v, box)));
-    Fill(p, {box.left, y, box.right, y + 1}, GRID);
+    p.Fill({box.left, y, box.right, y + 1}, GRID);
   }
 }
 
@@ -322,9 +352,9 @@ bool HourLabels(Canvas& c, int panel) {
 
 bool PaintPanel(Canvas& c, int panel) {
   Picture& p = c.p;
-  const Group& g = GROUPS[panel];
+  const Group& g = GroupOf(panel);
   const ChartBox box = ChartPanelAt(panel);
-  Fill(p, box, PANEL_BACKGROUND);
+  p.Fill(box, PANEL_BACKGROUND);
   if (!Label(c, float(box.left + 8), float(box.top + 5), PANEL_TITLE_SCALE, PICTURE_TEXT, g.title, TextAlign::LEFT) ||
       !Legend(c, box, g) || !HourLabels(c, panel))
     return false;
@@ -332,7 +362,7 @@ bool PaintPanel(Canvas& c, int panel) {
   const float labelX = float(box.left + GUTTER - 5);
   if (!g.colour) {
     const ChartBox plot = ChartLinesAt(panel, 0);
-    Fill(p, plot, PLOT_BACKGROUND);
+    p.Fill(plot, PLOT_BACKGROUND);
     Grid(p, panel, plot, axis, true);
     for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
       if (!Label(c, labelX, axis.Y(v, plot) - 5, SMALL_SCALE, DIM_TEXT, Number(v, axis.step), TextAlign::RIGHT))
@@ -347,7 +377,7 @@ bool PaintPanel(Canvas& c, int panel) {
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     const ChartBox lines = ChartLinesAt(panel, w);
     const ChartBox strip = ChartStripAt(panel, w);
-    Fill(p, lines, PLOT_BACKGROUND);
+    p.Fill(lines, PLOT_BACKGROUND);
     Grid(p, panel, lines, axis, false);
     for (int i = 0; i < g.count; ++i)
       DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0]);
@@ -373,7 +403,7 @@ ChartBox ChartPanelAt(int panel) {
 int ChartHourX(int panel, int hour) { return ChartPanelAt(panel).left + GUTTER + hour * HOUR_WIDTH; }
 
 ChartBox ChartLinesAt(int panel, int weather) {
-  const Group& g = GROUPS[panel];
+  const Group& g = GroupOf(panel);
   const ChartBox b = ChartPanelAt(panel);
   const int left = ChartHourX(panel, 0), right = ChartHourX(panel, TIMECYCLE_HOURS) + 1;
   const int top = b.top + HeaderHeight(g);
@@ -382,7 +412,7 @@ ChartBox ChartLinesAt(int panel, int weather) {
 }
 
 ChartBox ChartStripAt(int panel, int weather) {
-  if (!GROUPS[panel].colour) return {};
+  if (!GroupOf(panel).colour) return {};
   const ChartBox lines = ChartLinesAt(panel, weather);
   return {lines.left, lines.top + STRIP_TOP, lines.right, lines.top + STRIP_TOP + STRIP_HEIGHT};
 }
@@ -390,11 +420,9 @@ ChartBox ChartStripAt(int panel, int weather) {
 bool RenderChart(const std::string& tableName, Picture& chart, std::string& error, std::vector<DrawnText>* texts) {
   if (texts) texts->clear();
   Canvas canvas{chart, texts, error};
-  chart.width = CHART_WIDTH;
-  chart.height = CHART_HEIGHT;
   chart.layout = PixelLayout::RGB;
-  chart.bytes.assign(size_t(CHART_WIDTH) * CHART_HEIGHT * 3, 0);
-  Fill(chart, {0, 0, CHART_WIDTH, CHART_HEIGHT}, PICTURE_BACKGROUND);
+  chart.SetSize(CHART_WIDTH, CHART_HEIGHT);
+  chart.Fill(PICTURE_BACKGROUND);
   std::string title = tableName.empty()
                           ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of "
                             "your own)"

@@ -28,11 +28,8 @@ constexpr DrawColour CHART_WEATHER_COLOURS[TIMECYCLE_WEATHERS] = {
 constexpr DrawColour CHART_COMPONENT_COLOURS[4] = {
     {235, 60, 60, 255}, {60, 205, 85, 255}, {85, 125, 255, 255}, {150, 150, 150, 255}};
 
-// Pixels from left to right and from top to bottom, the right and bottom
-// edges not included.
-struct ChartBox {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
+// A box of the chart's pixels.
+using ChartBox = PixelBox;
 // The whole panel, title and legend included.
 ChartBox ChartPanelAt(int panel);
 // Where a weather's values are drawn as lines: a panel of single values has

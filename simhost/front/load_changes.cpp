@@ -1,9 +1,9 @@
 #include "front/load_changes.h"
 
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "core/counted.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
@@ -12,19 +12,13 @@ namespace sim {
 
 namespace {
 
-std::string Hex(uint32_t value, const char* format = "0x%x") {
-  char text[16];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 // Where a five-byte call (E8) or jump (E9) at the site leads, or what
 // stands there instead.
 std::string Leads(const HostRun& run, uint32_t site, uint8_t opcode, const char* hostTargetName = nullptr,
                   uint32_t hostTarget = 0) {
   if (run.CodeByte(site) != opcode)
     return std::string("holds no ") + (opcode == 0xE8 ? "call" : "jump") + " (its first byte is " +
-           Hex(run.CodeByte(site), "%02x") + ")";
+           HexDigits(run.CodeByte(site), 2) + ")";
   const uint32_t target = run.Rel32TargetAt(site);
   if (run.InModule(target)) return "leads into the module (" + Hex(target) + ")";
   return "leads to " + Hex(target) + (hostTargetName && target == hostTarget ? std::string(", ") + hostTargetName : "");

@@ -18,35 +18,18 @@ constexpr int FOOTER_HEIGHT = 22;
 constexpr float CAPTION_SCALE = 0.55f;
 constexpr DrawColour MARK_COLOUR{255, 196, 0, 255};
 
-void Fill(Picture& p, const DrawColour& c) {
-  for (size_t i = 0; i < p.bytes.size(); i += 3) {
-    p.bytes[i] = c.r;
-    p.bytes[i + 1] = c.g;
-    p.bytes[i + 2] = c.b;
-  }
-}
-
-void Blit(const Picture& from, Picture& to, int x, int y) {
-  for (int row = 0; row < from.height; ++row) {
-    const uint8_t* src = &from.bytes[size_t(row) * from.width * 3];
-    std::copy(src, src + from.width * 3, &to.bytes[(size_t(y + row) * to.width + x) * 3]);
-  }
-}
-
 // One line of text on a strip of the poster's background, width wide, with
 // its top left at (left, top) of the poster, laid around x of the strip as
 // align says. The text goes to `texts` as drawn, its point in poster pixels.
 bool Caption(Picture& poster, int left, int top, int width, float x, TextAlign align, const std::string& text,
              std::vector<DrawnText>* texts, std::string& error) {
   Picture strip;
-  strip.width = width;
-  strip.height = CAPTION_HEIGHT;
-  strip.bytes.assign(size_t(width) * CAPTION_HEIGHT * 3, 0);
-  Fill(strip, PICTURE_BACKGROUND);
+  strip.SetSize(width, CAPTION_HEIGHT);
+  strip.Fill(PICTURE_BACKGROUND);
   FrameDrawing d;
   d.texts.push_back({x, 2, CAPTION_SCALE, CAPTION_SCALE, PICTURE_TEXT, text, align});
   if (!PaintDrawing(d, strip, error)) return false;
-  Blit(strip, poster, left, top);
+  poster.Blit(strip, left, top);
   if (texts) {
     DrawnText& t = d.texts.back();
     t.x += float(left);
@@ -58,19 +41,11 @@ bool Caption(Picture& poster, int left, int top, int width, float x, TextAlign a
 
 // A frame around the cell's sketch and caption, half of it in the gap
 // around the cell, half over the cell's own edge.
-void Frame(Picture& poster, const PosterCell& at) {
-  const int left = at.x - POSTER_MARK_WIDTH, right = at.x + POSTER_CELL_WIDTH + POSTER_MARK_WIDTH;
-  const int top = at.y - POSTER_MARK_WIDTH, bottom = at.y + POSTER_CELL_HEIGHT + CAPTION_HEIGHT + POSTER_MARK_WIDTH;
-  const int band = 2 * POSTER_MARK_WIDTH;
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) {
-      if (x >= left + band && x < right - band && y >= top + band && y < bottom - band) continue;
-      uint8_t* p = &poster.bytes[(size_t(y) * poster.width + x) * 3];
-      p[0] = MARK_COLOUR.r;
-      p[1] = MARK_COLOUR.g;
-      p[2] = MARK_COLOUR.b;
-    }
-  }
+void MarkCell(Picture& poster, const PosterCell& at) {
+  const PixelBox around{at.x - POSTER_MARK_WIDTH, at.y - POSTER_MARK_WIDTH,
+                        at.x + POSTER_CELL_WIDTH + POSTER_MARK_WIDTH,
+                        at.y + POSTER_CELL_HEIGHT + CAPTION_HEIGHT + POSTER_MARK_WIDTH};
+  poster.Frame(around, 2 * POSTER_MARK_WIDTH, MARK_COLOUR);
 }
 
 }  // namespace
@@ -84,18 +59,16 @@ PosterCell PosterCellAt(int hour, int weather) {
 
 bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts, const PosterMarks* marks) {
   if (texts) texts->clear();
-  poster.width = 2 * MARGIN + TIMECYCLE_HOURS * POSTER_CELL_WIDTH + (TIMECYCLE_HOURS - 1) * GAP;
-  poster.height = PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN;
-  poster.bytes.assign(size_t(poster.width) * poster.height * 3, 0);
-  Fill(poster, PICTURE_BACKGROUND);
+  poster.SetSize(2 * MARGIN + TIMECYCLE_HOURS * POSTER_CELL_WIDTH + (TIMECYCLE_HOURS - 1) * GAP,
+                 PosterCellAt(0, TIMECYCLE_WEATHERS).y - GAP + FOOTER_HEIGHT + MARGIN);
+  poster.Fill(PICTURE_BACKGROUND);
   Picture cell;
-  cell.width = POSTER_CELL_WIDTH;
-  cell.height = POSTER_CELL_HEIGHT;
+  cell.SetSize(POSTER_CELL_WIDTH, POSTER_CELL_HEIGHT);
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
       const PosterCell at = PosterCellAt(h, w);
       PaintSketch(SceneAt(h, w), cell);
-      Blit(cell, poster, at.x, at.y);
+      poster.Blit(cell, at.x, at.y);
       const std::string name = std::string(TIMECYCLE_HOUR_NAMES[h]) + " " + WEATHER_NAMES[w];
       if (!Caption(poster, at.x, at.y + POSTER_CELL_HEIGHT, POSTER_CELL_WIDTH, POSTER_CELL_WIDTH / 2.0f,
                    TextAlign::CENTRE, name, texts, error))
@@ -106,7 +79,7 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
       "Sundial: the time-cycle table, 24 hours by 4 weathers. A sketch of what the values name, not the game's "
       "picture.";
   if (marks) {
-    for (const PosterMarks::Cell& c : marks->cells) Frame(poster, PosterCellAt(c.hour, c.weather));
+    for (const PosterMarks::Cell& c : marks->cells) MarkCell(poster, PosterCellAt(c.hour, c.weather));
     note += " " + marks->meaning;
   }
   return Caption(poster, MARGIN, poster.height - MARGIN - CAPTION_HEIGHT, poster.width - 2 * MARGIN, 0, TextAlign::LEFT,

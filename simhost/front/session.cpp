@@ -231,10 +231,7 @@ std::string Describe(const SnapshotSummary& s) {
   std::string text(line, static_cast<size_t>(n));
   if (!s.overlayDrawn) return text + "  editor off, nothing drawn\n";
   text += "  page \"" + s.page + "\"  status \"" + s.status + "\"";
-  if (s.previewShown) {
-    std::snprintf(line, sizeof line, "  preview %d %d %d", s.preview.r, s.preview.g, s.preview.b);
-    text += line;
-  }
+  if (s.previewShown) text += "  preview " + RgbText(s.preview);
   return text + "\n";
 }
 

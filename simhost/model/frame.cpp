@@ -1,7 +1,6 @@
 #include "model/frame.h"
 
-#include <cstdio>
-
+#include "base/hex_text.h"
 #include "model/call_log.h"
 #include "model/components.h"
 #include "model/host_addresses.h"
@@ -166,9 +165,8 @@ void RunDrawingPath() {
     // Only the arithmetic and direction flags are compared.
     const uint32_t mask = i == 7 ? 0x0CD5u : 0xFFFFFFFFu;
     if ((simStateIn[i] & mask) != (simStateOut[i] & mask)) {
-      char line[64];
-      std::snprintf(line, sizeof line, "%s %08x -> %08x; ", names[i], simStateIn[i], simStateOut[i]);
-      lastDraw.difference += line;
+      lastDraw.difference +=
+          std::string(names[i]) + " " + HexDigits(simStateIn[i], 8) + " -> " + HexDigits(simStateOut[i], 8) + "; ";
       lastDraw.stateKept = false;
     }
   }

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "base/hex_text.h"
 #include "model/host_addresses.h"
 
 namespace sim {
@@ -57,9 +57,7 @@ std::vector<ByteChange> Diff(const HostSnapshot& before) {
 }
 
 std::string Describe(const ByteChange& change) {
-  char line[64];
-  std::snprintf(line, sizeof line, "  %#08x: %02x -> %02x", change.address, change.before, change.after);
-  return line;
+  return "  " + Hex(change.address, 6) + ": " + HexDigits(change.before, 2) + " -> " + HexDigits(change.after, 2);
 }
 
 std::string Describe(const std::vector<ByteChange>& changes) {

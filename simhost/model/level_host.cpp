@@ -1,8 +1,8 @@
 #include "model/level_host.h"
 
-#include <cstdio>
 #include <string>
 
+#include "base/hex_text.h"
 #include "model/call_log.h"
 #include "model/components.h"
 #include "model/host_addresses.h"
@@ -15,11 +15,7 @@ namespace {
 
 std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
 
-std::string Receiver(const void* receiver) {
-  char text[24];
-  std::snprintf(text, sizeof text, "this=%#x", AddressOf(receiver));
-  return text;
-}
+std::string Receiver(const void* receiver) { return "this=" + Hex(AddressOf(receiver)); }
 
 // What stands at the two call sites before the module retargets them.
 void SIM_CDECL IdeNameList() { LogCall("HostIdeNameList"); }

@@ -1,8 +1,8 @@
 #include "model/lighting_host.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "base/hex_text.h"
 #include "model/call_log.h"
 #include "model/components.h"
 #include "model/host_addresses.h"
@@ -16,9 +16,7 @@ namespace {
 std::vector<SetColourCall> setColourCalls;
 
 uint32_t SIM_CDECL LightingCall(uint32_t value) {
-  char args[16];
-  std::snprintf(args, sizeof args, "%#x", value);
-  LogCall("HostLightingCall", args);
+  LogCall("HostLightingCall", Hex(value));
   return value + 1;
 }
 
@@ -26,10 +24,8 @@ uint32_t SIM_CDECL SetColour(uint32_t value, const float* rgba) {
   SetColourCall call{value, AddressOf(rgba), {}};
   std::memcpy(call.rgba, rgba, sizeof call.rgba);
   setColourCalls.push_back(call);
-  char args[96];
-  std::snprintf(args, sizeof args, "%#x %s %s %s %s", value, FormatFloat(call.rgba[0]).c_str(),
-                FormatFloat(call.rgba[1]).c_str(), FormatFloat(call.rgba[2]).c_str(),
-                FormatFloat(call.rgba[3]).c_str());
+  std::string args = Hex(value);
+  for (float f : call.rgba) args += " " + FormatFloat(f);
   LogCall("HostSetColour", args);
   return SetColourResult(value);
 }

@@ -1,10 +1,10 @@
 #include "model/screenshot_host.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "base/hex_text.h"
 #include "model/call_log.h"
 #include "model/components.h"
 #include "model/host_addresses.h"
@@ -44,12 +44,6 @@ int64_t calendarSeconds = 0;
 
 void Fault(const std::string& what) { faults.push_back(what); }
 
-std::string Hex(const void* p) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%#x", AddressOf(p));
-  return text;
-}
-
 // "image N" for an image of the host's, null for anything else.
 HostImageSlot* Find(void* image, const char* routine, std::string& name) {
   for (size_t i = 0; i < images.size(); ++i) {
@@ -59,7 +53,7 @@ HostImageSlot* Find(void* image, const char* routine, std::string& name) {
       return images[i]->history.released ? nullptr : images[i].get();
     }
   }
-  name = Hex(image);
+  name = Hex(AddressOf(image));
   Fault(std::string(routine) + " on unknown image " + name);
   return nullptr;
 }
@@ -98,9 +92,9 @@ uint32_t SIM_CDECL PrepareImagePixels(ImageRecord* image) {
 uint32_t SIM_CDECL CopyRasterToImage(ImageRecord* image, const uint8_t* from) {
   std::string name;
   HostImageSlot* slot = Find(image, "HostCopyRasterToImage", name);
-  LogCall("HostCopyRasterToImage", name + " " + (from == raster ? std::string("raster") : Hex(from)));
+  LogCall("HostCopyRasterToImage", name + " " + (from == raster ? std::string("raster") : Hex(AddressOf(from))));
   if (!slot) return 0;
-  if (from != raster) Fault("HostCopyRasterToImage from " + Hex(from) + ", not the camera's raster");
+  if (from != raster) Fault("HostCopyRasterToImage from " + Hex(AddressOf(from)) + ", not the camera's raster");
   if (!slot->history.prepared) Fault("HostCopyRasterToImage on " + name + " before its pixels were prepared");
   if (from != raster || !slot->history.prepared) return 0;
   const ImageRecord& r = slot->record;
@@ -139,7 +133,7 @@ uint32_t SIM_CDECL FreeImage(ImageRecord* image) {
 }
 
 uint32_t SIM_CDECL PresentFrame(const uint8_t* cameraRecord) {
-  LogCall("HostPresentFrame", cameraRecord == camera ? std::string("camera") : Hex(cameraRecord));
+  LogCall("HostPresentFrame", cameraRecord == camera ? std::string("camera") : Hex(AddressOf(cameraRecord)));
   ++presentCalls;
   return presentResult;
 }

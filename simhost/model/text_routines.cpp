@@ -44,12 +44,6 @@ std::string Narrow(const uint16_t* text) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string ColourText(const DrawColour& c) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d %d %d %d", c.r, c.g, c.b, c.a);
-  return text;
-}
-
 DrawColour ColourAt(const HostRgba* rgba) {
   return rgba ? DrawColour{rgba->r, rgba->g, rgba->b, rgba->a} : DrawColour{};
 }
@@ -153,6 +147,14 @@ void BeginFrame() { current = FrameDrawing{}; }
 void EndFrame() { last = current; }
 
 }  // namespace
+
+std::string RgbText(const DrawColour& c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d %d %d", c.r, c.g, c.b);
+  return text;
+}
+
+std::string ColourText(const DrawColour& c) { return RgbText(c) + " " + std::to_string(c.a); }
 
 const FrameDrawing& LastFrameDrawing() { return last; }
 const FrameDrawing& CurrentFrameDrawing() { return current; }

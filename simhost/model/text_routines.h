@@ -19,6 +19,10 @@ namespace sim {
 struct DrawColour {
   uint8_t r = 0, g = 0, b = 0, a = 0;
 };
+// A colour as the call log, the listings and the tests write it: "r g b a",
+// or "r g b" where its alpha is not shown.
+std::string ColourText(const DrawColour& c);
+std::string RgbText(const DrawColour& c);
 
 // Where a line of text stands around its print point, which is the top of
 // the line at its start, its middle or its end.

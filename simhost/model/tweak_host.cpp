@@ -1,9 +1,9 @@
 #include "model/tweak_host.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/hex_text.h"
 #include "model/call_log.h"
 #include "model/components.h"
 #include "model/host_addresses.h"
@@ -15,9 +15,7 @@ namespace sim {
 namespace {
 
 std::string MethodArgs(const void* self, uint32_t a, std::initializer_list<float> floats) {
-  char text[32];
-  std::snprintf(text, sizeof text, "this=%#x %u", AddressOf(self), a);
-  std::string args = text;
+  std::string args = "this=" + Hex(AddressOf(self)) + " " + std::to_string(a);
   for (float f : floats) args += " " + FormatFloat(f);
   return args;
 }

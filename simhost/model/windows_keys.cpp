@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
+#include "base/hex_text.h"
 #include "model/call_log.h"
 #include "model/components.h"
 #include "model/module.h"
@@ -20,9 +19,7 @@ int queries = 0;
 bool ValidKey(int vk) { return vk >= 0 && vk < KEY_COUNT; }
 
 SHORT WINAPI ModelGetAsyncKeyState(int vk) {
-  char args[16];
-  std::snprintf(args, sizeof args, "0x%02X", vk & 0xFFFF);
-  LogCall("GetAsyncKeyState", args);
+  LogCall("GetAsyncKeyState", Hex(vk & 0xFFFF, 2, HexLetters::UPPER));
   ++queries;
   if (!ValidKey(vk)) return 0;
   const bool pressed = pressedSinceQuery[vk];

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
+#include "base/hex_text.h"
 #include "model/components.h"
 #include "model/host_memory.h"
 #include "model/module.h"
@@ -94,13 +94,8 @@ void ReportNotThere(uint32_t address, uint32_t size, uint32_t state) {
 const std::vector<ProtectionChange>& ProtectionChanges() { return changes; }
 
 std::string ProtectionLine(uint32_t address, const std::vector<uint8_t>& bytes) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%#x+%u:", address, unsigned(bytes.size()));
-  std::string line = text;
-  for (uint8_t b : bytes) {
-    std::snprintf(text, sizeof text, " %02x", b);
-    line += text;
-  }
+  std::string line = Hex(address) + "+" + std::to_string(bytes.size()) + ":";
+  for (uint8_t b : bytes) line += " " + HexDigits(b, 2);
   return line;
 }
 

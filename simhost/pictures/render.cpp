@@ -186,12 +186,55 @@ DrawColour Picture::At(int x, int y) const {
   return layout == PixelLayout::RGB ? DrawColour{px[0], px[1], px[2], 255} : DrawColour{px[2], px[1], px[0], 255};
 }
 
+void Picture::SetSize(int w, int h) {
+  width = w;
+  height = h;
+  bytes.resize(size_t(w) * h * PixelBytes());
+}
+
+void Picture::Fill(const DrawColour& colour) { Fill(PixelBox{0, 0, width, height}, colour); }
+
+void Picture::Fill(const PixelBox& box, const DrawColour& colour) {
+  const int x0 = std::max(box.left, 0), x1 = std::min(box.right, width);
+  const int y0 = std::max(box.top, 0), y1 = std::min(box.bottom, height);
+  if (x0 >= x1) return;
+  const Ink ink = InkOf(*this, colour);
+  const uint8_t one[4] = {ink.channel[0], ink.channel[1], ink.channel[2], 0};
+  const int step = PixelBytes();
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* px = &bytes[(size_t(y) * width + x0) * step];
+    // Copies of a fixed size, which the compiler turns into plain stores.
+    if (step == 4) {
+      for (int x = x0; x < x1; ++x, px += 4) std::copy_n(one, 4, px);
+    } else {
+      for (int x = x0; x < x1; ++x, px += 3) std::copy_n(one, 3, px);
+    }
+  }
+}
+
+void Picture::Frame(const PixelBox& box, int thickness, const DrawColour& colour) {
+  const int inTop = std::min(box.top + thickness, box.bottom), inBottom = std::max(box.bottom - thickness, inTop);
+  Fill(PixelBox{box.left, box.top, box.right, inTop}, colour);
+  Fill(PixelBox{box.left, inBottom, box.right, box.bottom}, colour);
+  Fill(PixelBox{box.left, inTop, std::min(box.left + thickness, box.right), inBottom}, colour);
+  Fill(PixelBox{std::max(box.right - thickness, box.left), inTop, box.right, inBottom}, colour);
+}
+
+void Picture::Blit(const Picture& from, int x, int y) {
+  const int step = PixelBytes();
+  const int x0 = std::max(x, 0), x1 = std::min(x + from.width, width);
+  if (x0 >= x1 || from.layout != layout) return;
+  for (int row = std::max(y, 0); row < std::min(y + from.height, height); ++row) {
+    const uint8_t* src = &from.bytes[(size_t(row - y) * from.width + (x0 - x)) * step];
+    std::copy(src, src + size_t(x1 - x0) * step, &bytes[(size_t(row) * width + x0) * step]);
+  }
+}
+
 bool RenderFrame(const FrameDrawing& drawing, const Scene& scene, int width, int height, Picture& picture,
                  std::string& error) {
   Font* font = nullptr;
   if (!LoadFont(font, error)) return false;
-  picture.width = width;
-  picture.height = height;
+  picture.SetSize(width, height);
   PaintSketch(scene, picture);
   return PaintDrawing(drawing, picture, error);
 }

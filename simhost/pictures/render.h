@@ -18,6 +18,12 @@ namespace sim {
 // hands its picture to the screen without a pass over it.
 enum class PixelLayout { RGB, BGRX };
 
+// Pixels from left to right and from top to bottom, the right and bottom
+// edges not included.
+struct PixelBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct Picture {
   int width = 0, height = 0;
   PixelLayout layout = PixelLayout::RGB;
@@ -25,6 +31,19 @@ struct Picture {
 
   int PixelBytes() const { return layout == PixelLayout::RGB ? 3 : 4; }
   DrawColour At(int x, int y) const;
+
+  // The picture made width x height in its layout, its pixels to be painted.
+  void SetSize(int w, int h);
+  // Every pixel, or those of the box that lie in the picture, set to the
+  // colour (its alpha is not used).
+  void Fill(const DrawColour& colour);
+  void Fill(const PixelBox& box, const DrawColour& colour);
+  // The pixels of the box within `thickness` of its edges, as Fill sets them.
+  void Frame(const PixelBox& box, int thickness, const DrawColour& colour);
+  // The picture `from` copied with its top left pixel at (x, y); what falls
+  // outside this picture is left out, and nothing is copied from a picture
+  // of another layout.
+  void Blit(const Picture& from, int x, int y);
 };
 
 // How high a line of text stands at text scale 1.0, in screen pixels.

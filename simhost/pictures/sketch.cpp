@@ -45,6 +45,7 @@ Rgb Mix(const Rgb& a, const Rgb& b, float f) {
 
 // Where a picture's pixels, and each pixel's channels, lie in its bytes.
 struct Pixels {
+  Picture& picture;
   uint8_t* bytes;
   int width, step;  // pixels a row, bytes a pixel
   int r, g, b;      // each channel's byte in a pixel
@@ -58,17 +59,9 @@ struct Pixels {
   void BlendOver(uint8_t* px, const Rgb& c, float a) const {
     Put(px, Mix(Rgb{float(px[r]), float(px[g]), float(px[b])}, c, a));
   }
-  // Pixels x0..x1-1 of row y in one colour.
-  void Fill(int y, int x0, int x1, const Rgb& c) const {
-    uint8_t one[4] = {0, 0, 0, 0};
-    Put(one, c);
-    uint8_t* px = At(x0, y);
-    // Copies of a fixed size, which the compiler turns into plain stores.
-    if (step == 4) {
-      for (int x = x0; x < x1; ++x, px += 4) std::memcpy(px, one, 4);
-    } else {
-      for (int x = x0; x < x1; ++x, px += 3) std::memcpy(px, one, 3);
-    }
+  // Row y in one colour.
+  void FillRow(int y, const Rgb& c) const {
+    picture.Fill(PixelBox{0, y, width, y + 1}, DrawColour{Byte(c.r), Byte(c.g), Byte(c.b), 255});
   }
 };
 
@@ -257,7 +250,7 @@ void PaintSky(const Scene& s, const View& v, int rows, const Pixels& p, uint32_t
   const Rgb top = Of(s.skyTop), bottom = Of(s.skyBottom);
   for (int y = 0; y < rows; ++y) {
     const float f = std::min((y + 0.5f) / v.horizon, 1.0f);
-    p.Fill(y, 0, v.width, Mix(top, bottom, f));
+    p.FillRow(y, Mix(top, bottom, f));
     if (drives)
       std::fill(drives + size_t(y) * v.width, drives + size_t(y + 1) * v.width, DRIVE_SKY_TOP | DRIVE_SKY_BOTTOM);
   }
@@ -367,7 +360,7 @@ void PaintGround(const Light& l, const View& v, int firstRow, const Pixels& p, u
     const float depth = CAMERA_HEIGHT * v.focal / (y + 0.5f - v.horizon);
     const float f = FogShare(depth, l.fogStart, l.farClip);
     const uint32_t bits = DRIVE_AMBIENT | DRIVE_DIRECTIONAL | DRIVE_LIGHT_ON_GROUND | (f > 0 ? FOG_DRIVES : 0);
-    p.Fill(y, 0, v.width, Mix(lit, l.fog, f));
+    p.FillRow(y, Mix(lit, l.fog, f));
     if (drives) std::fill(drives + size_t(y) * v.width, drives + size_t(y + 1) * v.width, bits);
 
     // The pixels of this row that some shadow box covers, cleared once.
@@ -505,7 +498,7 @@ void PaintSketch(const Scene& scene, Picture& picture, std::vector<uint32_t>* dr
   const int groundRow = std::min(picture.height, static_cast<int>(std::floor(v.horizon + 0.5f)));
   const Light light = LightOf(scene);
   const bool rgb = picture.layout == PixelLayout::RGB;
-  const Pixels p{picture.bytes.data(), picture.width, picture.PixelBytes(), rgb ? 0 : 2, 1, rgb ? 2 : 0};
+  const Pixels p{picture, picture.bytes.data(), picture.width, picture.PixelBytes(), rgb ? 0 : 2, 1, rgb ? 2 : 0};
   PaintSky(scene, v, groundRow, p, bits);
   PaintSun(scene, v, groundRow, p, bits);
   PaintClouds(scene, v, groundRow, p, bits);

@@ -11,8 +11,7 @@ namespace {
 
 std::string Preview(bool shown, const sim::DrawColour& c) {
   if (!shown) return "no preview";
-  return "preview " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
-         std::to_string(c.a);
+  return "preview " + sim::ColourText(c);
 }
 
 // The preview is the last rectangle that is not clear: a page without a

@@ -115,7 +115,7 @@ TEST_F(SessionRun, ShippedDemoShowsEachStepAndSavesTheEditedSky) {
   EXPECT_EQ(raised.At(0, 0).r, before.At(0, 0).r);
   EXPECT_EQ(raised.At(0, 0).g, before.At(0, 0).g);
   EXPECT_GE(raised.At(0, 0).b, before.At(0, 0).b + 30);
-  EXPECT_EQ(Rgb(raised.At(600, 408)), "40,110,240");
+  EXPECT_EQ(sim::RgbText(raised.At(600, 408)), "40 110 240");
 
   // The saved file holds it: noon's sunny row, its sky top the seventh to
   // ninth values.

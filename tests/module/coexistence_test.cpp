@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "host_fixture.h"
 #include "model/input.h"
 #include "model/windows_protect.h"
@@ -437,9 +438,7 @@ std::vector<std::string> Lifts() {
   std::vector<std::string> lifts;
   for (const sim::ProtectionChange& c : sim::ProtectionChanges()) {
     if (c.protect != PAGE_EXECUTE_READWRITE) continue;
-    char line[32];
-    std::snprintf(line, sizeof line, "%x+%u", c.address, unsigned(c.size));
-    lifts.push_back(line);
+    lifts.push_back(sim::HexDigits(c.address) + "+" + std::to_string(c.size));
   }
   return lifts;
 }

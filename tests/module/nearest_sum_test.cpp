@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "base/hex_text.h"
 #include "host_fixture.h"
 #include "test_environment.h"
 
@@ -52,12 +53,6 @@ float ProcessorSum(float a, float b) {
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 float Float(uint32_t bits) { return std::bit_cast<float>(bits); }
-
-std::string Hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08x", unsigned(value));
-  return text;
-}
 
 enum PairClass { CANCELLATION, TIES, DENORMALS, LARGEST, ANY_BITS, PAIR_CLASSES };
 
@@ -194,9 +189,10 @@ TEST_F(NearestSum, SeededSweepMatchesTheProcessorsSumInRoundToNearest) {
     // NaNs agree as NaNs: which operand's payload a sum keeps is the compiler's choice of order.
     if (Bits(module) == Bits(processor) || (std::isnan(module) && std::isnan(processor))) continue;
     if (differing[c]++ == 0 && first.empty()) {
-      first = std::string(CLASSES[c].name) + ": " + Hex(Bits(p.a)) + " + " + Hex(Bits(p.b)) + " with MXCSR " +
-              Hex(mode) + " gives " + Hex(Bits(module)) + " (" + std::to_string(module) + "), the processor " +
-              Hex(Bits(processor)) + " (" + std::to_string(processor) + ")";
+      first = std::string(CLASSES[c].name) + ": " + sim::Hex(Bits(p.a), 8) + " + " + sim::Hex(Bits(p.b), 8) +
+              " with MXCSR " + sim::Hex(mode, 8) + " gives " + sim::Hex(Bits(module), 8) + " (" +
+              std::to_string(module) + "), the processor " + sim::Hex(Bits(processor), 8) + " (" +
+              std::to_string(processor) + ")";
     }
   }
   std::string wrong;

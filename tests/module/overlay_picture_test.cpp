@@ -51,7 +51,7 @@ TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsTh
     EXPECT_EQ(box.left, look::PREVIEW_LEFT * k);
     EXPECT_EQ(box.top, look::PREVIEW_TOP * k);
     const int middle = (look::PREVIEW_TOP + look::PREVIEW_BOTTOM) / 2 * k;
-    EXPECT_EQ(Rgb(p.At((look::PREVIEW_LEFT + look::PREVIEW_RIGHT) / 2 * k, middle)), Rgb(SKY_TOP));
+    EXPECT_EQ(sim::RgbText(p.At((look::PREVIEW_LEFT + look::PREVIEW_RIGHT) / 2 * k, middle)), sim::RgbText(SKY_TOP));
     EXPECT_FALSE(SameRgb(p.At(look::PREVIEW_LEFT * k - 1, middle), SKY_TOP));
     EXPECT_FALSE(SameRgb(p.At(look::PREVIEW_RIGHT * k, middle), SKY_TOP));
 
@@ -83,7 +83,7 @@ TEST_F(OverlayPicture, PreviewBoxPageListAndValueLineStandWhereTheOverlayDrawsTh
     EXPECT_EQ(summary.page, "SKY TOP");
     EXPECT_EQ(summary.status, "  >30   60  200");
     EXPECT_TRUE(summary.previewShown);
-    EXPECT_EQ(Rgb(summary.preview), Rgb(SKY_TOP));
+    EXPECT_EQ(sim::RgbText(summary.preview), sim::RgbText(SKY_TOP));
   }
 }
 

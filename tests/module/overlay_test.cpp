@@ -61,10 +61,7 @@ TEST_F(Overlay, TrampolineDrawsOnlyWhileTheEditorIsOnAndKeepsTheMachineState) {
   }
 }
 
-std::string Colour(const sim::DrawColour& c) {
-  return "HostTextColour(" + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " +
-         std::to_string(c.a) + ")";
-}
+std::string Colour(const sim::DrawColour& c) { return "HostTextColour(" + sim::ColourText(c) + ")"; }
 
 // One frame of the overlay as the host's call log must show it, for factors
 // that make every coordinate a whole number.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "base/wide_text.h"
 #include "host_fixture.h"
 #include "model/input.h"
@@ -183,20 +184,13 @@ std::string DrawnFrame() {
     return std::to_string(d.texts.size()) + " texts, " + std::to_string(d.rects.size()) + " rectangles";
   }
   const sim::DrawColour& c = d.rects[0].colour;
-  return "\"" + d.texts[look::STATUS_PRINT].text + "\" preview " + std::to_string(c.r) + " " + std::to_string(c.g) +
-         " " + std::to_string(c.b) + " " + std::to_string(c.a);
+  return "\"" + d.texts[look::STATUS_PRINT].text + "\" preview " + sim::ColourText(c);
 }
 
 uint32_t FloatBits(float f) {
   uint32_t bits;
   std::memcpy(&bits, &f, sizeof bits);
   return bits;
-}
-
-std::string Hex(uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08x", value);
-  return text;
 }
 
 // The first difference of each kind between two outcomes, one line each;
@@ -227,7 +221,8 @@ std::string Difference(const Outcome& plain, const Outcome& got) {
       std::memcpy(&b, &got.table[at], sim::TimecycleElementSize(c));
       if (a != b) {
         lines += "table column " + std::to_string(c) + " hour " + std::to_string(e / sim::TIMECYCLE_WEATHERS) +
-                 " weather " + std::to_string(e % sim::TIMECYCLE_WEATHERS) + ": " + Hex(b) + ", plain " + Hex(a) + "\n";
+                 " weather " + std::to_string(e % sim::TIMECYCLE_WEATHERS) + ": " + sim::HexDigits(b, 8) + ", plain " +
+                 sim::HexDigits(a, 8) + "\n";
         c = sim::TIMECYCLE_COLUMNS;
         break;
       }
@@ -299,8 +294,9 @@ class ProcessState : public HostTest {
       const FpState after = ReadFpState();
       WriteFpState(plain);
       EXPECT_TRUE(SameControl(after, changed))
-          << "frame " << sim::FrameNumber() << ": x87 " << Hex(after.x87) << " MXCSR " << Hex(after.mxcsr) << ", set "
-          << Hex(changed.x87) << " " << Hex(changed.mxcsr);
+          << "frame " << sim::FrameNumber() << ": x87 " << sim::HexDigits(after.x87, 8) << " MXCSR "
+          << sim::HexDigits(after.mxcsr, 8) << ", set " << sim::HexDigits(changed.x87, 8) << " "
+          << sim::HexDigits(changed.mxcsr, 8);
       if (c.kind == ProcessCase::STACK) {
         EXPECT_EQ((16 - sim::LastHookStacks().frameCall % 16) % 16, uint32_t(c.stackOffset));
         EXPECT_EQ((16 - sim::LastHookStacks().drawJump % 16) % 16, uint32_t(c.stackOffset));
@@ -473,10 +469,10 @@ TEST_F(ProcessState, FloatStepsGiveThePlainSumInEveryRoundingMode) {
     frame(pads, step.keys);
     WriteFpState(plain);
     if (FloatBits(value) != FloatBits(expected) || sim::LastFrameDrawing().texts.at(look::STATUS_PRINT).text != line) {
-      ADD_FAILURE() << "value " << Hex(bits) << (up ? " + " : " - ") << step.size << " with MXCSR "
-                    << Hex(changed.mxcsr) << ": " << Hex(FloatBits(value)) << " \""
+      ADD_FAILURE() << "value " << sim::HexDigits(bits, 8) << (up ? " + " : " - ") << step.size << " with MXCSR "
+                    << sim::HexDigits(changed.mxcsr, 8) << ": " << sim::HexDigits(FloatBits(value), 8) << " \""
                     << sim::LastFrameDrawing().texts.at(look::STATUS_PRINT).text << "\", plain sum "
-                    << Hex(FloatBits(expected)) << " \"" << line << "\"";
+                    << sim::HexDigits(FloatBits(expected), 8) << " \"" << line << "\"";
       break;
     }
   }

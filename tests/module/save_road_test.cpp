@@ -20,10 +20,6 @@ namespace {
 
 namespace look = overlay_look;
 
-std::string Rgba(const sim::DrawColour& c) {
-  return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
-}
-
 // The host's loader and the writer use the relative path DATA\timecyc.dat,
 // so the test runs in a game folder of its own.
 class RoadOfOneSave : public HostTest {
@@ -69,11 +65,11 @@ TEST_F(RoadOfOneSave, SwitchOnPageToSaveFileSaveAndSeeItDrawnInTheSameFrame) {
   EXPECT_EQ(saved.texts[look::STATUS_PRINT].text, "TIMECYC.DAT  SAVED");
   const sim::DrawnText& currentRow = saved.texts[look::CURRENT_TITLE_PRINT];
   EXPECT_EQ(currentRow.text, "SAVE FILE");
-  EXPECT_EQ(Rgba(currentRow.colour), Rgba(look::CURRENT_TITLE_COLOUR));
+  EXPECT_EQ(sim::ColourText(currentRow.colour), sim::ColourText(look::CURRENT_TITLE_COLOUR));
   ASSERT_EQ(saved.rects.size(), 1u);
   EXPECT_EQ(saved.rects[0].left, float(look::PREVIEW_LEFT));
   EXPECT_EQ(saved.rects[0].bottom, float(look::PREVIEW_BOTTOM));
-  EXPECT_EQ(Rgba(saved.rects[0].colour), "0 0 0 0");  // no colour on the save page
+  EXPECT_EQ(sim::ColourText(saved.rects[0].colour), "0 0 0 0");  // no colour on the save page
 
   // The message stands for that one frame.
   sim::RunFrame();

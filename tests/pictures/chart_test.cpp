@@ -251,12 +251,12 @@ TEST_F(Chart, AStripShowsAColourAsTheSaveWritesIt) {
     LayFlatGroup({"blur", BLUR, col::BLUR_R, 4, true, col::BLUR_R, 5, 0, 0, 0});
     sim::TimecycleFloat(col::BLUR_R, 5, 0) = c.red;
     const sim::Picture p = Drawn();
-    EXPECT_EQ(Rgb(p.At(sim::ChartHourX(BLUR, 5), y)), std::to_string(c.shown) + ",90,150");
+    EXPECT_EQ(sim::RgbText(p.At(sim::ChartHourX(BLUR, 5), y)), std::to_string(c.shown) + " 90 150");
     for (int x = sim::ChartHourX(BLUR, 4); x <= sim::ChartHourX(BLUR, 6); ++x) {
       const sim::DrawColour shown = p.At(x, y);
       ASSERT_TRUE(shown.r >= std::min(30, c.shown) && shown.r <= std::max(30, c.shown) && shown.g == 90 &&
                   shown.b == 150)
-          << Rgb(shown) << " at " << x;
+          << sim::RgbText(shown) << " at " << x;
     }
   }
 }

@@ -12,9 +12,8 @@ namespace {
 
 sim::Picture Painted(const std::string& text) {
   sim::Picture p;
-  p.width = 160;
-  p.height = 24;
-  p.bytes.assign(size_t(p.width) * p.height * 3, 0);
+  p.SetSize(160, 24);
+  p.Fill({0, 0, 0, 255});
   sim::FrameDrawing d;
   d.texts.push_back({2, 2, 1, 1, {255, 255, 255, 255}, text});
   std::string error;

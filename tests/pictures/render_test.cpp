@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "current_sky.h"
 #include "host_fixture.h"
@@ -29,15 +30,15 @@ TEST_F(Render, SkyRunsFromTheCurrentSkyTopToItsBottomAtTheHorizon) {
   SetSky(5, 2, {10, 20, 30, 255}, {210, 160, 110, 255});
   sim::TimecycleFloat(sim::col::BLUR_A, 5, 2) = 0;  // no tint over the sketch
   const sim::Scene sky = sim::CurrentScene();
-  EXPECT_EQ(Rgb(sky.skyTop), "10,20,30");
-  EXPECT_EQ(Rgb(sky.skyBottom), "210,160,110");
+  EXPECT_EQ(sim::RgbText(sky.skyTop), "10 20 30");
+  EXPECT_EQ(sim::RgbText(sky.skyBottom), "210 160 110");
 
   // Rows clear of the clouds, with the sun below the horizon at 5AM.
   const sim::Picture p = Paint({});
   ASSERT_EQ(p.width, 640);
   ASSERT_EQ(p.height, 448);
   const int horizon = static_cast<int>(sim::HORIZON * 448);
-  EXPECT_EQ(Rgb(p.At(0, 0)), "10,20,30");
+  EXPECT_EQ(sim::RgbText(p.At(0, 0)), "10 20 30");
   const sim::DrawColour low = p.At(639, horizon - 1);
   EXPECT_NEAR(low.r, 210, 1);
   EXPECT_NEAR(low.g, 160, 1);
@@ -51,7 +52,7 @@ TEST_F(Render, SkyComponentsOutsideTheByteRangeAreClamped) {
   SetSky(0, 0, {0, 0, 0, 255}, {0, 0, 0, 255});
   sim::TimecycleInt(sim::col::SKY_TOP_R, 0, 0) = 300;
   sim::TimecycleInt(sim::col::SKY_TOP_G, 0, 0) = -5;
-  EXPECT_EQ(Rgb(sim::CurrentScene().skyTop), "255,0,0");
+  EXPECT_EQ(sim::RgbText(sim::CurrentScene().skyTop), "255 0 0");
 }
 
 TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
@@ -71,8 +72,8 @@ TEST_F(Render, RectangleCoversThePixelsWhoseCentresLieInside) {
   // Half of the colour over the sketch under it; the invisible one leaves it.
   auto half = [](int over, int was) { return std::to_string((over * 128 + was * 127 + 127) / 255); };
   const sim::DrawColour was = under.At(15, 15);
-  EXPECT_EQ(Rgb(p.At(15, 15)), half(200, was.r) + "," + half(100, was.g) + "," + half(0, was.b));
-  EXPECT_EQ(Rgb(p.At(35, 15)), Rgb(under.At(35, 15)));
+  EXPECT_EQ(sim::RgbText(p.At(15, 15)), half(200, was.r) + " " + half(100, was.g) + " " + half(0, was.b));
+  EXPECT_EQ(sim::RgbText(p.At(35, 15)), sim::RgbText(under.At(35, 15)));
 }
 
 // Each text where its place alone would suggest another alignment: the
@@ -141,6 +142,79 @@ TEST_F(Render, PictureHasTheScreenSizeAndReadsBackFromItsPng) {
   EXPECT_EQ(back.height, 896);
   EXPECT_EQ(back.bytes, p.bytes);
   EXPECT_FALSE(sim::WritePng(p, std::string(folder) + "no-such-folder\\x.png"));
+}
+
+// A picture's pixels as rows of letters: '.' for the paper, 'a' and 'b' for
+// the two inks of the cases below, '?' for anything else.
+constexpr sim::DrawColour PAPER{1, 2, 3, 255}, INK_A{200, 10, 20, 255}, INK_B{30, 40, 250, 255};
+
+std::vector<std::string> Letters(const sim::Picture& p) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < p.height; ++y) {
+    std::string row;
+    for (int x = 0; x < p.width; ++x) {
+      const sim::DrawColour c = p.At(x, y);
+      row += SameRgb(c, PAPER) ? '.' : SameRgb(c, INK_A) ? 'a' : SameRgb(c, INK_B) ? 'b' : '?';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+sim::Picture Paper(int width, int height, sim::PixelLayout layout) {
+  sim::Picture p;
+  p.layout = layout;
+  p.SetSize(width, height);
+  p.Fill(PAPER);
+  return p;
+}
+
+TEST(Picture, FillAndFrameSetTheBoxesPixelsThatLieInThePictureInEitherLayout) {
+  for (const sim::PixelLayout layout : {sim::PixelLayout::RGB, sim::PixelLayout::BGRX}) {
+    SCOPED_TRACE(layout == sim::PixelLayout::RGB ? "RGB" : "BGRX");
+    sim::Picture p = Paper(8, 6, layout);
+    p.Fill({-2, 4, 3, 9}, INK_A);                // over the left and bottom edges
+    p.Fill({5, 1, 5, 3}, INK_A);                 // empty
+    p.Frame({4, 0, 9, 5}, 1, INK_B);             // its right side outside
+    p.Frame({0, 0, 3, 3}, 4, {30, 40, 250, 7});  // thicker than the box: the box, alpha unused
+    EXPECT_EQ(Letters(p), (std::vector<std::string>{
+                              "bbb.bbbb",
+                              "bbb.b...",
+                              "bbb.b...",
+                              "....b...",
+                              "aaa.bbbb",
+                              "aaa.....",
+                          }));
+    // The channels stand where the layout puts them; a BGRX pixel's unused
+    // byte is 0.
+    const uint8_t* px = &p.bytes[size_t(5 * 8) * p.PixelBytes()];
+    if (layout == sim::PixelLayout::RGB) {
+      EXPECT_EQ((std::vector<int>{px[0], px[1], px[2]}), (std::vector<int>{200, 10, 20}));
+    } else {
+      EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{20, 10, 200, 0}));
+    }
+  }
+}
+
+TEST(Picture, BlitCopiesWhatFallsInThePictureAndNothingFromAnotherLayout) {
+  sim::Picture from = Paper(3, 2, sim::PixelLayout::RGB);
+  from.Fill({0, 0, 1, 2}, INK_A);
+  from.Fill({2, 1, 3, 2}, INK_B);
+  sim::Picture p = Paper(5, 4, sim::PixelLayout::RGB);
+  p.Fill(INK_B);
+  p.Blit(from, 1, 0);
+  p.Blit(from, -1, 3);  // its left column and bottom row cut off
+  p.Blit(from, 4, -1);  // only its bottom left pixel in
+  EXPECT_EQ(Letters(p), (std::vector<std::string>{
+                            "ba..a",
+                            "ba.bb",
+                            "bbbbb",
+                            "..bbb",
+                        }));
+  const sim::Picture before = p;
+  sim::Picture other = Paper(3, 2, sim::PixelLayout::BGRX);
+  p.Blit(other, 0, 0);
+  EXPECT_EQ(p.bytes, before.bytes);
 }
 
 }  // namespace

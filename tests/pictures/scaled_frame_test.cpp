@@ -95,7 +95,7 @@ TEST_F(ScaledFrame, IsTheFullFrameShrunkWithItsOverlayInPlace) {
     const sim::DrawnRect& r = drawing.rects[0];
     const int midX = int(r.left + r.right) / 2 / c.k, midY = int(r.top + r.bottom) / 2 / c.k;
     const sim::DrawColour inside = DibPixel(shown, midX, midY);
-    EXPECT_EQ(std::to_string(inside.r) + " " + std::to_string(inside.g) + " " + std::to_string(inside.b), "40 110 200");
+    EXPECT_EQ(sim::RgbText(inside), "40 110 200");
     EXPECT_LT(MeanDifference(shown, full, c.k, int(r.left) / c.k - 2, int(r.top) / c.k - 2, int(r.right) / c.k + 2,
                              int(r.bottom) / c.k + 2),
               6.0)

@@ -7,11 +7,6 @@
 
 #include "pictures/render.h"
 
-// A colour's channels as text, "r,g,b": compared as text, a failure shows them.
-inline std::string Rgb(const sim::DrawColour& c) {
-  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
 inline bool SameRgb(const sim::DrawColour& a, const sim::DrawColour& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;
 }

@@ -1,7 +1,7 @@
 // The chart of a full table's day (simhost --chart): the drawing alone,
 // whose target is CHART_TARGET_MS, beside the time of reading the table
 // through the host's loader and of the PNG encoder, which the target leaves
-// out.
+// out (the PNG bench holds the encoder to targets of its own).
 #include <windows.h>
 
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "model/components.h"
 #include "model/timecycle_host.h"
 #include "model/timecycle_loader.h"
-#include "stb_image_write.h"
+#include "pictures/png_file.h"
 
 namespace {
 
@@ -34,18 +34,11 @@ bool ChartBench() {
   }
   std::string loaded, error;
   sim::Picture chart;
-  std::vector<unsigned char> png;
-  const auto append = [](void* to, void* data, int size) {
-    auto& bytes = *static_cast<std::vector<unsigned char>*>(to);
-    bytes.insert(bytes.end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-  };
-  const std::vector<double> ms = bench::MedianMs(
-      RUNS, {{[] {}, [&] { loaded = sim::LoadTimecycleFile(table); }},
-             {[] {}, [&] { sim::RenderChart(table, chart, error); }},
-             {[&] { png.clear(); },
-              [&] {
-                stbi_write_png_to_func(append, &png, chart.width, chart.height, 3, chart.bytes.data(), chart.width * 3);
-              }}});
+  std::vector<uint8_t> png;
+  const std::vector<double> ms =
+      bench::MedianMs(RUNS, {{[] {}, [&] { loaded = sim::LoadTimecycleFile(table); }},
+                             {[] {}, [&] { sim::RenderChart(table, chart, error); }},
+                             {[] {}, [&] { sim::EncodePng(chart, sim::DRAWING_PNG, png); }}});
   DeleteFileA(table.c_str());
   if (!loaded.empty() || !error.empty() || png.empty()) {
     std::printf("chart: %s\n", !loaded.empty() ? loaded.c_str() : !error.empty() ? error.c_str() : "no PNG");

@@ -9,6 +9,7 @@ PACKAGES=(
   make
   g++-mingw-w64-i686
   binutils-mingw-w64-i686
+  libz-mingw-w64-dev
   clang
   wine
   wine32:i386

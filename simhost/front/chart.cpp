@@ -442,7 +442,8 @@ bool RenderChart(const std::string& tableName, Picture& chart, std::string& erro
 
 int WriteChartOfTable(const std::string& table, const std::string& path, std::string& error) {
   return WriteTablePicture(
-      table, path, "the chart", [&](Picture& p, std::string& e) { return RenderChart(table, p, e); }, error);
+      table, DRAWING_PNG, path, "the chart", [&](Picture& p, std::string& e) { return RenderChart(table, p, e); },
+      error);
 }
 
 }  // namespace sim

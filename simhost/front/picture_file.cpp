@@ -17,21 +17,22 @@ std::string FolderRefusal(const std::string& what, const std::string& path) {
   return "cannot write " + what + " " + path + ": it is a folder; name a .png file";
 }
 
-int WritePictureFile(const Picture& picture, const std::string& path, const std::string& what, std::string& error) {
+int WritePictureFile(const Picture& picture, PngForm form, const std::string& path, const std::string& what,
+                     std::string& error) {
   // Opening a folder to write fails as "Permission denied", which hides the fault.
   if (IsFolder(path)) {
     error = FolderRefusal(what, path);
     return RUN_CANNOT_WRITE;
   }
   errno = 0;
-  if (!WritePng(picture, path)) {
+  if (!WritePng(picture, form, path)) {
     error = "cannot write " + what + " " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string());
     return RUN_CANNOT_WRITE;
   }
   return RUN_DONE;
 }
 
-int WriteTablePicture(const std::string& table, const std::string& path, const std::string& what,
+int WriteTablePicture(const std::string& table, PngForm form, const std::string& path, const std::string& what,
                       const std::function<bool(Picture&, std::string&)>& draw, std::string& error) {
   const HostRun run(TableOnlyRun(table));
   if (run.Status() != RUN_DONE) {
@@ -40,7 +41,7 @@ int WriteTablePicture(const std::string& table, const std::string& path, const s
   }
   Picture picture;
   if (!draw(picture, error)) return RUN_FAILED;
-  return WritePictureFile(picture, path, what, error);
+  return WritePictureFile(picture, form, path, what, error);
 }
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "pictures/png_file.h"
 #include "pictures/render.h"
 
 namespace sim {
@@ -22,15 +23,16 @@ bool EndsInPng(const std::string& name);
 // where a picture is to be written.
 std::string FolderRefusal(const std::string& what, const std::string& path);
 
-// RUN_DONE when written; RUN_CANNOT_WRITE, with "cannot write WHAT PATH:
+// RUN_DONE when written (encoded in `form`); RUN_CANNOT_WRITE, with "cannot write WHAT PATH:
 // why" in error, when the file cannot be written, and nothing is left of it.
-int WritePictureFile(const Picture& picture, const std::string& path, const std::string& what, std::string& error);
+int WritePictureFile(const Picture& picture, PngForm form, const std::string& path, const std::string& what,
+                     std::string& error);
 
 // A picture of a table: a run of the host without a module, its table read
 // from `table` by the host's loader when there is one, drawn by `draw` and
 // written into `path`. RUN_REFUSED for a table the loader cannot read,
 // RUN_FAILED when `draw` cannot draw (no font), else as WritePictureFile.
-int WriteTablePicture(const std::string& table, const std::string& path, const std::string& what,
+int WriteTablePicture(const std::string& table, PngForm form, const std::string& path, const std::string& what,
                       const std::function<bool(Picture&, std::string&)>& draw, std::string& error);
 
 }  // namespace sim

@@ -89,12 +89,12 @@ bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* t
 int WritePoster(const std::string& path, std::string& error, const PosterMarks* marks) {
   Picture poster;
   if (!RenderPoster(poster, error, nullptr, marks)) return RUN_FAILED;
-  return WritePictureFile(poster, path, "the poster", error);
+  return WritePictureFile(poster, DRAWING_PNG, path, "the poster", error);
 }
 
 int WritePosterOfTable(const std::string& table, const std::string& path, std::string& error) {
   return WriteTablePicture(
-      table, path, "the poster", [](Picture& p, std::string& e) { return RenderPoster(p, e); }, error);
+      table, DRAWING_PNG, path, "the poster", [](Picture& p, std::string& e) { return RenderPoster(p, e); }, error);
 }
 
 }  // namespace sim

@@ -317,7 +317,7 @@ bool RunSession(HostRun& run, const Session& session, SessionOutcome& outcome, s
           error = LinePrefix(session.name, c.line) + why;
           return false;
         }
-        if (paint && !WritePng(picture, c.file)) {
+        if (paint && !WritePng(picture, FRAME_PNG, c.file)) {
           error = LinePrefix(session.name, c.line) + "cannot write " + c.file;
           return false;
         }

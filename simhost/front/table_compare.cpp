@@ -20,7 +20,7 @@ int CompareTables(const std::string& a, const std::string& b, const std::string&
     marks.meaning = "Framed: what " + b + " changes against " + a + " (" + std::to_string(d.rows.size()) + " of " +
                     std::to_string(TIMECYCLE_ROWS) + " hour-weather rows).";
     const auto draw = [&](Picture& p, std::string& e) { return RenderPoster(p, e, nullptr, &marks); };
-    if (WriteTablePicture(b, poster, "the poster", draw, error) != RUN_DONE) return TABLES_TROUBLE;
+    if (WriteTablePicture(b, DRAWING_PNG, poster, "the poster", draw, error) != RUN_DONE) return TABLES_TROUBLE;
   }
   return d.values == 0 ? TABLES_SAME : TABLES_DIFFER;
 }

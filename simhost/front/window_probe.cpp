@@ -61,8 +61,8 @@ bool WindowProbe::PictureShown(const HostRun& run, std::string& error) {
   if (p.bytes == lastWritten_.bytes && p.width == lastWritten_.width) return true;
   // Written aside and moved into place, so a reader never sees half a file.
   const std::string aside = picture_ + ".new";
-  if (!WritePng(p, aside) || !MoveFileExW(WideFromUtf8(aside).c_str(), WideFromUtf8(picture_).c_str(),
-                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!WritePng(p, FRAME_PNG, aside) || !MoveFileExW(WideFromUtf8(aside).c_str(), WideFromUtf8(picture_).c_str(),
+                                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = "cannot write " + picture_;
     return false;
   }

@@ -10,17 +10,24 @@
 
 namespace sim {
 
-bool WritePng(const Picture& picture, const std::string& path) {
-  // Encoded whole first, so that a failed write is seen and its file removed.
-  std::vector<unsigned char> png;
+bool EncodePng(const Picture& picture, PngForm form, std::vector<uint8_t>& png) {
+  png.clear();
   auto append = [](void* to, void* data, int size) {
-    auto& bytes = *static_cast<std::vector<unsigned char>*>(to);
-    const auto* from = static_cast<unsigned char*>(data);
+    auto& bytes = *static_cast<std::vector<uint8_t>*>(to);
+    const auto* from = static_cast<uint8_t*>(data);
     bytes.insert(bytes.end(), from, from + size);
   };
   if (picture.layout != PixelLayout::RGB) return false;
-  if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3))
-    return false;
+  stbi_write_png_compression_level = form.level;
+  stbi_write_force_png_filter = static_cast<int>(form.filter);
+  return stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.bytes.data(),
+                                picture.width * 3) != 0;
+}
+
+bool WritePng(const Picture& picture, PngForm form, const std::string& path) {
+  // Encoded whole first, so that a failed write is seen and its file removed.
+  std::vector<uint8_t> png;
+  if (!EncodePng(picture, form, png)) return false;
   FILE* file = OpenFile(path, "wb");
   if (!file) return false;
   bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();

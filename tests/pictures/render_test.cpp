@@ -134,14 +134,14 @@ TEST_F(Render, PictureHasTheScreenSizeAndReadsBackFromItsPng) {
   char folder[MAX_PATH];
   GetTempPathA(MAX_PATH, folder);
   const std::string path = std::string(folder) + "sundial-render-test.png";
-  ASSERT_TRUE(sim::WritePng(p, path));
+  ASSERT_TRUE(sim::WritePng(p, sim::FRAME_PNG, path));
   sim::Picture back;
   ASSERT_TRUE(sim::ReadPng(path, back));
   std::remove(path.c_str());
   EXPECT_EQ(back.width, 1280);
   EXPECT_EQ(back.height, 896);
   EXPECT_EQ(back.bytes, p.bytes);
-  EXPECT_FALSE(sim::WritePng(p, std::string(folder) + "no-such-folder\\x.png"));
+  EXPECT_FALSE(sim::WritePng(p, sim::FRAME_PNG, std::string(folder) + "no-such-folder\\x.png"));
 }
 
 // A picture's pixels as rows of letters: '.' for the paper, 'a' and 'b' for

@@ -1,8 +1,9 @@
 // The simulated host as its front ends drive it: their one door. The script
 // runner, the live window and the listing of changed bytes each run the
-// host through one HostRun, with the module loaded; the poster, the chart
-// and the comparison of two tables run it on a table alone (TableOnlyRun);
-// the check of tables reads them without a run. A run starts in its
+// host through one HostRun, with the module loaded (PRODUCT_MODULE unless
+// told otherwise); the poster, the chart and the comparison's poster run it
+// on a table alone (TableOnlyRun); the check and the comparison of tables
+// read them without a run. A run starts in its
 // constructor and stops in its destructor; it takes the input, the hour and
 // the weather, runs the frames, gives the frame last run (its picture, its
 // hour and weather, what it drew) and writes the summary of what the run did.
@@ -13,6 +14,7 @@
 
 #include "core/drawing_summary.h"
 #include "model/host_memory.h"
+#include "model/module.h"
 #include "model/text_routines.h"
 #include "pictures/render.h"
 

@@ -13,7 +13,6 @@
 #include "facts/editor_facts.h"
 #include "front/picture_file.h"
 #include "front/window_input.h"
-#include "model/module.h"
 
 namespace sim {
 

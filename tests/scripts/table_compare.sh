@@ -21,10 +21,10 @@ b="$dir/in/b.dat"
 cp "$small" "$a"
 changed_table "$a" "$b"
 
-differences='Midnight SUNNY  Sky top  7 8 9 -> 7 80 90
+differences='Midnight SUNNY  Sky top  7 8 9 -> 7 80 90 (G B)
 Midnight SUNNY  SprBght  0.7 -> 0.75
 4PM CLOUDY  FogSt  0.0 -> -0.0
-11PM FOGGY  Blur  255 255 255 255 -> 255 255 255 0
+11PM FOGGY  Blur  255 255 255 255 -> 255 255 255 0 (A)
 5 values differ, in 3 of 96 hour-weather rows'
 # compare_case RC STDOUT STDERR-PATTERN OPTION...: a case of cli_case
 # (lib/cli_case.bash), which writes nothing where it runs.

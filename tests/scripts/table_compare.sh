@@ -36,13 +36,16 @@ compare_case() {
 compare_case 0 "0 values differ, in 0 of 96 hour-weather rows" "" --compare "Z:$a" "Z:$a"
 compare_case 1 "$differences" "" --compare "Z:$a" "Z:$b"
 compare_case 1 "$differences" "" --compare "Z:$a" "Z:$b" --poster "Z:$dir/out/b.png"
+compare_case 1 "$differences" "" --compare "Z:$a" "Z:$b" --chart "Z:$dir/out/b-day.png"
 compare_case 2 "" "simhost: Z:$dir/in/none\\.dat: cannot open the file \\(.*\\)" \
   --compare "Z:$a" "Z:$dir/in/none.dat" --poster "Z:$dir/out/x.png"
 compare_case 2 "" "simhost: Z:$dir/in: a folder, not a time-cycle file" --compare "Z:$dir/in" "Z:$b"
 compare_case 2 "" "simhost: /dev/zero: larger than 1 MiB .*" --compare /dev/zero "Z:$b"
 compare_case 2 "$differences" "simhost: cannot write the poster Z:$dir/none/b\\.png.*" \
   --compare "Z:$a" "Z:$b" --poster "Z:$dir/none/b.png"
-[ "$(ls -A "$dir/out")" = "b.png" ] || fail "the runs wrote $(ls -A "$dir/out") beside the poster"
+compare_case 2 "" "simhost: --chart and --poster name the same file, Z:$dir/out/b\\.png" \
+  --compare "Z:$a" "Z:$b" --poster "Z:$dir/out/b.png" --chart "Z:$dir/out/B.PNG"
+[ "$(ls -A "$dir/out" | tr '\n' ' ')" = "b-day.png b.png " ] || fail "the runs wrote $(ls -A "$dir/out") beside the pictures"
 [ ! -e "$dir/none" ] || fail "a poster that cannot be written made its folder"
 
 # Names in any letters and with spaces: read and written where named, and
@@ -63,4 +66,5 @@ rc=0
   fail "a missing table in any letters: exit code $rc, stderr: $(cat "$dir/stderr")"
 
 png_size "$dir/out/b.png" >/dev/null || fail "b.png is not a PNG"
+[ "$(png_size "$dir/out/b-day.png")" = "1920 1080" ] || fail "b-day.png is not the chart: $(png_size "$dir/out/b-day.png")"
 echo "compare: $cli_cases cases; the pair differs in 5 values, 3 rows"

@@ -480,17 +480,35 @@ bool RenderChart(const std::string& tableName, Picture& chart, std::string& erro
                           ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of "
                             "your own)"
                           : "Sundial: the day of " + tableName;
+  // The legend at the right of the title: what the chart shows, or with a
+  // table under it, a faint line and a shaded box, each with what it means.
   std::string note = "each value from Midnight to the next Midnight, for every weather";
+  const std::string shaded = "shaded: an hour where they differ";
   if (under) {
     title += ", over " + under->name;
-    note = "under each line, fainter: " + under->name + "'s; shaded: an hour where they differ";
+    note = "under each line, fainter: " + under->name + "'s";
   }
-  float noteWidth = 0;
-  if (!WidthOf(note, SMALL_SCALE, noteWidth, error) ||
-      !Fit(title, TITLE_SCALE, CHART_WIDTH - 2 * MARGIN - noteWidth - 20, error) ||
-      !Label(canvas, MARGIN, 8, TITLE_SCALE, PICTURE_TEXT, title, TextAlign::LEFT) ||
-      !Label(canvas, CHART_WIDTH - MARGIN, 12, SMALL_SCALE, DIM_TEXT, note, TextAlign::RIGHT))
+  constexpr int SWATCH = 14, SWATCH_GAP = 5, PART_GAP = 18;
+  float noteWidth = 0, shadedWidth = 0;
+  if (!WidthOf(note, SMALL_SCALE, noteWidth, error) || !WidthOf(shaded, SMALL_SCALE, shadedWidth, error)) return false;
+  const float legendWidth = under ? 2 * (SWATCH + SWATCH_GAP) + noteWidth + PART_GAP + shadedWidth : noteWidth;
+  if (!Fit(title, TITLE_SCALE, CHART_WIDTH - 2 * MARGIN - legendWidth - 20, error) ||
+      !Label(canvas, MARGIN, 8, TITLE_SCALE, PICTURE_TEXT, title, TextAlign::LEFT))
     return false;
+  float right = CHART_WIDTH - MARGIN;
+  if (under) {
+    if (!Label(canvas, right, 12, SMALL_SCALE, DIM_TEXT, shaded, TextAlign::RIGHT)) return false;
+    right -= shadedWidth + SWATCH_GAP;
+    chart.Fill({int(right) - SWATCH, 12, int(right), 24}, CHART_DIFFER_SHADE);
+    right -= SWATCH + PART_GAP;
+  }
+  if (!Label(canvas, right, 12, SMALL_SCALE, DIM_TEXT, note, TextAlign::RIGHT)) return false;
+  if (under) {
+    float along = 0;
+    const float x = right - noteWidth - SWATCH_GAP - SWATCH;
+    Stroke(chart, {int(x), 10, int(x) + SWATCH + 2, 28}, x, 17, x + SWATCH, 17, ChartFaint(PICTURE_TEXT), STYLES[0],
+           along);
+  }
   for (int panel = 0; panel < CHART_PANELS; ++panel) {
     if (!PaintPanel(canvas, panel, under)) return false;
   }

@@ -31,7 +31,7 @@ int WriteComparedPoster(const std::string& a, const std::string& b, const TableD
   }
   marks.meaning = "Framed: what " + b + " changes against " + a + " (" + std::to_string(d.rows.size()) + " of " +
                   std::to_string(TIMECYCLE_ROWS) + " hour-weather rows), " + a + " on the left of each, " + b +
-                  " on the right, the values that changed named under them.";
+                  " on the right, the values that changed named across the foot of the cell.";
   const auto draw = [&](Picture& p, std::string& e) { return RenderPoster(p, e, nullptr, &marks, b); };
   return WriteTablePicture(b, DRAWING_PNG, path, "the poster", draw, error);
 }

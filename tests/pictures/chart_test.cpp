@@ -482,4 +482,25 @@ TEST_F(Chart, ATableUnderShowsFainterWhereItDiffersWithItsHoursShaded) {
   }
 }
 
+// The axis fits both tables: a value of A far above B's day squeezes B's
+// lines toward the foot of the plot, and A's peak stands near its top.
+TEST_F(Chart, AnAxisFitsTheTableUnderAsWellAsItsOwn) {
+  const Spike flat{"SprBght", SPRITE_BRIGHTNESS, col::SPR_BGHT, 1, false, col::SPR_BGHT, 12, 0, 0.1, 0};
+  LayFlatGroup(flat);
+  sim::TableValues a = sim::CurrentTableValues();
+  a.At(col::SPR_BGHT, 12, 0) = 4.0;
+  const sim::ChartUnder under{&a, "a.dat"};
+  sim::Picture p;
+  std::string error;
+  ASSERT_TRUE(sim::RenderChart("b.dat", p, error, nullptr, &under)) << error;
+  const sim::ChartBox plot = sim::ChartLinesAt(SPRITE_BRIGHTNESS, 0);
+  const int height = plot.bottom - plot.top;
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    const auto [top, bottom] = RowsHolding(p, plot, sim::CHART_WEATHER_COLOURS[w]);
+    EXPECT_GT(top - plot.top, height * 3 / 4) << sim::WEATHER_NAMES[w];
+  }
+  const auto [peak, foot] = RowsHolding(p, plot, sim::ChartFaint(sim::CHART_WEATHER_COLOURS[0]));
+  EXPECT_LT(peak - plot.top, height / 5);
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 # simhost --compare A B as a modder runs it: on a pair that differs in a few
 # known places, the lines and the count on stdout and exit 1; a table with
 # itself exits 0; a table that cannot be read, or never ends, exits 2 with
-# one line on stderr. With --poster, B's poster and nothing else is written.
+# one line on stderr. With --poster and --chart, B's poster and chart and
+# nothing else are written, and one file named for both is refused.
 # Names in Cyrillic and CJK letters work as any others.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
@@ -56,10 +57,11 @@ cp "$a" "$home/таблица 表.dat"
 cp "$b" "$home/мод 模组.dat"
 rc=0
 "$run" "$bin/simhost.exe" --compare "$home/таблица 表.dat" "$home/мод 模组.dat" --poster "$home/плакат 海报.png" \
-  >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+  --chart "$home/день 日.png" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
 [ "$rc" -eq 1 ] && [ "$(cat "$dir/stdout")" = "$differences" ] ||
   fail "in any letters: exit code $rc, stdout: $(cat "$dir/stdout") stderr: $(cat "$dir/stderr")"
 [ -s "$home/плакат 海报.png" ] || fail "no poster at $home/плакат 海报.png: $(ls -A "$home")"
+[ -s "$home/день 日.png" ] || fail "no chart at $home/день 日.png: $(ls -A "$home")"
 rc=0
 "$run" "$bin/simhost.exe" --compare "$home/таблица 表.dat" "$home/нет 没有.dat" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
 [ "$rc" -eq 2 ] && [ "$(cat "$dir/stderr")" = "simhost: $home/нет 没有.dat: cannot open the file (No such file or directory)" ] ||

@@ -1,7 +1,9 @@
 // --compare A B: every value that B changes against A, one line per hour,
 // weather and value or colour, then the count; two values are the same when
 // the module's save writes the same text for them; exit 0, 1 or 2 as diff
-// does; with --poster, B's poster with exactly the changed cells framed.
+// does; with --poster, B's poster with exactly the changed cells framed,
+// A's sketch beside B's in each and what changed named; with --chart, B's
+// chart over A's.
 #include "front/table_compare.h"
 
 #include <gmock/gmock.h>

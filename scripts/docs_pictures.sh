@@ -47,17 +47,20 @@ cp "$work/demo/03-sky-top-raised.png" "$into/editor.png"
 run --poster "$into/poster.png"
 
 # The demo's saved table with a few values changed (changed_table), against
-# the saved table: the changed table's poster with its changed cells framed.
+# the saved table: the changed table's poster with its changed cells framed,
+# the saved table's sketch beside the changed one's in each, and the changed
+# table's chart over the saved table's.
 source tests/scripts/lib/changed_table.bash
 cp "$work/demo/DATA/timecyc.dat" "$work/demo.dat"
 changed_table "$work/demo.dat" "$work/changed.dat"
 rc=0
-(cd "$work" && run --compare demo.dat changed.dat --poster compare.png >/dev/null) || rc=$?
+(cd "$work" && run --compare demo.dat changed.dat --poster compare.png --chart compare-chart.png >/dev/null) || rc=$?
 [ "$rc" -eq 1 ] || fail "--compare of the demo's table and a changed one ended with $rc, not 1"
 cp "$work/compare.png" "$into/compare.png"
+cp "$work/compare-chart.png" "$into/compare-chart.png"
 
 if [ "$with_window" -eq 0 ]; then
-  echo "docs: remade ${where}editor.png, ${where}chart.png, ${where}poster.png and ${where}compare.png"
+  echo "docs: remade ${where}editor.png, ${where}chart.png, ${where}poster.png, ${where}compare.png and ${where}compare-chart.png"
   exit 0
 fi
 
@@ -97,4 +100,4 @@ wait_until "window showing the page \"SKY TOP\"" shown_on_screen
 keys key Escape
 wait_host_end
 [ "$rc" -eq 0 ] || fail "the window ended with exit code $rc"
-echo "docs: remade ${where}editor.png, ${where}chart.png, ${where}poster.png, ${where}compare.png and ${where}window.png"
+echo "docs: remade ${where}editor.png, ${where}chart.png, ${where}poster.png, ${where}compare.png, ${where}compare-chart.png and ${where}window.png"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "front/picture_file.h"
+#include "tables/table_text.h"
 
 namespace sim {
 
@@ -202,6 +203,24 @@ void Stroke(Picture& p, const ChartBox& clip, float x0, float y0, float x1, floa
 
 // --- The values --------------------------------------------------------------
 
+// A value of the table in host memory, or of the table under it.
+double ValueOf(const TableValues* t, int column, int hour, int weather) {
+  return t ? t->At(column, hour, weather) : TimecycleValue(column, hour, weather);
+}
+
+// Whether the table under differs from the chart's own at an hour, in a
+// weather (or in any, for -1), in the group's columns, as the save writes them.
+bool Differs(const ChartUnder* under, const Group& g, int hour, int weather) {
+  if (!under) return false;
+  for (int w = weather < 0 ? 0 : weather; w < (weather < 0 ? TIMECYCLE_WEATHERS : weather + 1); ++w) {
+    for (int c = g.first; c < g.first + g.count; ++c) {
+      if (TimecycleWrittenText(c, TimecycleValue(c, hour, w)) != TimecycleWrittenText(c, under->values->At(c, hour, w)))
+        return true;
+    }
+  }
+  return false;
+}
+
 // A value axis that fits a panel's values, in round steps.
 struct Axis {
   double low = 0, high = 1, step = 1;
@@ -210,15 +229,20 @@ struct Axis {
   }
 };
 
-Axis AxisOf(const Group& g) {
+// The axis takes the values of the table under as well as the chart's own.
+Axis AxisOf(const Group& g, const ChartUnder* under) {
   double low = HUGE_VAL, high = -HUGE_VAL;
-  for (int c = g.first; c < g.first + g.count; ++c) {
-    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
-      for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
-        const double v = TimecycleValue(c, h, w);
-        if (!std::isfinite(v)) continue;
-        low = std::min(low, v);
-        high = std::max(high, v);
+  const TableValues* const tables[2] = {nullptr, under ? under->values : nullptr};
+  for (int i = 0; i < (under ? 2 : 1); ++i) {
+    const TableValues* t = tables[i];
+    for (int c = g.first; c < g.first + g.count; ++c) {
+      for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+        for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+          const double v = ValueOf(t, c, h, w);
+          if (!std::isfinite(v)) continue;
+          low = std::min(low, v);
+          high = std::max(high, v);
+        }
       }
     }
   }
@@ -267,11 +291,11 @@ int Component(int column, int hour, int weather) {
 // The lines of each value of the group over a weather's day, hour 24 being
 // Midnight again.
 void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int column, int weather,
-             const DrawColour& colour, const Dash& dash) {
+             const DrawColour& colour, const Dash& dash, const TableValues* t = nullptr) {
   float along = 0;
   for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
-    const double from = TimecycleValue(column, h, weather);
-    const double to = TimecycleValue(column, (h + 1) % TIMECYCLE_HOURS, weather);
+    const double from = ValueOf(t, column, h, weather);
+    const double to = ValueOf(t, column, (h + 1) % TIMECYCLE_HOURS, weather);
     if (!std::isfinite(from) || !std::isfinite(to)) {
       along += HOUR_WIDTH;
       continue;
@@ -306,6 +330,20 @@ void Grid(Picture& p, int panel, const ChartBox& box, const Axis& axis, bool ste
   for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
     const int y = int(std::lround(axis.Y(v, box)));
     p.Fill({box.left, y, box.right, y + 1}, GRID);
+  }
+}
+
+// Each hour where the table under differs, shaded across the box: half an
+// hour either side of it, Midnight at both ends.
+void ShadeDifferences(Picture& p, int panel, const ChartBox& box, const Group& g, const ChartUnder* under,
+                      int weather) {
+  for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+    if (!Differs(under, g, h, weather)) continue;
+    for (int at : {h, h == 0 ? TIMECYCLE_HOURS : h}) {
+      const int x = ChartHourX(panel, at);
+      p.Fill({std::max(box.left, x - HOUR_WIDTH / 2), box.top, std::min(box.right, x + HOUR_WIDTH / 2 + 1), box.bottom},
+             CHART_DIFFER_SHADE);
+    }
   }
 }
 
@@ -350,7 +388,7 @@ bool HourLabels(Canvas& c, int panel) {
   return true;
 }
 
-bool PaintPanel(Canvas& c, int panel) {
+bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
   Picture& p = c.p;
   const Group& g = GroupOf(panel);
   const ChartBox box = ChartPanelAt(panel);
@@ -358,15 +396,20 @@ bool PaintPanel(Canvas& c, int panel) {
   if (!Label(c, float(box.left + 8), float(box.top + 5), PANEL_TITLE_SCALE, PICTURE_TEXT, g.title, TextAlign::LEFT) ||
       !Legend(c, box, g) || !HourLabels(c, panel))
     return false;
-  const Axis axis = AxisOf(g);
+  const Axis axis = AxisOf(g, under);
   const float labelX = float(box.left + GUTTER - 5);
   if (!g.colour) {
     const ChartBox plot = ChartLinesAt(panel, 0);
     p.Fill(plot, PLOT_BACKGROUND);
+    ShadeDifferences(p, panel, plot, g, under, -1);
     Grid(p, panel, plot, axis, true);
     for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
       if (!Label(c, labelX, axis.Y(v, plot) - 5, SMALL_SCALE, DIM_TEXT, Number(v, axis.step), TextAlign::RIGHT))
         return false;
+    }
+    for (int i = 0; under && i < g.count; ++i) {
+      for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
+        DayLine(p, panel, plot, axis, g.first + i, w, ChartFaint(CHART_WEATHER_COLOURS[w]), STYLES[i], under->values);
     }
     for (int i = 0; i < g.count; ++i) {
       for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
@@ -378,7 +421,10 @@ bool PaintPanel(Canvas& c, int panel) {
     const ChartBox lines = ChartLinesAt(panel, w);
     const ChartBox strip = ChartStripAt(panel, w);
     p.Fill(lines, PLOT_BACKGROUND);
+    ShadeDifferences(p, panel, lines, g, under, w);
     Grid(p, panel, lines, axis, false);
+    for (int i = 0; under && i < g.count; ++i)
+      DayLine(p, panel, lines, axis, g.first + i, w, ChartFaint(CHART_COMPONENT_COLOURS[i]), STYLES[0], under->values);
     for (int i = 0; i < g.count; ++i)
       DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0]);
     Strip(p, panel, w, g);
@@ -417,7 +463,14 @@ ChartBox ChartStripAt(int panel, int weather) {
   return {lines.left, lines.top + STRIP_TOP, lines.right, lines.top + STRIP_TOP + STRIP_HEIGHT};
 }
 
-bool RenderChart(const std::string& tableName, Picture& chart, std::string& error, std::vector<DrawnText>* texts) {
+DrawColour ChartFaint(const DrawColour& colour) {
+  const auto third = [](uint8_t ground, uint8_t line) { return uint8_t(ground + (line - ground) / 3); };
+  return {third(PLOT_BACKGROUND.r, colour.r), third(PLOT_BACKGROUND.g, colour.g), third(PLOT_BACKGROUND.b, colour.b),
+          255};
+}
+
+bool RenderChart(const std::string& tableName, Picture& chart, std::string& error, std::vector<DrawnText>* texts,
+                 const ChartUnder* under) {
   if (texts) texts->clear();
   Canvas canvas{chart, texts, error};
   chart.layout = PixelLayout::RGB;
@@ -427,15 +480,37 @@ bool RenderChart(const std::string& tableName, Picture& chart, std::string& erro
                           ? "Sundial: the simulated host's own day, not the game's (--table FILE charts a file of "
                             "your own)"
                           : "Sundial: the day of " + tableName;
-  const std::string note = "each value from Midnight to the next Midnight, for every weather";
-  float noteWidth = 0;
-  if (!WidthOf(note, SMALL_SCALE, noteWidth, error) ||
-      !Fit(title, TITLE_SCALE, CHART_WIDTH - 2 * MARGIN - noteWidth - 20, error) ||
-      !Label(canvas, MARGIN, 8, TITLE_SCALE, PICTURE_TEXT, title, TextAlign::LEFT) ||
-      !Label(canvas, CHART_WIDTH - MARGIN, 12, SMALL_SCALE, DIM_TEXT, note, TextAlign::RIGHT))
+  // The legend at the right of the title: what the chart shows, or with a
+  // table under it, a faint line and a shaded box, each with what it means.
+  std::string note = "each value from Midnight to the next Midnight, for every weather";
+  const std::string shaded = "shaded: an hour where they differ";
+  if (under) {
+    title += ", over " + under->name;
+    note = "under each line, fainter: " + under->name + "'s";
+  }
+  constexpr int SWATCH = 14, SWATCH_GAP = 5, PART_GAP = 18;
+  float noteWidth = 0, shadedWidth = 0;
+  if (!WidthOf(note, SMALL_SCALE, noteWidth, error) || !WidthOf(shaded, SMALL_SCALE, shadedWidth, error)) return false;
+  const float legendWidth = under ? 2 * (SWATCH + SWATCH_GAP) + noteWidth + PART_GAP + shadedWidth : noteWidth;
+  if (!Fit(title, TITLE_SCALE, CHART_WIDTH - 2 * MARGIN - legendWidth - 20, error) ||
+      !Label(canvas, MARGIN, 8, TITLE_SCALE, PICTURE_TEXT, title, TextAlign::LEFT))
     return false;
+  float right = CHART_WIDTH - MARGIN;
+  if (under) {
+    if (!Label(canvas, right, 12, SMALL_SCALE, DIM_TEXT, shaded, TextAlign::RIGHT)) return false;
+    right -= shadedWidth + SWATCH_GAP;
+    chart.Fill({int(right) - SWATCH, 12, int(right), 24}, CHART_DIFFER_SHADE);
+    right -= SWATCH + PART_GAP;
+  }
+  if (!Label(canvas, right, 12, SMALL_SCALE, DIM_TEXT, note, TextAlign::RIGHT)) return false;
+  if (under) {
+    float along = 0;
+    const float x = right - noteWidth - SWATCH_GAP - SWATCH;
+    Stroke(chart, {int(x), 10, int(x) + SWATCH + 2, 28}, x, 17, x + SWATCH, 17, ChartFaint(PICTURE_TEXT), STYLES[0],
+           along);
+  }
   for (int panel = 0; panel < CHART_PANELS; ++panel) {
-    if (!PaintPanel(canvas, panel)) return false;
+    if (!PaintPanel(canvas, panel, under)) return false;
   }
   return true;
 }

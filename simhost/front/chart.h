@@ -11,6 +11,7 @@
 
 #include "model/timecycle_host.h"
 #include "pictures/render.h"
+#include "tables/table_differences.h"
 
 namespace sim {
 
@@ -42,13 +43,29 @@ ChartBox ChartStripAt(int panel, int weather);
 // the next Midnight at the right end.
 int ChartHourX(int panel, int hour);
 
+// A table drawn under the one in host memory, as --compare draws A under
+// B: each of its lines under the same line of the chart's own table,
+// fainter, and each hour where the two differ, as the save writes them,
+// shaded across the plot (or across the weather's band of a colour panel).
+// Neither dashes nor dots, so they cannot be taken for the line styles
+// that tell a panel's single values apart; the title's legend says which
+// is which.
+struct ChartUnder {
+  const TableValues* values = nullptr;
+  std::string name;  // as the title names it
+};
+constexpr DrawColour CHART_DIFFER_SHADE{78, 66, 28, 255};
+// A line's colour as it stands under another: a third of the way from the
+// plot's ground to it.
+DrawColour ChartFaint(const DrawColour& colour);
+
 // Draws the chart of the table in host memory. `tableName` is the file the
 // table was read from, named in the title as given; empty for the simulated
 // host's own day, which the title then says it is. False, with a reason,
 // when the font cannot be read. With `texts`, lists every text painted, in
-// paint order, its point in chart pixels.
+// paint order, its point in chart pixels. With `under`, that table under it.
 bool RenderChart(const std::string& tableName, Picture& chart, std::string& error,
-                 std::vector<DrawnText>* texts = nullptr);
+                 std::vector<DrawnText>* texts = nullptr, const ChartUnder* under = nullptr);
 
 // The chart front end: a run of the host without a module, its table read
 // from `table` by the host's loader when there is one, charted into `path`

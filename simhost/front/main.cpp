@@ -75,7 +75,7 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       rc = sim::WriteChartOfTable(options.run.table, options.chart, error);
       break;
     case sim::DriverMode::COMPARE:
-      rc = sim::CompareTables(options.compareA, options.compareB, options.poster, report, error);
+      rc = sim::CompareTables(options.compareA, options.compareB, {options.poster, options.chart}, report, error);
       sim::PrintOut(report);
       if (rc == sim::TABLES_TROUBLE) sim::PrintError(program + ": " + error + "\n");
       return rc;

@@ -153,7 +153,8 @@ const Option OPTIONS[] = {
      },
      "write a PNG poster of the time-cycle table (24 hours x 4\n"
      "weathers, a sketch of each) and nothing else"},
-    {"--chart", "FILE", "a file name ending in .png", 1, In(DriverMode::CHART), Files::WRITTEN,
+    {"--chart", "FILE", "a file name ending in .png", 1, In(DriverMode::CHART) | In(DriverMode::COMPARE),
+     Files::WRITTEN,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
        return PictureName(o, v[0], "the chart", d.chart, e);
      },
@@ -165,7 +166,9 @@ const Option OPTIONS[] = {
      },
      "list every value that time-cycle file B changes against A,\n"
      "then the count; exit 0 same, 1 different, 2 unreadable.\n"
-     "With --poster, the poster of B with each changed cell framed"},
+     "With --poster, the poster of B with each changed cell framed,\n"
+     "A's sketch beside B's in it; with --chart, B's chart with A's\n"
+     "lines under B's and the hours that differ shaded"},
     // Its files are read only by the check, which nothing written goes with.
     {"--check", "FILE...", "one or more time-cycle file names", UP_TO_NEXT_OPTION, In(DriverMode::CHECK), Files::NONE,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
@@ -273,6 +276,15 @@ using Given = std::map<std::string, GivenOption>;
 bool NoInputWritten(const Given& given, std::string& error) {
   for (const auto& [name, written] : given) {
     if (written.option->files != Files::WRITTEN) continue;
+    // Two pictures into one file: the second would take the first's place.
+    for (const auto& [other, also] : given) {
+      if (other < name && also.option->files == Files::WRITTEN &&
+          (_stricmp(also.values[0].c_str(), written.values[0].c_str()) == 0 ||
+           SameFile(also.values[0], written.values[0]))) {
+        error = other + " and " + name + " name the same file, " + written.values[0];
+        return false;
+      }
+    }
     for (const auto& [other, read] : given) {
       if (read.option->files != Files::READ) continue;
       for (const std::string& input : read.values) {
@@ -399,7 +411,7 @@ std::string UsageText() {
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
       "       simhost --chart FILE.png [--table FILE]\n"
-      "       simhost --compare A B [--poster FILE.png]\n"
+      "       simhost --compare A B [--poster FILE.png] [--chart FILE.png]\n"
       "       simhost --check FILE...\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"

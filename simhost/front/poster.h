@@ -4,10 +4,12 @@
 // memory.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pictures/render.h"
+#include "pictures/sketch.h"
 
 namespace sim {
 
@@ -26,6 +28,14 @@ PosterCell PosterCellAt(int hour, int weather);
 struct PosterMarks {
   struct Cell {
     int hour = 0, weather = 0;
+    // With `before`, the cell shows that scene's sketch on its left half
+    // (POSTER_CELL_WIDTH / 2 pixels) and the table's own on its right, the
+    // two at half the width, and a band across its foot names what
+    // changed: up to POSTER_NAMED_LINES lines, or the first and "N values
+    // in all" when there are more.
+    std::optional<Scene> before;
+    std::vector<std::string> changed;  // "Sky top G B", "SunSz"
+    int values = 0;                    // how many values changed, in all
   };
   std::vector<Cell> cells;
   std::string meaning;  // "Framed: ..."
@@ -33,11 +43,15 @@ struct PosterMarks {
 // The frame's width: it stands this far out of the cell (sketch and
 // caption) into the gap around it, and as far again into the cell.
 constexpr int POSTER_MARK_WIDTH = 2;
+constexpr int POSTER_NAMED_LINES = 2;
 
 // False, with a reason, when the font cannot be read. With `texts`, lists
 // every text painted, in paint order, its point in poster pixels.
+// `tableName` is the file the table was read from, named in the footer as
+// given; empty for the simulated host's own day, which the footer then
+// says it is.
 bool RenderPoster(Picture& poster, std::string& error, std::vector<DrawnText>* texts = nullptr,
-                  const PosterMarks* marks = nullptr);
+                  const PosterMarks* marks = nullptr, const std::string& tableName = "");
 
 // Renders the poster and writes it as a PNG file, and nothing else:
 // RUN_DONE when written, RUN_FAILED when it cannot be made (no font),

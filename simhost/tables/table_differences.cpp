@@ -17,6 +17,18 @@ std::string Components(const TableValues& t, const TimecycleGroup& g, int h, int
 
 }  // namespace
 
+std::string ChangedComponents(const TableDifferences::Change& change) {
+  static const char* const LETTERS[4] = {"R", "G", "B", "A"};
+  std::string text;
+  for (int i : change.components) text += (text.empty() ? "" : " ") + std::string(LETTERS[i]);
+  return text;
+}
+
+std::string ChangedValues(const TableDifferences::Change& change) {
+  return change.group->count == 1 ? change.group->name
+                                  : std::string(change.group->name) + " " + ChangedComponents(change);
+}
+
 TableValues CurrentTableValues() {
   TableValues t;
   for (int c = 0; c < TIMECYCLE_COLUMNS; ++c) {
@@ -46,14 +58,18 @@ TableDifferences CompareTableValues(const TableValues& a, const TableValues& b) 
     for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
       const int before = d.values;
       for (const TimecycleGroup& g : TIMECYCLE_GROUPS) {
-        int differ = 0;
+        TableDifferences::Change change{h, w, &g, {}};
         for (int c = g.first; c < g.first + g.count; ++c) {
-          differ += TimecycleWrittenText(c, a.At(c, h, w)) != TimecycleWrittenText(c, b.At(c, h, w));
+          if (TimecycleWrittenText(c, a.At(c, h, w)) != TimecycleWrittenText(c, b.At(c, h, w)))
+            change.components.push_back(c - g.first);
         }
-        if (differ == 0) continue;
-        d.values += differ;
-        d.lines.push_back(std::string(TIMECYCLE_HOUR_NAMES[h]) + " " + WEATHER_NAMES[w] + "  " + g.name + "  " +
-                          Components(a, g, h, w) + " -> " + Components(b, g, h, w));
+        if (change.components.empty()) continue;
+        d.values += int(change.components.size());
+        std::string line = std::string(TIMECYCLE_HOUR_NAMES[h]) + " " + WEATHER_NAMES[w] + "  " + g.name + "  " +
+                           Components(a, g, h, w) + " -> " + Components(b, g, h, w);
+        if (g.count > 1) line += " (" + ChangedComponents(change) + ")";
+        d.lines.push_back(line);
+        d.changes.push_back(change);
       }
       if (d.values != before) d.rows.push_back({h, w});
     }

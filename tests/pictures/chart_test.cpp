@@ -18,6 +18,7 @@
 #include "picture_ink.h"
 #include "pictures/png_file.h"
 #include "scratch_folder.h"
+#include "tables/table_differences.h"
 
 namespace {
 
@@ -427,6 +428,79 @@ TEST_F(Chart, IsWrittenAsThePngOfWhatItDrewAndNothingElse) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "none.png"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "no-such-folder"));
+}
+
+// --compare's chart: B's day over A's. Where A differs, A's line shows
+// fainter beside B's, and its hours are shaded in that plot or weather's
+// band alone; where A is the same, B's line hides it and nothing changes.
+TEST_F(Chart, ATableUnderShowsFainterWhereItDiffersWithItsHoursShaded) {
+  // clang-format off
+  const Spike spikes[] = {
+      {"SprBght at 3PM, CLOUDY",  SPRITE_BRIGHTNESS, col::SPR_BGHT,  1, false, col::SPR_BGHT,  15, 1, 0.1, 0.1},
+      {"Sky top G at 9AM, RAINY", SKY_TOP,           col::SKY_TOP_R, 3, true,  col::SKY_TOP_G, 9,  2, 0,   40},
+  };
+  // clang-format on
+  for (const Spike& s : spikes) LayFlatGroup(s);
+  const sim::TableValues a = sim::CurrentTableValues();
+  for (const Spike& s : spikes)
+    sim::SetTimecycleValue(s.column, s.hour, s.weather, sim::TimecycleValue(s.column, s.hour, s.weather) + s.by);
+  const sim::Picture plain = Drawn("b.dat");
+  const sim::ChartUnder under{&a, "a.dat"};
+  sim::Picture p;
+  std::string error;
+  ASSERT_TRUE(sim::RenderChart("b.dat", p, error, nullptr, &under)) << error;
+
+  // Changed only around the spikes' hours, in their own plot or band.
+  for (const Pixel& px : Changed(plain, p)) {
+    if (px.y < sim::ChartPanelAt(0).top) continue;  // the title and its legend
+    bool nearSpike = false;
+    for (const Spike& s : spikes)
+      nearSpike |= Inside(sim::ChartLinesAt(s.panel, s.weather), px.x, px.y) && NearHour(s.panel, px.x, s.hour);
+    ASSERT_TRUE(nearSpike) << "changed at " << px.x << ", " << px.y;
+  }
+  for (const Spike& s : spikes) {
+    SCOPED_TRACE(s.what);
+    const sim::ChartBox lines = sim::ChartLinesAt(s.panel, s.weather);
+    // The shade down the column of the spike's hour, most of it in view
+    // between the lines; none at another hour, nor in another weather's band.
+    const auto shaded = [&](int hour, const sim::ChartBox& b) {
+      const int x = sim::ChartHourX(s.panel, hour);
+      return InkIn(p, sim::CHART_DIFFER_SHADE, x, b.top, x + 1, b.bottom).count;
+    };
+    EXPECT_GT(shaded(s.hour, lines), (lines.bottom - lines.top) / 2);
+    EXPECT_EQ(shaded(4, lines), 0);
+    if (s.colour) {
+      EXPECT_EQ(shaded(s.hour, sim::ChartLinesAt(s.panel, 0)), 0);
+    }
+    // A's line, fainter, and B's over it in its own colour.
+    const sim::DrawColour own =
+        s.colour ? sim::CHART_COMPONENT_COLOURS[s.column - s.first] : sim::CHART_WEATHER_COLOURS[s.weather];
+    const int left = sim::ChartHourX(s.panel, s.hour - 1), right = sim::ChartHourX(s.panel, s.hour + 1);
+    EXPECT_GT(InkIn(p, sim::ChartFaint(own), left, lines.top, right, lines.bottom).count, 5);
+    EXPECT_GT(InkIn(p, own, left, lines.top, right, lines.bottom).count, 10);
+    EXPECT_EQ(InkIn(plain, sim::ChartFaint(own), left, lines.top, right, lines.bottom).count, 0);
+  }
+}
+
+// The axis fits both tables: a value of A far above B's day squeezes B's
+// lines toward the foot of the plot, and A's peak stands near its top.
+TEST_F(Chart, AnAxisFitsTheTableUnderAsWellAsItsOwn) {
+  const Spike flat{"SprBght", SPRITE_BRIGHTNESS, col::SPR_BGHT, 1, false, col::SPR_BGHT, 12, 0, 0.1, 0};
+  LayFlatGroup(flat);
+  sim::TableValues a = sim::CurrentTableValues();
+  a.At(col::SPR_BGHT, 12, 0) = 4.0;
+  const sim::ChartUnder under{&a, "a.dat"};
+  sim::Picture p;
+  std::string error;
+  ASSERT_TRUE(sim::RenderChart("b.dat", p, error, nullptr, &under)) << error;
+  const sim::ChartBox plot = sim::ChartLinesAt(SPRITE_BRIGHTNESS, 0);
+  const int height = plot.bottom - plot.top;
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    const auto [top, bottom] = RowsHolding(p, plot, sim::CHART_WEATHER_COLOURS[w]);
+    EXPECT_GT(top - plot.top, height * 3 / 4) << sim::WEATHER_NAMES[w];
+  }
+  const auto [peak, foot] = RowsHolding(p, plot, sim::ChartFaint(sim::CHART_WEATHER_COLOURS[0]));
+  EXPECT_LT(peak - plot.top, height / 5);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/host_run.h"
 #include "host_fixture.h"
 #include "model/timecycle_host.h"
+#include "model/timecycle_loader.h"
 #include "pictures/png_file.h"
 #include "pictures/sketch.h"
 #include "scratch_folder.h"
@@ -133,6 +134,37 @@ TEST_F(Poster, EachCellsCaptionNamesItsOwnHourAndWeather) {
   }
   ASSERT_TRUE(sim::MeasureText(texts.back(), box, error)) << error;
   EXPECT_EQ(box.left, sim::PosterCellAt(0, 0).x) << texts.back().text;
+}
+
+// The footer names the table as the chart's title does: the file as given,
+// or the simulated host's own; the front end names the file it drew.
+TEST_F(Poster, FooterNamesItsTableAsGivenOrSaysItIsTheSimulatedHostsOwn) {
+  struct Case {
+    std::string name, says;
+  };
+  const Case cases[] = {
+      {"", "Sundial: the simulated host's own table, not the game's"},
+      {"mods/night.dat", "Sundial: the table of mods/night.dat, "},
+      {"\xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c \xe5\xa4\x9c.dat",
+       "Sundial: the table of \xd0\xbd\xd0\xbe\xd1\x87\xd1\x8c \xe5\xa4\x9c.dat, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Picture p;
+    std::vector<sim::DrawnText> texts;
+    std::string error;
+    ASSERT_TRUE(sim::RenderPoster(p, error, &texts, nullptr, c.name)) << error;
+    EXPECT_EQ(texts.back().text.rfind(c.says, 0), 0u) << texts.back().text;
+  }
+  ScratchFolder folder("sundial-poster");
+  const std::string table = SUNDIAL_TEST_DATA "/timecyc_small.dat";
+  std::string error;
+  ASSERT_EQ(sim::WritePosterOfTable(table, folder.prefix() + "named.png", error), sim::RUN_DONE) << error;
+  sim::Picture back, drawn;
+  ASSERT_TRUE(sim::ReadPng(folder.prefix() + "named.png", back));
+  ASSERT_EQ(sim::LoadTimecycleFile(table), "");
+  ASSERT_TRUE(sim::RenderPoster(drawn, error, nullptr, nullptr, table)) << error;
+  EXPECT_TRUE(back.bytes == drawn.bytes);
 }
 
 TEST_F(Poster, AnEditedHourChangesOnlyItsOwnCell) {

@@ -87,6 +87,7 @@ stale editor.png "the demo's frame"
 stale poster.png "the poster"
 stale chart.png "the chart of the demo's table"
 stale compare.png "the marked poster"
+stale compare-chart.png "the chart of a changed table over the demo's"
 
 exit_if_missed
 echo "the documents' module sizes ($sizes), the kit's size ($kit_size), window keys and pictures hold"

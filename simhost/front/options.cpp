@@ -11,6 +11,7 @@
 #include "base/wide_text.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
+#include "front/day_play.h"
 #include "front/picture_file.h"
 #include "front/window_input.h"
 #include "model/module.h"
@@ -465,6 +466,8 @@ std::string UsageText() {
     text += Padded("  " + std::string(k.keyName), 13) + k.request + (k.controls[1] ? " (host keys " : " (host key ") +
             hostKeys + ")\n";
   }
+  for (int i = 0; i < PLAY_KEY_COUNT; ++i)
+    text += Padded("  " + std::string(PLAY_KEYS[i].keyName), 13) + PLAY_KEYS[i].request + " (the window's own)\n";
   return text + Padded("  Esc", 13) + "ends the run\n";
 }
 

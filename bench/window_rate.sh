@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The live window's frame rate when its picture is scaled down to a
 # 1280 x 1024 display: the editor on at "SKY TOP" with the keypad's + held,
-# so that the sky changes in every frame, then Escape. The rate is the one
+# so that the sky changes in every frame, then Escape; and the window
+# playing the day (P) at 640 x 448. The rate is the one
 # the run's own summary line gives. Exits 1 when a size misses the target.
 #   SUNDIAL_BIN=build/gcc/bin SUNDIAL_EMULATOR=cmake/wine-run.sh bash bench/window_rate.sh
 set -euo pipefail
@@ -56,5 +57,30 @@ for size in "1920 1080" "3840 2160"; do
   [ "$before" != "$after" ] || fail "the sky did not change while the key was held at ${size/ /x} ($before)"
   rm -rf "$work/run"
 done
+# Playing the day at 640 x 448, unscaled: the hour moves and the sketch
+# blends in every frame, at the window's own pace of 30 frames a second.
+PLAY_TARGET=29
+start_host --screen 640 448 --out "$work/run"
+wait_until "window" find_window "Sundial in the simulated host"
+sleep 1
+keys key --window "$window" p
+sleep 1
+before=$(sky_top)
+sleep "$((HOLD_SECONDS - 1))"
+after=$(sky_top)
+keys key --window "$window" Escape
+wait_host_end
+[ "$rc" -eq 0 ] || fail "simhost playing the day exited with $rc"
+summary=$(host_says | grep -m1 '^window: ') || fail "no summary while playing"
+rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
+[ -n "$rate" ] || fail "no rate in the summary: $summary"
+verdict=met
+if awk -v r="$rate" -v t="$PLAY_TARGET" 'BEGIN { exit !(r < t) }'; then
+  verdict=MISSED
+  missed=1
+fi
+printf '  playing the day at --screen 640 448: %5s frames a second (target %d: %s)   %s\n' "$rate" "$PLAY_TARGET" \
+  "$verdict" "${summary#window: }"
+[ "$before" != "$after" ] || fail "the sky did not change while the day played ($before)"
 [ "$missed" -eq 0 ] && echo "window frame rate: every target met" || echo "window frame rate: a target missed"
 exit "$missed"

@@ -56,6 +56,22 @@ rc=0
 [ "$rc" -eq 1 ] || fail "--compare of the demo's table and a changed one ended with $rc, not 1"
 cp "$work/compare.png" "$into/compare.png"
 
+# The film of the simulated host's own sunny day: its first frame
+# (Midnight) and its middle one (Midday blended half into 1PM, at 12:30),
+# as Pillow reads the animated PNG.
+run --film "$work/film.png"
+python_with PIL python3-pil
+"$python" - "$work/film.png" "$into" <<'PY'
+import sys
+from PIL import Image
+film = Image.open(sys.argv[1])
+film.seek(0)
+film.convert("RGB").save(f"{sys.argv[2]}/film-first.png")
+film.seek(125)
+film.convert("RGB").save(f"{sys.argv[2]}/film-middle.png")
+PY
+echo "docs: remade ${where}film-first.png and ${where}film-middle.png, the first and the middle frame of a film"
+
 if [ "$with_window" -eq 0 ]; then
   echo "docs: remade ${where}editor.png, ${where}chart.png, ${where}poster.png and ${where}compare.png"
   exit 0

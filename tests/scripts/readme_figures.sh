@@ -87,6 +87,8 @@ stale editor.png "the demo's frame"
 stale poster.png "the poster"
 stale chart.png "the chart of the demo's table"
 stale compare.png "the marked poster"
+stale film-first.png "the film's first frame"
+stale film-middle.png "the film's middle frame"
 
 exit_if_missed
 echo "the documents' module sizes ($sizes), the kit's size ($kit_size), window keys and pictures hold"

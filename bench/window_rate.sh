@@ -23,6 +23,23 @@ sky_top() {
   import -window root -crop "1x1+$((x + 10))+$((y + 30))" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'
 }
 
+# judge WHAT TARGET LABEL: once the run ends, the rate its summary gives
+# against TARGET, printed after LABEL; the sky must have changed meanwhile.
+judge() {
+  wait_host_end
+  [ "$rc" -eq 0 ] || fail "simhost $1 exited with $rc"
+  summary=$(host_says | grep -m1 '^window: ') || fail "no summary $1"
+  rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
+  [ -n "$rate" ] || fail "no rate in the summary: $summary"
+  verdict=met
+  if awk -v r="$rate" -v t="$2" 'BEGIN { exit !(r < t) }'; then
+    verdict=MISSED
+    missed=1
+  fi
+  printf '  %-36s %5s frames a second (target %d: %s)   %s\n' "$3" "$rate" "$2" "$verdict" "${summary#window: }"
+  [ "$before" != "$after" ] || fail "the sky did not change $1 ($before)"
+}
+
 start_display 1280x1024 || fail "no virtual display"
 
 echo "window frame rate on a 1280x1024 display, editor on, keypad + held on SKY TOP for $HOLD_SECONDS s:"
@@ -42,19 +59,7 @@ for size in "1920 1080" "3840 2160"; do
   after=$(sky_top)
   keys keyup --window "$window" KP_Add
   keys key --window "$window" Escape
-  wait_host_end
-  [ "$rc" -eq 0 ] || fail "simhost at ${size/ /x} exited with $rc"
-  summary=$(host_says | grep -m1 '^window: ') || fail "no summary at ${size/ /x}"
-  rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
-  [ -n "$rate" ] || fail "no rate in the summary: $summary"
-  verdict=met
-  if awk -v r="$rate" -v t="$TARGET" 'BEGIN { exit !(r < t) }'; then
-    verdict=MISSED
-    missed=1
-  fi
-  printf '  --screen %-9s %5s frames a second (target %d: %s)   %s\n' "$size" "$rate" "$TARGET" "$verdict" \
-    "${summary#window: }"
-  [ "$before" != "$after" ] || fail "the sky did not change while the key was held at ${size/ /x} ($before)"
+  judge "at ${size/ /x}" "$TARGET" "--screen $size"
   rm -rf "$work/run"
 done
 # Playing the day at 640 x 448, unscaled: the hour moves and the sketch
@@ -69,18 +74,6 @@ before=$(sky_top)
 sleep "$((HOLD_SECONDS - 1))"
 after=$(sky_top)
 keys key --window "$window" Escape
-wait_host_end
-[ "$rc" -eq 0 ] || fail "simhost playing the day exited with $rc"
-summary=$(host_says | grep -m1 '^window: ') || fail "no summary while playing"
-rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
-[ -n "$rate" ] || fail "no rate in the summary: $summary"
-verdict=met
-if awk -v r="$rate" -v t="$PLAY_TARGET" 'BEGIN { exit !(r < t) }'; then
-  verdict=MISSED
-  missed=1
-fi
-printf '  playing the day at --screen 640 448: %5s frames a second (target %d: %s)   %s\n' "$rate" "$PLAY_TARGET" \
-  "$verdict" "${summary#window: }"
-[ "$before" != "$after" ] || fail "the sky did not change while the day played ($before)"
+judge "playing the day" "$PLAY_TARGET" "playing the day at --screen 640 448"
 [ "$missed" -eq 0 ] && echo "window frame rate: every target met" || echo "window frame rate: a target missed"
 exit "$missed"

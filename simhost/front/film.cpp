@@ -1,8 +1,7 @@
 #include "front/film.h"
 
-#include <windows.h>
-
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "base/wide_text.h"
@@ -11,17 +10,6 @@
 #include "pictures/animated_png.h"
 
 namespace sim {
-
-namespace {
-
-double Now() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return double(now.QuadPart) / double(frequency.QuadPart);
-}
-
-}  // namespace
 
 int WriteFilmOfTable(const std::string& table, int weather, int width, int height, const std::string& path,
                      std::string& error, FilmCost* cost) {
@@ -49,12 +37,12 @@ int WriteFilmOfTable(const std::string& table, int weather, int width, int heigh
   double sketch = 0;
   for (int i = 0; i < FILM_FRAMES; ++i) {
     const FilmMoment at = FilmMomentOf(i);
-    const double start = Now();
+    const auto start = std::chrono::steady_clock::now();
     run.SetHour(at.hour);
     run.SetShownMinute(at.minute);
     run.RunShownFrames(1);
     if (!run.PictureOfShownFrame(frame, error)) return RUN_FAILED;
-    sketch += Now() - start;
+    sketch += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!film.Add(frame)) return cannot();
   }
   if (!film.Close()) return cannot();

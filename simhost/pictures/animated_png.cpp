@@ -1,8 +1,8 @@
 #include "pictures/animated_png.h"
 
-#include <windows.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "base/wide_text.h"
@@ -41,13 +41,6 @@ bool TakeApart(const std::vector<uint8_t>& png, std::vector<uint8_t>& header, st
   return false;
 }
 
-double Now() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return double(now.QuadPart) / double(frequency.QuadPart);
-}
-
 }  // namespace
 
 bool AnimatedPng::Open(const std::string& path, int frames, int framesPerSecond, PngForm form) {
@@ -82,10 +75,10 @@ bool AnimatedPng::Chunk(const char type[4], const std::vector<uint8_t>& data) {
 
 bool AnimatedPng::Add(const Picture& frame) {
   if (!file_ || !ok_ || added_ >= frames_) return false;
-  const double start = Now();
+  const auto start = std::chrono::steady_clock::now();
   std::vector<uint8_t> png, header, image;
   const bool encoded = EncodePng(frame, form_, png) && TakeApart(png, header, image);
-  encodeSeconds_ += Now() - start;
+  encodeSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!encoded) return ok_ = false;
   if (added_ == 0) {
     width_ = frame.width;

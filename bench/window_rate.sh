@@ -23,6 +23,14 @@ sky_top() {
   import -window root -crop "1x1+$((x + 10))+$((y + 30))" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'
 }
 
+# The sky's top corner, a second in and at the end of the time held: it
+# must have changed (judge).
+watch_sky() {
+  sleep 1
+  before=$(sky_top)
+  sleep "$((HOLD_SECONDS - 1))"
+  after=$(sky_top)
+}
 # judge WHAT TARGET LABEL: once the run ends, the rate its summary gives
 # against TARGET, printed after LABEL; the sky must have changed meanwhile.
 judge() {
@@ -52,11 +60,7 @@ for size in "1920 1080" "3840 2160"; do
   sleep 1
   keys key --window "$window" --delay 0 space Down Down Down Down
   keys keydown --window "$window" KP_Add
-  # The sky's top corner, twice while the key is held: it must have changed.
-  sleep 1
-  before=$(sky_top)
-  sleep "$((HOLD_SECONDS - 1))"
-  after=$(sky_top)
+  watch_sky
   keys keyup --window "$window" KP_Add
   keys key --window "$window" Escape
   judge "at ${size/ /x}" "$TARGET" "--screen $size"
@@ -69,10 +73,7 @@ start_host --screen 640 448 --out "$work/run"
 wait_until "window" find_window "Sundial in the simulated host"
 sleep 1
 keys key --window "$window" p
-sleep 1
-before=$(sky_top)
-sleep "$((HOLD_SECONDS - 1))"
-after=$(sky_top)
+watch_sky
 keys key --window "$window" Escape
 judge "playing the day" "$PLAY_TARGET" "playing the day at --screen 640 448"
 [ "$missed" -eq 0 ] && echo "window frame rate: every target met" || echo "window frame rate: a target missed"

@@ -180,11 +180,12 @@ const Option OPTIONS[] = {
      },
      "write the day of one weather, Midnight to Midnight, as an\n"
      "animated PNG (10 frames an hour, 10 a second, each hour\n"
-     "blended with the next) at the --screen size, and nothing else"},
+     "blended with the next) at the --screen size, and nothing\n"
+     "else"},
     {"--weather", "NAME", "a weather: SUNNY, CLOUDY, RAINY, FOGGY or 0..3", 1, In(DriverMode::FILM), Files::NONE,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) { return Weather(o, v[0], d.weather, e); },
-     "with --film: the weather of the day (a name in any letters,\n"
-     "or 0..3; default SUNNY)"},
+     "with --film: the weather of the day: a name in any\n"
+     "letters, or 0..3 (default SUNNY)"},
     {"--compare", "A B", "two time-cycle file names", 2, In(DriverMode::COMPARE), Files::READ,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
        return FileName(o, v[0], d.compareA, e) && FileName(o, v[1], d.compareB, e);
@@ -218,11 +219,11 @@ const Option OPTIONS[] = {
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
        return FileName(o, v[0], d.run.table, e);
      },
-     "with --script, --window, --poster, --chart or --film: a timecyc.dat\n"
-     "the host's loader reads before the first frame; a script\n"
-     "saves into --out. The window works on a game folder's own\n"
-     "DATA\\timecyc.dat in place (without --out), on any other as\n"
-     "a copy in the --out folder's DATA"},
+     "with --script, --window, --poster, --chart or --film: a\n"
+     "timecyc.dat the host's loader reads before the first\n"
+     "frame; a script saves into --out. The window works on a\n"
+     "game folder's own DATA\\timecyc.dat in place (without\n"
+     "--out), on any other as a copy in the --out folder's DATA"},
     {"--screen", "W H", "a width and a height 1..4096", 2, RUNS | In(DriverMode::FILM), Files::NONE,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
        d.run.screenFixed = true;

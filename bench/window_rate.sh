@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The live window's frame rate when its picture is scaled down to a
 # 1280 x 1024 display: the editor on at "SKY TOP" with the keypad's + held,
-# so that the sky changes in every frame, then Escape. The rate is the one
+# so that the sky changes in every frame, then Escape; and the window
+# playing the day (P) at 640 x 448. The rate is the one
 # the run's own summary line gives. Exits 1 when a size misses the target.
 #   SUNDIAL_BIN=build/gcc/bin SUNDIAL_EMULATOR=cmake/wine-run.sh bash bench/window_rate.sh
 set -euo pipefail
@@ -22,6 +23,31 @@ sky_top() {
   import -window root -crop "1x1+$((x + 10))+$((y + 30))" -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'
 }
 
+# The sky's top corner, a second in and at the end of the time held: it
+# must have changed (judge).
+watch_sky() {
+  sleep 1
+  before=$(sky_top)
+  sleep "$((HOLD_SECONDS - 1))"
+  after=$(sky_top)
+}
+# judge WHAT TARGET LABEL: once the run ends, the rate its summary gives
+# against TARGET, printed after LABEL; the sky must have changed meanwhile.
+judge() {
+  wait_host_end
+  [ "$rc" -eq 0 ] || fail "simhost $1 exited with $rc"
+  summary=$(host_says | grep -m1 '^window: ') || fail "no summary $1"
+  rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
+  [ -n "$rate" ] || fail "no rate in the summary: $summary"
+  verdict=met
+  if awk -v r="$rate" -v t="$2" 'BEGIN { exit !(r < t) }'; then
+    verdict=MISSED
+    missed=1
+  fi
+  printf '  %-36s %5s frames a second (target %d: %s)   %s\n' "$3" "$rate" "$2" "$verdict" "${summary#window: }"
+  [ "$before" != "$after" ] || fail "the sky did not change $1 ($before)"
+}
+
 start_display 1280x1024 || fail "no virtual display"
 
 echo "window frame rate on a 1280x1024 display, editor on, keypad + held on SKY TOP for $HOLD_SECONDS s:"
@@ -34,27 +60,21 @@ for size in "1920 1080" "3840 2160"; do
   sleep 1
   keys key --window "$window" --delay 0 space Down Down Down Down
   keys keydown --window "$window" KP_Add
-  # The sky's top corner, twice while the key is held: it must have changed.
-  sleep 1
-  before=$(sky_top)
-  sleep "$((HOLD_SECONDS - 1))"
-  after=$(sky_top)
+  watch_sky
   keys keyup --window "$window" KP_Add
   keys key --window "$window" Escape
-  wait_host_end
-  [ "$rc" -eq 0 ] || fail "simhost at ${size/ /x} exited with $rc"
-  summary=$(host_says | grep -m1 '^window: ') || fail "no summary at ${size/ /x}"
-  rate=$(sed -n 's/.* frames in [0-9.]* s (\([0-9.]*\) a second).*/\1/p' <<<"$summary")
-  [ -n "$rate" ] || fail "no rate in the summary: $summary"
-  verdict=met
-  if awk -v r="$rate" -v t="$TARGET" 'BEGIN { exit !(r < t) }'; then
-    verdict=MISSED
-    missed=1
-  fi
-  printf '  --screen %-9s %5s frames a second (target %d: %s)   %s\n' "$size" "$rate" "$TARGET" "$verdict" \
-    "${summary#window: }"
-  [ "$before" != "$after" ] || fail "the sky did not change while the key was held at ${size/ /x} ($before)"
+  judge "at ${size/ /x}" "$TARGET" "--screen $size"
   rm -rf "$work/run"
 done
+# Playing the day at 640 x 448, unscaled: the hour moves and the sketch
+# blends in every frame, at the window's own pace of 30 frames a second.
+PLAY_TARGET=29
+start_host --screen 640 448 --out "$work/run"
+wait_until "window" find_window "Sundial in the simulated host"
+sleep 1
+keys key --window "$window" p
+watch_sky
+keys key --window "$window" Escape
+judge "playing the day" "$PLAY_TARGET" "playing the day at --screen 640 448"
 [ "$missed" -eq 0 ] && echo "window frame rate: every target met" || echo "window frame rate: a target missed"
 exit "$missed"

@@ -59,6 +59,22 @@ rc=0
 cp "$work/compare.png" "$into/compare.png"
 cp "$work/compare-chart.png" "$into/compare-chart.png"
 
+# The film of the simulated host's own sunny day: its first frame
+# (Midnight) and its middle one (Midday blended half into 1PM, at 12:30),
+# as Pillow reads the animated PNG.
+run --film "$work/film.png"
+python_with PIL python3-pil
+"$python" - "$work/film.png" "$into" <<'PY'
+import sys
+from PIL import Image
+film = Image.open(sys.argv[1])
+film.seek(0)
+film.convert("RGB").save(f"{sys.argv[2]}/film-first.png")
+film.seek(125)
+film.convert("RGB").save(f"{sys.argv[2]}/film-middle.png")
+PY
+echo "docs: remade ${where}film-first.png and ${where}film-middle.png, the first and the middle frame of a film"
+
 if [ "$with_window" -eq 0 ]; then
   echo "docs: remade ${where}editor.png, ${where}chart.png, ${where}poster.png, ${where}compare.png and ${where}compare-chart.png"
   exit 0

@@ -251,7 +251,10 @@ void HostRun::TakeShownFrame() {
   height_ = ScreenHeight();
   hour_ = HostHour();
   weather_ = HostWeather();
-  scene_ = CurrentScene();
+  shownMinute_ = minute_;
+  scene_ = minute_ == 0 ? CurrentScene()
+                        : SceneAtMinute(std::clamp<int>(hour_, 0, TIMECYCLE_HOURS - 1), minute_,
+                                        std::clamp<int>(weather_, 0, TIMECYCLE_WEATHERS - 1));
 }
 
 void HostRun::SetHour(int hour) { HostHour() = static_cast<int8_t>(hour); }
@@ -259,6 +262,8 @@ void HostRun::SetHour(int hour) { HostHour() = static_cast<int8_t>(hour); }
 void HostRun::SetWeather(int weather) { HostWeather() = static_cast<int16_t>(weather); }
 
 void HostRun::SetScreenSize(int width, int height) { sim::SetScreenSize(width, height); }
+
+void HostRun::SetShownMinute(int minute) { minute_ = std::clamp(minute, 0, 59); }
 
 std::string HostRun::PresentedBuild() const { return BuildName(options_.build); }
 

@@ -93,6 +93,11 @@ class HostRun {
   void SetHour(int hour);
   void SetWeather(int weather);
   void SetScreenSize(int width, int height);
+  // The minute (0..59) past the host's hour that the sketch of the frames to
+  // come shows: the hour blended with the next, the simulated host's blend
+  // and not the game's (sketch.h). The host itself knows whole hours only;
+  // 0, as a run starts, shows the hour alone.
+  void SetShownMinute(int minute);
 
   // Runs host frames. The frame last run is then shown: each of its parts
   // below is as it stood when that frame ended, whatever is set after it.
@@ -102,6 +107,7 @@ class HostRun {
   // as the run started), unclamped as the host holds them.
   int ShownHour() const { return hour_; }
   int ShownWeather() const { return weather_; }
+  int ShownMinute() const { return shownMinute_; }
   // What the host's routines were asked to draw in it.
   const FrameDrawing& ShownDrawing() const;
   // That drawing summarised (drawing_summary.h), with the shown hour and
@@ -204,6 +210,7 @@ class HostRun {
   // The frame last run as it ended.
   int width_ = DEFAULT_SCREEN_WIDTH, height_ = DEFAULT_SCREEN_HEIGHT;
   int hour_ = 0, weather_ = 0;
+  int minute_ = 0, shownMinute_ = 0;  // as set, and as the frame last run showed it
   Scene scene_;
   // DATA/timecyc.dat's backup as it stood before the run.
   FileState backup_;

@@ -11,6 +11,7 @@
 #include "base/wide_text.h"
 #include "core/host_run.h"
 #include "front/chart.h"
+#include "front/film.h"
 #include "front/load_changes.h"
 #include "front/options.h"
 #include "front/poster.h"
@@ -73,6 +74,10 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       return rc;
     case sim::DriverMode::CHART:
       rc = sim::WriteChartOfTable(options.run.table, options.chart, error);
+      break;
+    case sim::DriverMode::FILM:
+      rc = sim::WriteFilmOfTable(options.run.table, options.weather, options.run.screenWidth, options.run.screenHeight,
+                                 options.film, error);
       break;
     case sim::DriverMode::COMPARE:
       rc = sim::CompareTables(options.compareA, options.compareB, {options.poster, options.chart}, report, error);

@@ -11,6 +11,7 @@
 #include "base/wide_text.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
+#include "front/day_play.h"
 #include "front/picture_file.h"
 #include "front/window_input.h"
 
@@ -68,6 +69,7 @@ const Mode MODES[] = {
     {DriverMode::WINDOW,  "--window",  Leads::ONE_OF},
     {DriverMode::POSTER,  "--poster",  Leads::ONE_OF},
     {DriverMode::CHART,   "--chart",   Leads::ONE_OF},
+    {DriverMode::FILM,    "--film",    Leads::ONE_OF},
 };
 // clang-format on
 
@@ -115,6 +117,18 @@ bool Number(const Option& o, const std::string& value, int low, int high, int& o
   return true;
 }
 
+// A weather by its name, in any letters, or its number.
+bool Weather(const Option& o, const std::string& value, int& out, std::string& error) {
+  for (int w = 0; w < HOST_WEATHERS; ++w) {
+    if (_stricmp(value.c_str(), WeatherName(w)) == 0 || value == std::to_string(w)) {
+      out = w;
+      return true;
+    }
+  }
+  error = Refusal(o, value);
+  return false;
+}
+
 using Values = std::vector<std::string>;
 
 // The options in the order --help lists them. Each row says what follows the
@@ -160,6 +174,18 @@ const Option OPTIONS[] = {
      },
      "write a PNG chart of the table's day (a panel per group of\n"
      "values, 24 hours across, a line per weather) and nothing else"},
+    {"--film", "FILE", "a file name ending in .png", 1, In(DriverMode::FILM), Files::WRITTEN,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return PictureName(o, v[0], "the film", d.film, e);
+     },
+     "write the day of one weather, Midnight to Midnight, as an\n"
+     "animated PNG (10 frames an hour, 10 a second, each hour\n"
+     "blended with the next) at the --screen size, and nothing\n"
+     "else"},
+    {"--weather", "NAME", "a weather: SUNNY, CLOUDY, RAINY, FOGGY or 0..3", 1, In(DriverMode::FILM), Files::NONE,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) { return Weather(o, v[0], d.weather, e); },
+     "with --film: the weather of the day: a name in any\n"
+     "letters, or 0..3 (default SUNNY)"},
     {"--compare", "A B", "two time-cycle file names", 2, In(DriverMode::COMPARE), Files::READ,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
        return FileName(o, v[0], d.compareA, e) && FileName(o, v[1], d.compareB, e);
@@ -191,16 +217,16 @@ const Option OPTIONS[] = {
      },
      "with --script or --window: the host's current folder, where\n"
      "DATA\\timecyc.dat is saved and pictures go (default session-out)"},
-    {"--table", "FILE", "a file name", 1, RUNS | PICTURES, Files::READ,
+    {"--table", "FILE", "a file name", 1, RUNS | PICTURES | In(DriverMode::FILM), Files::READ,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
        return FileName(o, v[0], d.run.table, e);
      },
-     "with --script, --window, --poster or --chart: a timecyc.dat\n"
-     "the host's loader reads before the first frame; a script\n"
-     "saves into --out. The window works on a game folder's own\n"
-     "DATA\\timecyc.dat in place (without --out), on any other as\n"
-     "a copy in the --out folder's DATA"},
-    {"--screen", "W H", "a width and a height 1..4096", 2, RUNS, Files::NONE,
+     "with --script, --window, --poster, --chart or --film: a\n"
+     "timecyc.dat the host's loader reads before the first\n"
+     "frame; a script saves into --out. The window works on a\n"
+     "game folder's own DATA\\timecyc.dat in place (without\n"
+     "--out), on any other as a copy in the --out folder's DATA"},
+    {"--screen", "W H", "a width and a height 1..4096", 2, RUNS | In(DriverMode::FILM), Files::NONE,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
        d.run.screenFixed = true;
        return Number(o, v[0], 1, MAX_SCREEN, d.run.screenWidth, e) &&
@@ -411,6 +437,7 @@ std::string UsageText() {
       "               [--table FILE] [--screen W H]\n"
       "       simhost --poster FILE.png [--table FILE]\n"
       "       simhost --chart FILE.png [--table FILE]\n"
+      "       simhost --film FILE.png [--table FILE] [--weather NAME] [--screen W H]\n"
       "       simhost --compare A B [--poster FILE.png] [--chart FILE.png]\n"
       "       simhost --check FILE...\n"
       "\n"
@@ -451,6 +478,8 @@ std::string UsageText() {
     text += Padded("  " + std::string(k.keyName), 13) + k.request + (k.controls[1] ? " (host keys " : " (host key ") +
             hostKeys + ")\n";
   }
+  for (int i = 0; i < PLAY_KEY_COUNT; ++i)
+    text += Padded("  " + std::string(PLAY_KEYS[i].keyName), 13) + PLAY_KEYS[i].request + " (the window's own)\n";
   return text + Padded("  Esc", 13) + "ends the run\n";
 }
 

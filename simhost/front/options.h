@@ -11,13 +11,15 @@
 
 namespace sim {
 
-enum class DriverMode { LIST_CHANGES, SCRIPT, WINDOW, POSTER, CHART, CHECK, COMPARE, HELP, VERSION };
+enum class DriverMode { LIST_CHANGES, SCRIPT, WINDOW, POSTER, CHART, CHECK, COMPARE, HELP, VERSION, FILM };
 
 struct DriverOptions {
   DriverMode mode = DriverMode::LIST_CHANGES;
   SessionOptions run;                // module, build, output folder, table, screen; the script
   std::string poster;                // --poster: the PNG file to write
   std::string chart;                 // --chart: the PNG file to write
+  std::string film;                  // --film: the animated PNG file to write
+  int weather = 0;                   // --weather: the film's weather, 0..3
   std::vector<std::string> checked;  // --check: the time-cycle files
   std::string compareA, compareB;    // --compare: the two time-cycle files
   std::string testPicture;           // --window only: where the window writes the renderer's picture of what it shows

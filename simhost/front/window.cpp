@@ -13,6 +13,7 @@
 #include "core/counted.h"
 #include "core/host_run.h"
 #include "facts/editor_facts.h"
+#include "front/day_play.h"
 #include "front/terminal_output.h"
 #include "front/window_input.h"
 #include "front/window_probe.h"
@@ -44,6 +45,9 @@ struct Shown {
   Picture picture;     // the frame at the shown size, as a 32-bit DIB holds it
   WindowKeyQueue keys;
   WindowProbe probe;  // what tests see of the window; silent unless asked
+  DayPlay play;
+  std::vector<PlayRequest> playRequests;  // play keys pressed since the last frame
+  bool editorKeyDown = false;             // an editor key went down since the last frame
   bool quit = false;
   bool closing = false;  // the close button or Alt+F4: the run ends as with Escape
 };
@@ -58,7 +62,10 @@ std::vector<std::string> StripLines(bool editorInstalled) {
   HDC dc = GetDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   std::vector<std::string> lines{"Simulated host's keys:"};
-  for (const std::string& item : WindowKeyItems(editorInstalled)) {
+  std::vector<std::string> items = WindowKeyItems(editorInstalled);
+  const std::vector<std::string> play = PlayKeyItems();
+  items.insert(items.end() - 1, play.begin(), play.end());  // before Esc
+  for (const std::string& item : items) {
     const std::wstring longer = WideFromUtf8(lines.back() + "   " + item);
     SIZE size{};
     GetTextExtentPoint32W(dc, longer.c_str(), int(longer.size()), &size);
@@ -111,6 +118,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   Shown& shown = ShownOf(window);
   switch (message) {
     case WM_KEYDOWN:
+      // The play's keys are the window's own; a key held repeats nothing.
+      if (PlayRequestOf(int(w)) != PlayRequest::NONE) {
+        if (!(l & (1 << 30))) shown.playRequests.push_back(PlayRequestOf(int(w)));
+        return 0;
+      }
+      shown.editorKeyDown = shown.editorKeyDown || !HostKeysOf(int(w)).empty();
       shown.keys.Receive(int(w), true);
       return 0;
     case WM_KEYUP:
@@ -286,6 +299,9 @@ void UpdateStrip(const HostRun& run, Shown& shown, bool quitting, double now) {
   facts.unsavedValues = run.UnsavedValues();
   facts.events = &run.FileEvents();
   facts.quitting = quitting;
+  facts.playing = shown.play.Playing();
+  facts.minute = run.ShownMinute();
+  facts.daySeconds = shown.play.DaySeconds();
   const std::vector<std::string> lines = shown.status.Lines(facts, now);
   const size_t first = shown.strip.size() - lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -313,9 +329,37 @@ bool ShowFrame(const HostRun& run, Shown& shown, std::string& error) {
   return shown.probe.PictureShown(run, error);
 }
 
+// The play's keys since the last frame, then the hour and minute it has
+// reached. Playing moves the host's hour, so the editor's pages follow it;
+// the minute is the sketch's alone. An editor key stops the play on the
+// whole hour it had reached, which the editor then edits.
+void Play(HostRun& run, Shown& shown, double now) {
+  DayPlay& play = shown.play;
+  for (PlayRequest r : shown.playRequests) {
+    if (r == PlayRequest::SLOWER) play.Slower();
+    if (r == PlayRequest::FASTER) play.Faster();
+    if (r != PlayRequest::PLAY_OR_STOP) continue;
+    if (play.Playing())
+      play.Stop();
+    else
+      play.Start(std::clamp(run.ShownHour(), 0, HOST_HOURS - 1), now);
+  }
+  shown.playRequests.clear();
+  if (shown.editorKeyDown && play.Playing()) play.Stop();
+  shown.editorKeyDown = false;
+  if (!play.Playing()) {
+    run.SetShownMinute(0);
+    return;
+  }
+  const DayPlay::Moment at = play.At(now);
+  run.SetHour(at.hour);
+  run.SetShownMinute(at.minute);
+}
+
 // One frame of the host, run and shown; false, with the reason, when the
 // window cannot show it.
 bool RunFrame(HostRun& run, Shown& shown, double now, std::string& error) {
+  Play(run, shown, now);
   run.RunShownFrames(1);
   shown.probe.Drawn(run.ShownDrawing());
   UpdateStrip(run, shown, false, now);

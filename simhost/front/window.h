@@ -2,7 +2,7 @@
 // each shown as the renderer paints it, with the keyboard driving the
 // host's keys. A strip below the host's picture reminds of the keys and
 // says that the picture is a sketch of the values; it is the window's, not
-// the host's.
+// the host's. The window's own keys play the day (front/day_play.h).
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "core/counted.h"
 
@@ -31,6 +32,13 @@ std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now)
   const int weather = std::clamp(facts.weather, 0, HOST_WEATHERS - 1);
   std::string shown =
       std::string("Shown: ") + HourName(hour) + " (hour " + std::to_string(hour) + "), " + WeatherName(weather);
+  if (facts.playing) {
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", hour, std::clamp(facts.minute, 0, 59));
+    shown = std::string("Playing ") + time + ", " + WeatherName(weather) + ": " + HourName(hour) + " blended into " +
+            HourName((hour + 1) % HOST_HOURS) + " by the simulated host, not the game; a day in " +
+            std::to_string(facts.daySeconds) + " s";
+  }
   if (facts.unsavedValues > 0 && !facts.quitting) shown += "; " + Counted(facts.unsavedValues, "value") + " unsaved";
 
   std::string outcome;

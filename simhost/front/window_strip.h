@@ -23,6 +23,9 @@ struct StripFacts {
   int unsavedValues = 0;
   const std::vector<HostRun::FileEvent>* events = nullptr;
   bool quitting = false;  // the last frame: Escape or the close button ends the run
+  bool playing = false;   // the window plays the day (day_play.h)
+  int minute = 0;         // past the hour, as the sketch blends it
+  int daySeconds = 0;     // the play's pace
 };
 
 class StripStatus {

@@ -140,12 +140,12 @@ bool Hit(const Solid& s, const Vec& o, const Vec& d, float& t, Vec& n) {
 
 // The sun rises on the left at 6AM, stands highest at midday and sets on
 // the right at 6PM.
-float SunAngle(int hour) { return float(hour - 6) * PI / 12.0f; }
+float SunAngle(float hour) { return (hour - 6) * PI / 12.0f; }
 
 // Toward the light: the sun by day; by night the opposite point of the sky,
 // so that the directional colour and the shadows still show. Kept above a
 // floor so that shadows at dawn and dusk stay in the picture.
-Vec LightDirection(int hour) {
+Vec LightDirection(float hour) {
   float a = SunAngle(hour);
   if (std::sin(a) <= 0) a -= PI;
   const Vec l{-std::cos(a), std::max(std::sin(a), 0.3f), 0.3f};
@@ -234,7 +234,7 @@ Light LightOf(const Scene& s) {
   l.ambient = Of(s.ambient);
   l.directional = Of(s.directional);
   l.fog = Of(s.skyBottom);
-  l.toLight = LightDirection(s.hour);
+  l.toLight = LightDirection(float(s.hour) + s.pastHour);
   l.fogStart = Bounded(s.fogStart, 0, 1e9f) / DEPTH_UNITS;
   l.farClip = Bounded(s.farClip, 0, 1e9f) / DEPTH_UNITS;
   l.lightOnGround = Bounded(s.lightOnGround, 0, 50);
@@ -259,7 +259,7 @@ void PaintSky(const Scene& s, const View& v, int rows, const Pixels& p, uint32_t
 // The halo first (corona colour, SprSz wide, SprBght strong, fading to its
 // rim), then the disc (sun core colour, SunSz wide, its rim smoothed).
 void PaintSun(const Scene& s, const View& v, int rows, const Pixels& p, uint32_t* drives) {
-  const float a = SunAngle(s.hour);
+  const float a = SunAngle(float(s.hour) + s.pastHour);
   const float sx = v.width * (0.5f - 0.42f * std::cos(a));
   const float sy = v.horizon * (1.0f - 0.8f * std::sin(a));
   const float core = Bounded(s.sunSize, 0, 40) * 0.012f * v.height;
@@ -474,6 +474,50 @@ Scene SceneAt(int hour, int weather) {
   s.bottomCloud = TableColour(col::BOTTOM_CLOUD_R, hour, weather);
   for (int i = 0; i < 4; ++i) s.blur[i] = TimecycleFloat(col::BLUR_R + i, hour, weather);
   return s;
+}
+
+namespace {
+
+uint8_t BlendByte(uint8_t a, uint8_t b, float f) { return Byte(float(a) + (float(b) - float(a)) * f); }
+DrawColour BlendColour(const DrawColour& a, const DrawColour& b, float f) {
+  return DrawColour{BlendByte(a.r, b.r, f), BlendByte(a.g, b.g, f), BlendByte(a.b, b.b, f), 255};
+}
+int BlendInt(int a, int b, float f) { return static_cast<int>(std::lround(float(a) + float(b - a) * f)); }
+// At the ends the value itself, so that a whole hour is the hour's own scene.
+float BlendFloat(float a, float b, float f) { return f <= 0 ? a : f >= 1 ? b : a + (b - a) * f; }
+
+}  // namespace
+
+Scene BlendScenes(const Scene& from, const Scene& to, float share) {
+  const float f = Bounded(share, 0, 1);
+  if (f <= 0) return from;
+  Scene s;
+  s.hour = from.hour;
+  s.pastHour = f;
+  s.ambient = BlendColour(from.ambient, to.ambient, f);
+  s.directional = BlendColour(from.directional, to.directional, f);
+  s.skyTop = BlendColour(from.skyTop, to.skyTop, f);
+  s.skyBottom = BlendColour(from.skyBottom, to.skyBottom, f);
+  s.sunCore = BlendColour(from.sunCore, to.sunCore, f);
+  s.sunCorona = BlendColour(from.sunCorona, to.sunCorona, f);
+  s.sunSize = BlendFloat(from.sunSize, to.sunSize, f);
+  s.spriteSize = BlendFloat(from.spriteSize, to.spriteSize, f);
+  s.spriteBrightness = BlendFloat(from.spriteBrightness, to.spriteBrightness, f);
+  s.shadow = BlendInt(from.shadow, to.shadow, f);
+  s.lightShadow = BlendInt(from.lightShadow, to.lightShadow, f);
+  s.treeShadow = BlendInt(from.treeShadow, to.treeShadow, f);
+  s.farClip = BlendFloat(from.farClip, to.farClip, f);
+  s.fogStart = BlendFloat(from.fogStart, to.fogStart, f);
+  s.lightOnGround = BlendFloat(from.lightOnGround, to.lightOnGround, f);
+  s.lowClouds = BlendColour(from.lowClouds, to.lowClouds, f);
+  s.topCloud = BlendColour(from.topCloud, to.topCloud, f);
+  s.bottomCloud = BlendColour(from.bottomCloud, to.bottomCloud, f);
+  for (int i = 0; i < 4; ++i) s.blur[i] = BlendFloat(from.blur[i], to.blur[i], f);
+  return s;
+}
+
+Scene SceneAtMinute(int hour, int minute, int weather) {
+  return BlendScenes(SceneAt(hour, weather), SceneAt((hour + 1) % TIMECYCLE_HOURS, weather), float(minute) / 60.0f);
 }
 
 Scene CurrentScene() {

@@ -23,6 +23,7 @@ struct Picture;
 // other values stand as the table holds them (the sketch bounds them).
 struct Scene {
   int hour = 12;
+  float pastHour = 0;  // how far the day stands past `hour`, 0..1: it moves the sun on
   DrawColour ambient, directional, skyTop, skyBottom, sunCore, sunCorona;
   float sunSize = 0, spriteSize = 0, spriteBrightness = 0;
   int shadow = 0, lightShadow = 0, treeShadow = 0;
@@ -35,6 +36,14 @@ struct Scene {
 // current hour and weather (clamped into the table).
 Scene SceneAt(int hour, int weather);
 Scene CurrentScene();
+
+// The simulated host's blend between two hours, not the game's: each value
+// taken linearly from `from` (share 0) to `to` (share 1), whole numbers
+// rounded, the sun `share` of the way to the next hour.
+Scene BlendScenes(const Scene& from, const Scene& to, float share);
+// The scene at a minute (0..59) of an hour and weather of the live table:
+// that hour blended with the next (Midnight after 11PM) by minute / 60.
+Scene SceneAtMinute(int hour, int minute, int weather);
 
 // Which column groups a pixel's colour depends on: one bit a group, as
 // PaintSketch reports them per pixel.

@@ -4,9 +4,9 @@
 # sizes (docs/developing.md), the modder's kit's size (docs/modding.md, to a
 # tenth of a megabyte), the window's keys (docs/modding.md) as --help lists
 # them from the window's key table, and the pictures in docs/ that need no
-# display (a demo frame, the chart of the table it saved, the poster and the
-# poster marked by --compare), made by scripts/docs_pictures.sh as `make
-# docs` makes them.
+# display (a demo frame, the chart of the table it saved, the poster, the
+# poster marked by --compare and a film's first and middle frames), made by
+# scripts/docs_pictures.sh as `make docs` makes them.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs bin=SUNDIAL_BIN dist=SUNDIAL_DIST source_dir=SUNDIAL_SOURCE run=SUNDIAL_EMULATOR version=SUNDIAL_VERSION
@@ -88,6 +88,8 @@ stale poster.png "the poster"
 stale chart.png "the chart of the demo's table"
 stale compare.png "the marked poster"
 stale compare-chart.png "the chart of a changed table over the demo's"
+stale film-first.png "the film's first frame"
+stale film-middle.png "the film's middle frame"
 
 exit_if_missed
 echo "the documents' module sizes ($sizes), the kit's size ($kit_size), window keys and pictures hold"

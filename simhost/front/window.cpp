@@ -285,6 +285,8 @@ void UpdateStrip(const HostRun& run, Shown& shown, bool quitting, double now) {
   facts.weather = run.ShownWeather();
   facts.unsavedValues = run.UnsavedValues();
   facts.events = &run.FileEvents();
+  HostRun::OutsideChange outside;
+  if (run.PendingChange(outside)) facts.outside = &outside;
   facts.quitting = quitting;
   const std::vector<std::string> lines = shown.status.Lines(facts, now);
   const size_t first = shown.strip.size() - lines.size();

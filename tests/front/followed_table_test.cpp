@@ -14,6 +14,7 @@
 #include "model/module.h"
 #include "model/timecycle_host.h"
 #include "scratch_folder.h"
+#include "table_cases.h"
 #include "test_environment.h"
 
 namespace {
@@ -24,17 +25,7 @@ using Kind = sim::HostRun::FileEvent::Kind;
 // The editor on, two pages back to "SAVE FILE" and the action.
 constexpr const char* SAVE = SUNDIAL_TEST_DATA "/save.session";
 // The editor on, three pages back to "LOAD FILE" and the action.
-constexpr const char* LOAD =
-    "pad hold decrease\npad press switch\nframes 1\npad release decrease\n"
-    "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press page-back\nframes 2\n"
-    "key press action\nframes 1\n";
-
-// The first value of sunny noon's row, as a modder edits it in a text editor.
-std::string WithNoonAmbientRed(std::string text, int value) {
-  const size_t row = text.find('\n', text.find("// Midday")) + 1;
-  const size_t end = text.find_first_of(" \t", row);
-  return text.replace(row, end - row, std::to_string(value));
-}
+constexpr const char* LOAD = SUNDIAL_TEST_DATA "/load.session";
 
 double NoonAmbientRed() { return sim::TimecycleValue(sim::col::AMB_R, 12, 0); }
 
@@ -210,7 +201,7 @@ TEST_F(FollowedTable, ARefusedRemovedOrUnfollowedChangeLeavesTheTable) {
     ASSERT_TRUE(run.PendingChange(pending));
     EXPECT_FALSE(pending.followed);
     EXPECT_EQ(NoonAmbientRed(), 77) << "taken in without --follow";
-    Play(run, LOAD);
+    Play(run, FileText(LOAD));
     EXPECT_EQ(NoonAmbientRed(), 80);
     EXPECT_FALSE(run.PendingChange(pending));
     report = run.Report("heading", "");

@@ -394,16 +394,12 @@ void HostRun::TakeIn() {
   const std::string working = WorkingFile();
   const std::string followed = followsOriginal_ ? options_.table : WorkingTable();
   if (followsOriginal_) {
-    if (!CopyFileW(WideFromUtf8(options_.table).c_str(), WideFromUtf8(working).c_str(), FALSE) ||
-        !SetFileAttributesW(WideFromUtf8(working).c_str(), FILE_ATTRIBUTE_NORMAL)) {
-      const std::string why =
-          "cannot copy " + options_.table + " to " + WorkingTable() + " (error " + std::to_string(GetLastError()) + ")";
-      known_ = StateOf(working);
-      AddEvent(FileEvent::Kind::FOLLOW_REFUSED, why);
-      Answer("followed: " + why);
-      return;
-    }
+    // An editor may hold the original a moment as it writes it: the change
+    // stays pending, and the copy is tried again before the next frame.
+    const bool copied = CopyFileW(WideFromUtf8(options_.table).c_str(), WideFromUtf8(working).c_str(), FALSE) &&
+                        SetFileAttributesW(WideFromUtf8(working).c_str(), FILE_ATTRIBUTE_NORMAL);
     known_ = StateOf(working);
+    if (!copied) return;
   }
   std::string error = LoadTimecycleFile(working);
   if (!error.empty()) {

@@ -4,6 +4,7 @@
 // what became of each change. The modder's edits are the host table's values
 // set between frames, as the editor's keys set them.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,27 @@ TEST_F(FollowedTable, AChangeWaitsWhileValuesAreUnsaved) {
     if (c.save && !c.copied) EXPECT_NE(FileText(table), WithNoonAmbientRed(original, 77)) << "not written over";
     if (c.copied) EXPECT_EQ(FileText(table), WithNoonAmbientRed(original, 77)) << "the original was written";
   }
+}
+
+// An editor that holds the original as it writes it: the copy cannot be
+// made then, the change stays pending, and it is taken in once the file is free.
+TEST_F(FollowedTable, AnOriginalHeldByItsEditorIsTakenInOnceFree) {
+  sim::HostRunOptions options = Options(true);
+  sim::HostRun run(options);
+  ASSERT_EQ(run.Status(), sim::RUN_DONE) << run.Error();
+  run.RunShownFrames(1);
+  Edit(77);
+  const HANDLE held = CreateFileA(table.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  run.RunShownFrames(2);
+  sim::HostRun::OutsideChange pending;
+  EXPECT_TRUE(run.PendingChange(pending));
+  EXPECT_NE(NoonAmbientRed(), 77);
+  CloseHandle(held);
+  run.RunShownFrames(1);
+  EXPECT_FALSE(run.PendingChange(pending));
+  EXPECT_EQ(NoonAmbientRed(), 77);
+  EXPECT_EQ(Kinds(run), (std::vector<Kind>{Kind::ORIGINAL_CHANGED, Kind::FOLLOWED}));
 }
 
 // A followed file the loader refuses leaves the table as it was and names

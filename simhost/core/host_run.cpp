@@ -158,6 +158,8 @@ int HostRun::EnterFolder(std::string& error) {
     }
     worksOnCopy_ = true;
     known_ = StateOf(working);
+    followsOriginal_ = options_.follows;
+    original_ = StateOf(options_.table);
     return Enter(error) ? RUN_DONE : RUN_FAILED;
   }
   // Otherwise nothing is made until something is written there: the run
@@ -235,7 +237,10 @@ void HostRun::RunShownFrames(int count) {
   // moments, and a look before each of its commands would cost it dearly
   // (a missing file takes Wine a search of the folder). Its report still
   // looks once at the end.
-  if (options_.worksOnTable) LookForOutsideChange();
+  if (options_.worksOnTable) {
+    LookForOutsideChange();
+    if (options_.follows) Follow();
+  }
   for (int i = 0; i < count; ++i) {
     const int setUps = TimecycleFileSetups();
     const size_t loads = TimecycleLoadHistory().size();
@@ -298,6 +303,12 @@ std::string HostRun::WorkingFile() const {
 std::string HostRun::WorkingTable() const { return inGameFolder_ ? options_.table : Under(out_, "DATA/timecyc.dat"); }
 
 std::string HostRun::WorkingTableLine() const {
+  if (!options_.follows) return WorkingTableWords();
+  return WorkingTableWords() + "; following " + (followsOriginal_ ? options_.table : WorkingTable()) +
+         ": a change made outside is loaded when nothing is unsaved";
+}
+
+std::string HostRun::WorkingTableWords() const {
   if (worksOnCopy_) {
     const std::string& table = options_.table;
     return "working on a copy of " + table + ": " + WorkingTable() +
@@ -324,7 +335,7 @@ int HostRun::UnsavedValues() const {
 
 const char* HostRun::UnsavedAgainst(const std::vector<FileEvent>& events) {
   const bool written = std::any_of(events.begin(), events.end(), [](const FileEvent& e) {
-    return e.kind == FileEvent::Kind::LOADED || e.kind == FileEvent::Kind::SAVED;
+    return e.kind == FileEvent::Kind::LOADED || e.kind == FileEvent::Kind::SAVED || e.kind == FileEvent::Kind::FOLLOWED;
   });
   return written ? "what the last load or save wrote" : "the table the run started with";
 }
@@ -333,22 +344,96 @@ void HostRun::AddEvent(FileEvent::Kind kind, std::string text) { events_.push_ba
 
 void HostRun::LookForOutsideChange() {
   if (!watches_) return;
-  const FileState now = StateOf(WorkingFile());
-  if (!Changed(known_, now)) return;
-  AddEvent(FileEvent::Kind::CHANGED_OUTSIDE,
-           WorkingTable() + (now.exists ? " changed outside the run" : " removed outside the run"));
-  known_ = now;
+  LookAt(WorkingFile(), WorkingTable(), known_, FileEvent::Kind::CHANGED_OUTSIDE);
+  if (followsOriginal_) LookAt(options_.table, options_.table, original_, FileEvent::Kind::ORIGINAL_CHANGED);
+}
+
+bool HostRun::LookAt(const std::string& path, const std::string& name, FileState& known, FileEvent::Kind kind) {
+  const FileState now = StateOf(path);
+  if (!Changed(known, now)) return false;
+  if (pending_ != NONE) Answer("changed again after frame " + std::to_string(frames_));
+  AddEvent(kind, name + (now.exists ? " changed outside the run" : " removed outside the run"));
+  known = now;
+  pending_ = events_.size() - 1;
+  pendingRemoved_ = !now.exists;
+  waitedWith_ = 0;
+  return true;
+}
+
+bool HostRun::PendingChange(OutsideChange& change) const {
+  if (pending_ == NONE) return false;
+  const FileEvent& e = events_[pending_];
+  const bool original = e.kind == FileEvent::Kind::ORIGINAL_CHANGED;
+  change.file = original ? options_.table : WorkingTable();
+  change.removed = pendingRemoved_;
+  change.followed = options_.follows && (original || !followsOriginal_);
+  change.intoCopy = original;
+  return true;
+}
+
+void HostRun::Answer(const std::string& fate) {
+  if (pending_ == NONE) return;
+  FileEvent& e = events_[pending_];
+  e.fate = (waitedWith_ > 0
+                ? "waited while " + Counted(waitedWith_, "value") + (waitedWith_ == 1 ? " was" : " were") + " unsaved; "
+                : "") +
+           fate;
+  pending_ = NONE;
+  waitedWith_ = 0;
+}
+
+// A followed change is taken in once nothing is unsaved: a change made
+// while values are unsaved would otherwise throw them away.
+void HostRun::Follow() {
+  OutsideChange change;
+  if (!PendingChange(change) || !change.followed || change.removed) return;
+  const int unsaved = UnsavedValues();
+  if (unsaved > 0) {
+    if (waitedWith_ == 0) waitedWith_ = unsaved;
+    return;
+  }
+  TakeIn();
+}
+
+void HostRun::TakeIn() {
+  const std::string working = WorkingFile();
+  const std::string followed = followsOriginal_ ? options_.table : WorkingTable();
+  if (followsOriginal_) {
+    // An editor may hold the original a moment as it writes it: the change
+    // stays pending, and the copy is tried again before the next frame.
+    const bool copied = CopyFileW(WideFromUtf8(options_.table).c_str(), WideFromUtf8(working).c_str(), FALSE) &&
+                        SetFileAttributesW(WideFromUtf8(working).c_str(), FILE_ATTRIBUTE_NORMAL);
+    known_ = StateOf(working);
+    if (!copied) return;
+  }
+  std::string error = LoadTimecycleFile(working);
+  if (!error.empty()) {
+    // Named as the modder knows the file: a copy's lines are its original's.
+    if (error.rfind(working, 0) == 0) error.replace(0, working.size(), followed);
+    AddEvent(FileEvent::Kind::FOLLOW_REFUSED, error);
+    Answer("followed: the host's loader refused it: " + error + "; the table stays as it was");
+    return;
+  }
+  lastWritten_ = TimecycleBytes();
+  AddEvent(FileEvent::Kind::FOLLOWED,
+           "followed " + followed + ": loaded " + (followsOriginal_ ? "it into the copy " + WorkingTable() : "it"));
+  Answer(followsOriginal_ ? "followed: taken into the copy and loaded" : "followed: loaded");
 }
 
 void HostRun::ObserveFrame(int setUpsBefore, size_t loadsBefore) {
   const std::vector<TimecycleLoad>& loads = TimecycleLoadHistory();
   for (size_t i = loadsBefore; i < loads.size(); ++i) {
+    // LOAD FILE answers a change of the file it reads, not of a copy's original.
+    const bool answers = pending_ != NONE && events_[pending_].kind == FileEvent::Kind::CHANGED_OUTSIDE;
+    const std::string frame = " in frame " + std::to_string(frames_);
     if (!loads[i].error.empty()) {
       AddEvent(FileEvent::Kind::LOAD_REFUSED, loads[i].error);
+      if (answers) Answer("LOAD FILE" + frame + ": the host's loader refused it");
       continue;
     }
     AddEvent(FileEvent::Kind::LOADED, "loaded " + WorkingTable());
     lastWritten_ = TimecycleBytes();
+    if (answers) Answer("LOAD FILE read it" + frame);
   }
   if (!watches_) return;
   if (TimecycleFileSetups() == setUpsBefore) return;
@@ -358,6 +443,11 @@ void HostRun::ObserveFrame(int setUpsBefore, size_t loadsBefore) {
   if (now.exists && Changed(known_, now)) {
     AddEvent(FileEvent::Kind::SAVED, "saved " + WorkingTable());
     lastWritten_ = TimecycleBytes();
+    const std::string frame = " in frame " + std::to_string(frames_);
+    if (pending_ != NONE)
+      Answer(events_[pending_].kind == FileEvent::Kind::ORIGINAL_CHANGED
+                 ? "not taken in: SAVE FILE kept the edits in the copy" + frame
+                 : "SAVE FILE wrote over it" + frame);
   } else {
     AddEvent(FileEvent::Kind::NOT_SAVED, "NOT SAVED: " + WorkingTable() +
                                              (now.exists ? " is as it was" : " was not made") +
@@ -367,7 +457,9 @@ void HostRun::ObserveFrame(int setUpsBefore, size_t loadsBefore) {
 }
 
 std::string HostRun::Report(const std::string& heading, const std::string& details) {
+  const size_t seen = events_.size();
   LookForOutsideChange();
+  if (events_.size() > seen) Answer("seen when the run ended");
   unsaved_ = UnsavedValues();
   Stop();
   return heading + "\n" + "outputs in " + out_ + "\n" + details + Outputs();
@@ -415,9 +507,13 @@ std::string HostRun::Outputs() const {
         r << "  frame " << e.frame << ": " << e.text << "\n";
         break;
       case FileEvent::Kind::CHANGED_OUTSIDE:
+      case FileEvent::Kind::ORIGINAL_CHANGED:
         r << "  " << (e.frame == 0 ? std::string("before the first frame") : "after frame " + std::to_string(e.frame))
-          << ": " << e.text << "\n";
+          << ": " << e.text << "; " << (e.fate.empty() ? "not taken in by the end of the run" : e.fate) << "\n";
         break;
+      case FileEvent::Kind::FOLLOWED:
+      case FileEvent::Kind::FOLLOW_REFUSED:
+        break;  // the change's own line says it
     }
     if (e.kind == FileEvent::Kind::SAVED) ++saves;
     outsideSinceSave =

@@ -42,6 +42,12 @@ struct HostRunOptions {
   // writes it; any other table is copied into the output folder's DATA.
   // Without it (a script) the table is only read, never written.
   bool worksOnTable = false;
+  // The run follows its table, as a window beside a text editor does
+  // (--follow): when the file named changes (the game folder's own file, or
+  // the one a copy was made from; without a table, the working file) and
+  // nothing is unsaved, it is taken in (into the copy) and loaded; while
+  // values are unsaved the change waits. Only with worksOnTable.
+  bool follows = false;
   int screenWidth = DEFAULT_SCREEN_WIDTH, screenHeight = DEFAULT_SCREEN_HEIGHT;
   bool keepLoadChanges = false;  // compare the host's range before and after the load (LoadChanges)
 };
@@ -140,23 +146,29 @@ class HostRun {
   // call and the file put in place in that same frame.
   struct FileEvent {
     enum class Kind {
-      LOADED,           // the host's loader read the file
-      LOAD_REFUSED,     // it refused it; the table stays as it was
-      SAVED,            // the set-up call came and a new file stood in place after the frame
-      NOT_SAVED,        // the set-up call came and the file was left as it was
-      CHANGED_OUTSIDE,  // another program wrote the file while no frame ran (looked for before each
-                        // frame of a run that works on its table, and when the run ends)
+      LOADED,            // the host's loader read the file
+      LOAD_REFUSED,      // it refused it; the table stays as it was
+      SAVED,             // the set-up call came and a new file stood in place after the frame
+      NOT_SAVED,         // the set-up call came and the file was left as it was
+      CHANGED_OUTSIDE,   // another program wrote the file while no frame ran (looked for before each
+                         // frame of a run that works on its table, and when the run ends)
+      ORIGINAL_CHANGED,  // the table a copy was made from changed, and the run follows it
+      FOLLOWED,          // the run took a change from outside in, and the host's loader read it
+      FOLLOW_REFUSED,    // it took one in and the loader refused it; the table stays as it was
     };
     Kind kind;
-    int frame;         // the frame it happened in, counting from 1; for CHANGED_OUTSIDE the last frame run before
-    std::string text;  // one line for a person: the loader's message for LOAD_REFUSED
+    int frame;         // the frame it happened in, counting from 1; between frames the last frame run before
+    std::string text;  // one line for a person: the loader's message for LOAD_REFUSED and FOLLOW_REFUSED
+    // For a change from outside, what became of it, once the run has seen
+    // that: "SAVE FILE wrote over it in frame 12".
+    std::string fate = {};
   };
   const std::vector<FileEvent>& FileEvents() const { return events_; }  // in order since the run started
   // How many values (of the 24 x 4 x 40) of the live table differ from what
   // the last load or save wrote, or from the table the run started with.
   int UnsavedValues() const;
   // What those values differ from after the events: "what the last load or
-  // save wrote" once a load or a save put the table and the file alike,
+  // save wrote" once a load (a followed one too) or a save put the table and the file alike,
   // else "the table the run started with".
   static const char* UnsavedAgainst(const std::vector<FileEvent>& events);
   // The file LOAD FILE reads and SAVE FILE writes, DATA/timecyc.dat in the
@@ -165,8 +177,19 @@ class HostRun {
   std::string WorkingTable() const;
   bool WorksOnCopy() const { return worksOnCopy_; }
   // The line a run that works on its table starts with: which file it
-  // reads and writes, and whether that is a copy.
+  // reads and writes, whether that is a copy, and which file it follows.
   std::string WorkingTableLine() const;
+
+  // The last change from outside that no load or save has answered yet:
+  // its file as the user named it, whether it was removed, and whether the
+  // run follows it (it is then taken in once nothing is unsaved).
+  struct OutsideChange {
+    std::string file;
+    bool removed = false;
+    bool followed = false;
+    bool intoCopy = false;  // a followed original, which is taken into the copy
+  };
+  bool PendingChange(OutsideChange& change) const;
 
   // Back to the folder the run started in, the module unloaded; once.
   void Stop();
@@ -192,10 +215,16 @@ class HostRun {
   bool Enter(std::string& error);
   // Notes a change made between frames, then what the frame just run did.
   void LookForOutsideChange();
+  bool LookAt(const std::string& path, const std::string& name, FileState& known, FileEvent::Kind kind);
+  void Follow();
+  void TakeIn();
+  // The pending change answered: its fate, and nothing pending.
+  void Answer(const std::string& fate);
   void ObserveFrame(int setUpsBefore, size_t loadsBefore);
   void AddEvent(FileEvent::Kind kind, std::string text);
   void TakeShownFrame();
   std::string WorkingFile() const;
+  std::string WorkingTableWords() const;  // WorkingTableLine() without following
   std::string Outputs() const;
 
   HostRunOptions options_;
@@ -223,6 +252,14 @@ class HostRun {
   FileState known_;
   std::vector<uint8_t> lastWritten_;
   std::vector<FileEvent> events_;
+  // Following: the original of a copy as last seen, the pending change's
+  // event (NONE for none), and how many values were unsaved when it first waited.
+  static constexpr size_t NONE = size_t(-1);
+  bool followsOriginal_ = false;
+  FileState original_;
+  size_t pending_ = NONE;
+  bool pendingRemoved_ = false;
+  int waitedWith_ = 0;
 };
 
 // Where a game folder's own time-cycle file, DATA/timecyc.dat in any

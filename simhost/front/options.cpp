@@ -160,6 +160,15 @@ const Option OPTIONS[] = {
      },
      "show the host live in a window, 30 frames a second, driven\n"
      "by the keyboard (docs/modding.md: \"Try it by hand\")"},
+    {"--follow", "", "", 0, In(DriverMode::WINDOW), Files::NONE,
+     [](const Option&, const Values&, DriverOptions& d, std::string&) {
+       d.run.follows = true;
+       return true;
+     },
+     "with --window: follow the --table file (a game folder's\n"
+     "own, or the one copied) beside a text editor: a change\n"
+     "made outside is loaded when nothing is unsaved, and waits\n"
+     "while something is"},
     {"--poster", "FILE", "a file name ending in .png", 1, In(DriverMode::POSTER) | In(DriverMode::COMPARE),
      Files::WRITTEN,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {

@@ -298,6 +298,8 @@ void UpdateStrip(const HostRun& run, Shown& shown, bool quitting, double now) {
   facts.weather = run.ShownWeather();
   facts.unsavedValues = run.UnsavedValues();
   facts.events = &run.FileEvents();
+  HostRun::OutsideChange outside;
+  if (run.PendingChange(outside)) facts.outside = &outside;
   facts.quitting = quitting;
   facts.playing = shown.play.Playing();
   facts.minute = run.ShownMinute();

@@ -17,12 +17,33 @@ std::string Capitalised(std::string line) {
 
 std::string Outcome(const HostRun::FileEvent& e) {
   using Kind = HostRun::FileEvent::Kind;
-  if (e.kind == Kind::LOAD_REFUSED)
+  if (e.kind == Kind::LOAD_REFUSED || e.kind == Kind::FOLLOW_REFUSED)
     return "The host's loader refused the file: " + e.text + "; the table stays as it was";
   return Capitalised(e.text);
 }
 
+bool IsRefusal(HostRun::FileEvent::Kind kind) {
+  return kind == HostRun::FileEvent::Kind::LOAD_REFUSED || kind == HostRun::FileEvent::Kind::FOLLOW_REFUSED;
+}
+
+bool IsOutsideChange(HostRun::FileEvent::Kind kind) {
+  return kind == HostRun::FileEvent::Kind::CHANGED_OUTSIDE || kind == HostRun::FileEvent::Kind::ORIGINAL_CHANGED;
+}
+
 }  // namespace
+
+std::string OutsideChangeLine(const HostRun::OutsideChange& change, int unsavedValues) {
+  if (change.removed) return change.file + " removed outside: LOAD FILE finds no file, SAVE FILE writes it again";
+  // A followed change waits only while values are unsaved: it is taken in at once otherwise.
+  const std::string waits = change.followed && unsavedValues > 0
+                                ? " (not followed while " + Counted(unsavedValues, "value") +
+                                      (unsavedValues == 1 ? " is" : " are") + " unsaved)"
+                                : "";
+  if (change.intoCopy)
+    return change.file + " changed outside: LOAD FILE drops the edits and takes it into the copy, SAVE FILE keeps " +
+           "them in the copy" + waits;
+  return change.file + " changed outside: LOAD FILE takes the new file, SAVE FILE writes over it" + waits;
+}
 
 std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now) {
   // Clamped as the picture clamps them: in the window only the module
@@ -54,7 +75,13 @@ std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now)
                                       : "Quit with nothing unsaved";
   } else if (eventsSeen_ > 0) {
     const HostRun::FileEvent& last = events[eventsSeen_ - 1];
-    if (last.kind == HostRun::FileEvent::Kind::LOAD_REFUSED || now - lastEventSeen_ < OUTCOME_SECONDS)
+    // A refusal stands until the next event; a change from outside until
+    // a load or a save answers it.
+    if (IsRefusal(last.kind) || (now - lastEventSeen_ < OUTCOME_SECONDS && !IsOutsideChange(last.kind)))
+      outcome = Outcome(last);
+    else if (facts.outside)
+      outcome = OutsideChangeLine(*facts.outside, facts.unsavedValues);
+    else if (now - lastEventSeen_ < OUTCOME_SECONDS)
       outcome = Outcome(last);
   }
   return {Capitalised(facts.workingTableLine), shown, outcome};

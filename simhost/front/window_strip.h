@@ -16,12 +16,18 @@ namespace sim {
 // "LOADED" for a frame, and the table is still the one from before.
 constexpr double OUTCOME_SECONDS = 4;
 
+// What the strip says of a change from outside that nothing has answered yet.
+std::string OutsideChangeLine(const HostRun::OutsideChange& change, int unsavedValues);
+
 // What the run shows now, as the strip tells it.
 struct StripFacts {
   std::string workingTableLine;  // HostRun::WorkingTableLine()
   int hour = 0, weather = 0;     // the host's, as they stand
   int unsavedValues = 0;
   const std::vector<HostRun::FileEvent>* events = nullptr;
+  // The change from outside that no load or save has answered, if any
+  // (HostRun::PendingChange): said until one does.
+  const HostRun::OutsideChange* outside = nullptr;
   bool quitting = false;  // the last frame: Escape or the close button ends the run
   bool playing = false;   // the window plays the day (day_play.h)
   int minute = 0;         // past the hour, as the sketch blends it

@@ -378,17 +378,21 @@ TEST_F(SessionRun, AnOutsideRewriteIsNotCalledASave) {
     bool saveFirst;          // the editor saves in frame 6 before the rewrite
     bool afterTheLastFrame;  // the rewrite comes once the frames have run
     bool saveAfter;          // the editor saves in frame 12, after the rewrite
-    const char* event;       // the line the report has for the rewrite
+    const char* event;       // the line the report has for the rewrite, and what became of it
     const char* fileLine;    // the file as the run left it
   };
   const Case cases[] = {
-      {"between frames", false, false, false, "  after frame 6: {table} changed outside the run",
+      {"between frames", false, false, false,
+       "  after frame 6: {table} changed outside the run; not taken in by the end of the run",
        "  {table}: 2 lines, changed outside the run and not saved in it"},
-      {"after the last frame", false, true, false, "  after frame 12: {table} changed outside the run",
+      {"after the last frame", false, true, false,
+       "  after frame 12: {table} changed outside the run; seen when the run ended",
        "  {table}: 2 lines, changed outside the run and not saved in it"},
-      {"after a save", true, false, false, "  after frame 6: {table} changed outside the run",
+      {"after a save", true, false, false,
+       "  after frame 6: {table} changed outside the run; not taken in by the end of the run",
        "  {table}: 2 lines, changed outside the run after its last save"},
-      {"before a save", false, false, true, "  after frame 6: {table} changed outside the run",
+      {"before a save", false, false, true,
+       "  after frame 6: {table} changed outside the run; SAVE FILE wrote over it in frame 12",
        "  {table}: 212 lines, saved in this run"},
   };
   // The window's run, which looks for a change before each frame.

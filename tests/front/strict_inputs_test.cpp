@@ -71,6 +71,7 @@ TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
       {{"--table", "t.dat"}, "--table needs --script, --window, --poster, --chart or --film"},
       {{"--screen", "640", "448"}, "--screen needs --script, --window or --film"},
       {{"--script", "s", "--test-picture", "p.png"}, "--test-picture needs --window"},
+      {{"--script", "s", "--follow"}, "--follow needs --window"},
       {{"--script", "s", "--window"}, "--script, --window, --poster, --chart and --film cannot be used together"},
       {{"--poster", "p.png", "--window"}, "--script, --window, --poster, --chart and --film cannot be used together"},
       {{"--chart", "c.png", "--poster", "p.png"},

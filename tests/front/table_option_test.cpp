@@ -143,13 +143,6 @@ constexpr const char* LOAD_THEN_SAVE =
     "key press page-back\nframes 2\nkey press page-back\nframes 2\nkey press page-back\nframes 2\n"
     "key press action\nframes 1\nkey press page-forward\nframes 2\nkey press action\nframes 1\n";
 
-// The first value of sunny noon's row, as a modder edits it.
-std::string WithNoonAmbientRed(std::string text, int value) {
-  const size_t row = text.find('\n', text.find("// Midday")) + 1;
-  const size_t end = text.find_first_of(" \t", row);
-  return text.replace(row, end - row, std::to_string(value));
-}
-
 void RunScript(sim::HostRun& run, const std::string& text) {
   sim::Session session;
   sim::SessionOutcome outcome;

@@ -79,6 +79,47 @@ TEST_F(StripLines, ARefusedLoadStaysUntilTheNextFileEvent) {
   EXPECT_EQ(At(601 + sim::OUTCOME_SECONDS)[OUTCOME], "");
 }
 
+// A change from outside is said at once and until a load or a save answers
+// it (the run then reports none pending); a newer outcome stands over it
+// for its seconds, a refusal until the next event.
+TEST_F(StripLines, AChangeFromOutsideIsSaidUntilALoadOrSave) {
+  const std::string note =
+      "game/DATA/timecyc.dat changed outside: LOAD FILE takes the new file, SAVE FILE writes over it";
+  sim::HostRun::OutsideChange change{"game/DATA/timecyc.dat"};
+  auto with = [&](double now, int unsaved = 0) {
+    sim::StripFacts facts;
+    facts.events = &events;
+    facts.unsavedValues = unsaved;
+    facts.outside = &change;
+    return status.Lines(facts, now)[OUTCOME];
+  };
+  Happens(Kind::CHANGED_OUTSIDE, "game/DATA/timecyc.dat changed outside the run");
+  EXPECT_EQ(with(0), note);
+  EXPECT_EQ(with(600), note);
+  Happens(Kind::NOT_SAVED, "NOT SAVED: game/DATA/timecyc.dat is as it was");
+  EXPECT_EQ(with(601), "NOT SAVED: game/DATA/timecyc.dat is as it was");
+  EXPECT_EQ(with(601 + sim::OUTCOME_SECONDS), note);
+  // Followed, it waits only while values are unsaved.
+  change.followed = true;
+  EXPECT_EQ(with(700, 2), note + " (not followed while 2 values are unsaved)");
+  EXPECT_EQ(with(700, 1), note + " (not followed while 1 value is unsaved)");
+  change.intoCopy = true;
+  change.file = "mine.dat";
+  EXPECT_EQ(with(700, 1),
+            "mine.dat changed outside: LOAD FILE drops the edits and takes it into the copy, SAVE FILE keeps them in "
+            "the copy (not followed while 1 value is unsaved)");
+  change = {"game/DATA/timecyc.dat", true};
+  EXPECT_EQ(with(700), "game/DATA/timecyc.dat removed outside: LOAD FILE finds no file, SAVE FILE writes it again");
+  Happens(Kind::FOLLOW_REFUSED, "game/DATA/timecyc.dat:5: 39 values, 40 expected");
+  EXPECT_EQ(with(900),
+            "The host's loader refused the file: game/DATA/timecyc.dat:5: 39 values, 40 expected; the table stays as "
+            "it was");
+  // Answered: the run has none pending.
+  Happens(Kind::FOLLOWED, "followed game/DATA/timecyc.dat: loaded it");
+  EXPECT_EQ(At(901)[OUTCOME], "Followed game/DATA/timecyc.dat: loaded it");
+  EXPECT_EQ(At(901 + sim::OUTCOME_SECONDS)[OUTCOME], "");
+}
+
 TEST_F(StripLines, TheLastFrameSaysWhatIsLeftUnsaved) {
   EXPECT_EQ(At(0, 0, true)[OUTCOME], "Quit with nothing unsaved");
   EXPECT_EQ(At(0, 3, true)[OUTCOME], "Quit with 3 values unsaved: they differ from the table the run started with");

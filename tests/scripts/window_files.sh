@@ -14,29 +14,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.bash"
 window_setup window-files
 
-# The host's own table as the module saves it, in a game folder.
-timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$SUNDIAL_SOURCE/tests/data/save.session" \
-  --out "$work/prep" >/dev/null || fail "cannot save the table to start from (or the run hung)"
 game="$work/моя игра"
-table="$game/DATA/timecyc.dat"
-mkdir -p "$game/DATA"
-cp "$work/prep/DATA/timecyc.dat" "$table"
-# No blur tint over the picture, so that the sky's pixels are the table's.
-holds_now "cannot prepare the table" check set-values "$table" "$table" "// Midday" 40 0
+game_table "$game"
 cp "$table" "$work/good.dat"
 
-# presses N KEY...: types the keys to the focused window and waits until it
-# has taken its Nth press in all.
-presses=0
-presses() {
-  local n=$1
-  shift
-  keys key --delay 0 "$@"
-  presses=$((presses + n))
-  wait_until "$presses key presses taken" keys_taken "$presses"
-}
-# Whether a line the window printed holds TEXT.
-printed() { host_says >"$work/last-seen"; grep -qF -- "$1" "$work/last-seen"; }
 only_the_file_in_data() { [ "$(ls -A "$game/DATA")" = "timecyc.dat" ]; }
 
 start_host --table "$table" --test-picture "$work/shown.png"

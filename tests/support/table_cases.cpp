@@ -226,3 +226,9 @@ std::vector<TableCase> OddReadableTables(const std::vector<std::string>& lines) 
       {"ctrl-z.dat", Joined(lines) + "\x1A" + "not a row\n", TEXT, ""},
   };
 }
+
+std::string WithNoonAmbientRed(std::string text, int value) {
+  const size_t row = text.find('\n', text.find("// Midday")) + 1;
+  const size_t end = text.find_first_of(" \t", row);
+  return text.replace(row, end - row, std::to_string(value));
+}

@@ -25,5 +25,8 @@ std::vector<std::string> TextLines(const std::string& text);
 std::string Joined(const std::vector<std::string>& lines, const char* end = "\n");
 // The lines joined, line `number` (from 1) replaced.
 std::string WithLine(std::vector<std::string> lines, int number, const std::string& replacement);
+// A table's text with the first value of sunny noon's row (the row after
+// "// Midday") replaced, as a modder edits it.
+std::string WithNoonAmbientRed(std::string text, int value);
 // ASCII text as UTF-16, little- or big-endian, as a "Unicode" save writes it.
 std::string Utf16(const std::string& text, bool big);

@@ -128,3 +128,27 @@ keys_taken() {
 }
 # strip_says TEXT: a line of the strip, as the window printed it, holds TEXT.
 strip_says() { host_says | grep '^strip: ' >"$work/last-seen"; grep -qF -- "$1" "$work/last-seen"; }
+
+# game_table FOLDER: the host's own table as the module saves it, as
+# FOLDER/DATA/timecyc.dat (which `table` then names), with no blur tint over
+# the picture, so that the sky's pixels are the table's.
+game_table() {
+  timeout "$LIMIT" "$SUNDIAL_EMULATOR" "$SUNDIAL_BIN/simhost.exe" --script "$SUNDIAL_SOURCE/tests/data/save.session" \
+    --out "$work/prep" >/dev/null || fail "cannot save the table to start from (or the run hung)"
+  table="$1/DATA/timecyc.dat"
+  mkdir -p "$1/DATA"
+  cp "$work/prep/DATA/timecyc.dat" "$table"
+  holds_now "cannot prepare the table" check set-values "$table" "$table" "// Midday" 40 0
+}
+# presses N KEY...: types the keys to the focused window and waits until it
+# has taken its Nth press in all (a new window starts again from presses=0).
+presses=0
+presses() {
+  local n=$1
+  shift
+  keys key --delay 0 "$@"
+  presses=$((presses + n))
+  wait_until "$presses key presses taken" keys_taken "$presses"
+}
+# printed TEXT: a line the window printed holds TEXT.
+printed() { host_says >"$work/last-seen"; grep -qF -- "$1" "$work/last-seen"; }

@@ -168,7 +168,7 @@ bool CellValue(int column, std::string_view text, char separator, double& value,
       why = "beyond the column's " + std::string(wide ? "32" : "16") + "-bit range " + std::to_string(low) + ".." +
             std::to_string(high);
     else if (FloatOf(number, f))
-      why = "a fraction in a column of whole numbers";
+      why = "not a whole number, which the column holds";
     else
       why = "not a number";
     return false;

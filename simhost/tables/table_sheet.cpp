@@ -147,9 +147,10 @@ bool CellValue(int column, std::string_view text, char separator, double& value,
   const char mark = separator == ';' ? ',' : '.', other = separator == ';' ? '.' : ',';
   std::string number = Replaced(std::string(text), mark, '.');
   if (text.find(other) != std::string_view::npos) {
-    why = separator == ',' ? "a decimal comma in a sheet separated by commas; write " + number
-                           : "a point in a sheet separated by semicolons, whose decimals are commas; write " +
-                                 Replaced(std::string(text), '.', ',');
+    why = separator == ','
+              ? "a decimal comma in a sheet separated by commas; write " + Replaced(std::string(text), ',', '.')
+              : "a point in a sheet separated by semicolons, whose decimals are commas; write " +
+                    Replaced(std::string(text), '.', ',');
     return false;
   }
   const addr::ColumnType type = addr::COLUMNS[column].type;

@@ -14,10 +14,8 @@ scratch_folder dir
 source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_case.bash"
 
 mkdir "$dir/cwd" "$dir/in"
-"$run" "$bin/simhost.exe" --module "$bin/sundial.asi" --script "$source_dir/sessions/demo.session" \
-  --out "$dir/demo" >/dev/null
 demo="$dir/in/demo.dat"
-cp "$dir/demo/DATA/timecyc.dat" "$demo"
+demo_table "$demo"
 
 # The round trip, in both forms.
 cli_folder="$dir/cwd"

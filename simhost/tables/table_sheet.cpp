@@ -62,7 +62,8 @@ std::string Replaced(std::string text, char from, char to) {
 
 // One line's cells, split at the separator outside quotes ("" inside quotes
 // is one quote). False with the fault when a quote does not close on the
-// line or something other than blanks follows it.
+// line or something other than blanks follows it; `cells` then holds the
+// cells before it.
 bool SplitCells(std::string_view line, char separator, std::vector<std::string>& cells, std::string& fault) {
   cells.clear();
   for (size_t at = 0;;) {
@@ -71,7 +72,7 @@ bool SplitCells(std::string_view line, char separator, std::vector<std::string>&
     if (at < line.size() && line[at] == '"') {
       for (++at;; ++at) {
         if (at >= line.size()) {
-          fault = "cell " + std::to_string(cells.size() + 1) + ": a quote that does not close on its line";
+          fault = "a quote that does not close on its line";
           return false;
         }
         if (line[at] == '"' && (at + 1 >= line.size() || line[at + 1] != '"')) break;
@@ -80,7 +81,7 @@ bool SplitCells(std::string_view line, char separator, std::vector<std::string>&
       }
       for (++at; at < line.size() && Blank(line[at]);) ++at;
       if (at < line.size() && line[at] != separator) {
-        fault = "cell " + std::to_string(cells.size() + 1) + ": something after its closing quote";
+        fault = "something after its closing quote";
         return false;
       }
     } else {
@@ -284,7 +285,7 @@ class SheetParse {
     std::vector<std::string> cells;
     std::string fault;
     if (!SplitCells(line, separator_, cells, fault)) {
-      Fault(number, "the header row's " + fault);
+      Fault(number, "the header row's cell " + std::to_string(cells.size() + 1) + ": " + fault);
       return false;
     }
     std::vector<int> at(TIMECYCLE_COLUMNS + 3, 0);  // each column's place from 1, by ColumnNamed + 3
@@ -317,22 +318,21 @@ class SheetParse {
     std::vector<std::string> cells;
     std::string fault;
     if (!SplitCells(line, separator_, cells, fault)) {
-      Fault(number, fault);
-      return;
+      const size_t at = cells.size();
+      fault = "cell " + std::to_string(at + 1) +
+              (at < columns_.size() && columns_[at] != NO_COLUMN ? " (" + ColumnTitle(columns_[at]) + ")" : "") + ": " +
+              fault;
     }
-    for (size_t i = columns_.size(); i < cells.size(); ++i) {
-      if (cells[i].empty()) continue;
-      Fault(number, "cell " + std::to_string(i + 1) + " " + Shown(cells[i]) + " beyond the header row's " +
-                        std::to_string(columns_.size()) + " columns");
-      return;
+    for (size_t i = columns_.size(); fault.empty() && i < cells.size(); ++i) {
+      if (!cells[i].empty())
+        fault = "cell " + std::to_string(i + 1) + " " + Shown(cells[i]) + " beyond the header row's " +
+                std::to_string(columns_.size()) + " columns";
     }
-    if (cells.size() < columns_.size()) {
-      Fault(number, std::to_string(cells.size()) + " cells, " + std::to_string(columns_.size()) +
-                        " expected as in the header row");
-      return;
-    }
+    if (fault.empty() && cells.size() < columns_.size())
+      fault = std::to_string(cells.size()) + " cells, " + std::to_string(columns_.size()) +
+              " expected as in the header row";
     int hour = -1, weather = -1;
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (size_t i = 0; i < std::min(cells.size(), columns_.size()); ++i) {
       const std::string_view cell = Trimmed(cells[i]);
       if (columns_[i] == HOUR_COLUMN) {
         int h = -1;
@@ -343,6 +343,14 @@ class SheetParse {
           if (Lower(cell) == Lower(WEATHER_NAMES[w])) weather = w;
         }
       }
+    }
+    // A row whose cells cannot all be read is named by its hour and weather
+    // where they can be, and counts as given.
+    if (!fault.empty()) {
+      const bool named = hour >= 0 && weather >= 0;
+      if (named && !seen_[hour][weather]) seen_[hour][weather] = number;
+      Fault(number, (named ? RowName(hour, weather) + ", " : "") + fault);
+      return;
     }
     for (size_t i = 0; i < columns_.size(); ++i) {
       if (columns_[i] == HOUR_COLUMN && hour < 0)

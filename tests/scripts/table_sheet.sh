@@ -99,14 +99,12 @@ sheet_case "a row given twice" commas 27 1 '0' \
   'SHEET:27: hour 0 (Midnight) CLOUDY again; line 26 gave it
 SHEET: no row for hour 1 (1AM) CLOUDY'
 sheet_case "a quote that does not close" commas 8 10 '"5' \
-  'SHEET:8: cell 10: a quote that does not close on its line
-SHEET: no row for hour 6 (6AM) SUNNY'
+  'SHEET:8: hour 6 (6AM) SUNNY, cell 10 (Sky top R): a quote that does not close on its line'
 sheet_case "a column misspelt in the header" commas 1 11 'Sky top Green' \
   'SHEET:1: column 11 "Sky top Green" is none of the sheet'"'"'s: hour, hour name, weather and the 40 values, as --export names them ("Amb R", "Blur A")
 SHEET:1: the header row names no column "Sky top G"'
 SHEET_EDIT='sed -i "9s/,[^,]*\r$/\r/" "$sheet"' sheet_case "a row a cell short" commas 9 1 '' \
-  'SHEET:9: 42 cells, 43 expected as in the header row
-SHEET: no row for hour 7 (7AM) SUNNY'
+  'SHEET:9: hour 7 (7AM) SUNNY, 42 cells, 43 expected as in the header row'
 
 # The options and files refused before anything is read or written.
 mkdir "$dir/in/folder"

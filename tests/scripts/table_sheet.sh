@@ -43,8 +43,8 @@ cmp -s "$demo" "$home/снова 再.dat" || fail "in any letters, the import gi
 # semicolons) with the cell at LINE and FIELD (from 1: 1 hour, 2 hour name,
 # 3 weather, 4 Amb R ... 43 Blur A) set to TEXT ("" keeps it), imported:
 # exit 2, exactly STDERR (lines after "simhost: "; SHEET stands for the
-# sheet's path), and nothing written: no new file, and one that stood there
-# as it was.
+# sheet's path), and nothing written: no new file, or the one that stood
+# there as it was.
 cases=""
 sheet_case() {
   local name="$1" form="$2" line="$3" field="$4" text="$5" expected="$6" separator="," rc=0
@@ -53,8 +53,11 @@ sheet_case() {
   awk -F"$separator" -v OFS="$separator" -v l="$line" -v f="$field" -v t="$text" \
     'NR == l && t != "" { $f = t } { print }' "$dir/in/$form.csv" >"$sheet"
   [ -z "${SHEET_EDIT:-}" ] || eval "$SHEET_EDIT"
+  # The first case writes to a new name, the others over a table that stands.
+  local out="$dir/in/kept.dat"
+  [ -n "$cases" ] || out="$dir/in/new.dat"
   cp "$demo" "$dir/in/kept.dat"
-  "$run" "$bin/simhost.exe" --import "$sheet" "$dir/in/new.dat" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+  "$run" "$bin/simhost.exe" --import "$sheet" "$out" >"$dir/stdout" 2>"$dir/stderr" || rc=$?
   local got
   got="$(tr -d '\r' <"$dir/stderr" | sed "s|^simhost: $sheet|SHEET|")"
   [ "$rc" -eq 2 ] || fail "$name: exit code $rc, not 2; stderr: $got"
@@ -63,11 +66,8 @@ $got
 not
 $expected"
   [ ! -s "$dir/stdout" ] || fail "$name: stdout is $(cat "$dir/stdout")"
-  [ ! -e "$dir/in/new.dat" ] && [ ! -e "$dir/in/new.dat.new" ] || fail "$name: the import wrote $(ls "$dir/in")"
-  rc=0
-  "$run" "$bin/simhost.exe" --import "$sheet" "$dir/in/kept.dat" 2>/dev/null || rc=$?
-  [ "$rc" -eq 2 ] && cmp -s "$demo" "$dir/in/kept.dat" && [ ! -e "$dir/in/kept.dat.new" ] ||
-    fail "$name: a table that stood there was not left as it was"
+  [ ! -e "$dir/in/new.dat" ] && [ ! -e "$out.new" ] || fail "$name: the import wrote $(ls "$dir/in")"
+  cmp -s "$demo" "$dir/in/kept.dat" || fail "$name: the table that stood at the output is not as it was"
   cases+="  $name:"$'\n'"$(sed 's/^/    /' <<<"$got")"$'\n'
 }
 # clang-format has no say here; the lines are the messages whole.

@@ -282,6 +282,12 @@ class SheetParse {
   // The separator and what each column holds; false when the values cannot be found.
   bool Header(int number, std::string_view line) {
     separator_ = SeparatorOf(line);
+    // A spreadsheet's "text" save, or a copy of its cells.
+    if (line.find_first_of(",;") == std::string_view::npos && line.find('\t') != std::string_view::npos) {
+      Fault(number,
+            "the header row is separated by tabs; save the sheet as CSV, with \",\" or \";\" between the cells");
+      return false;
+    }
     std::vector<std::string> cells;
     std::string fault;
     if (!SplitCells(line, separator_, cells, fault)) {

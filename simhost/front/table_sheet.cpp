@@ -26,8 +26,9 @@ int WriteWhole(const std::string& path, const std::string& bytes, const std::str
   errno = 0;
   FILE* file = OpenFile(aside, "wb");
   bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int code = errno;
+  // A buffered write fails only when it is flushed, at the close.
   written = file && std::fclose(file) == 0 && written;
+  const int code = errno;
   if (written && MoveFileExW(WideFromUtf8(aside).c_str(), WideFromUtf8(path).c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return RUN_DONE;

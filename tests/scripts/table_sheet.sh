@@ -5,7 +5,8 @@
 # and bad sheets: each is refused with exit 2 and its one line per fault
 # (line, hour, weather, column), and nothing is written: no new file, and a
 # file that stood there is left as it was. The options refuse a sheet's name
-# that is not .csv, a file written over its input, /dev/zero and a folder.
+# that is not .csv, a file written over its input, /dev/zero and a folder; a
+# full disk leaves the table that stood there as it was.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/script.bash"
 needs bin=SUNDIAL_BIN run=SUNDIAL_EMULATOR source_dir=SUNDIAL_SOURCE
@@ -106,7 +107,8 @@ SHEET:1: the header row names no column "Sky top G"'
 SHEET_EDIT='sed -i "9s/,[^,]*\r$/\r/" "$sheet"' sheet_case "a row a cell short" commas 9 1 '' \
   'SHEET:9: hour 7 (7AM) SUNNY, 42 cells, 43 expected as in the header row'
 
-# The options and files refused before anything is read or written.
+# The options and files refused before anything is read or written, and a
+# table that cannot be written.
 mkdir "$dir/in/folder"
 cli_case 2 "" "simhost: --export takes a time-cycle file and a sheet's name ending in \.csv, not \".*/in/demo\.txt\"" \
   --export "$demo" "$dir/in/demo.txt"
@@ -123,6 +125,20 @@ cli_case 2 "" "simhost: cannot write the sheet .*/none/x\.csv: No such file or d
   --export "$demo" "$dir/none/x.csv"
 cli_case 2 "" "simhost: .*/in/none\.dat: cannot open the file \(No such file or directory\)" \
   --export "$dir/in/none.dat" "$dir/in/x.csv"
+# A full disk (a file size limit, SIGXFSZ ignored, as tests/scripts/disk_full.sh
+# makes one) while the new table is written beside the old: the old stays,
+# and nothing is left beside it.
+cp "$demo" "$dir/in/full.dat"
+rc=0
+(
+  trap '' XFSZ
+  ulimit -f 8
+  "$run" "$bin/simhost.exe" --import "$dir/in/commas.csv" "$dir/in/full.dat"
+) >"$dir/stdout" 2>"$dir/stderr" || rc=$?
+[ "$rc" -eq 2 ] && tr -d '\r' <"$dir/stderr" | grep -Eqx "simhost: cannot write the table .*/in/full\.dat: .+" ||
+  fail "on a full disk: exit code $rc, stderr: $(cat "$dir/stderr")"
+cmp -s "$demo" "$dir/in/full.dat" && [ ! -e "$dir/in/full.dat.new" ] ||
+  fail "a full disk left the table or something beside it: $(ls -l "$dir/in")"
 [ ! -e "$dir/in/x.dat" ] && [ ! -e "$dir/in/x.csv" ] && [ "$(ls -A "$dir/cwd")" = "" ] ||
   fail "a refused run wrote $(ls -A "$dir/in" "$dir/cwd")"
 

@@ -1,6 +1,6 @@
 # Single entry point. Each target does its own set-up on a fresh machine:
 # installs what is missing, configures, builds, then runs.
-.PHONY: all bootstrap configure build run test bench clean soak package docs coverage
+.PHONY: all bootstrap configure build run test bench clean soak package docs coverage spreadsheet
 
 BUILD_DIR := build/gcc
 EMULATOR := cmake/wine-run.sh
@@ -46,6 +46,12 @@ package: configure
 docs: configure
 	cmake --build --preset gcc --target sundial_package simhost
 	@SUNDIAL_BIN=$(BUILD_DIR)/bin bash scripts/docs_pictures.sh
+
+# The table through LibreOffice's Calc and back, in an English and a German
+# locale (installed when missing; not part of make test).
+spreadsheet: configure
+	cmake --build --preset gcc --target sundial_package simhost
+	@SUNDIAL_BIN=$(BUILD_DIR)/bin bash scripts/spreadsheet.sh
 
 # Every entry, as many side by side as the machine has cores. ctest shows
 # only a failing entry's output, so the seeds of the soak, the fuzz and the

@@ -2,7 +2,7 @@
 // presents a given build and either shows what loading changed, plays a
 // session script, or shows the host live in a window; or, with no plug-in,
 // draws a table as a poster or a chart, checks tables as the host's loader
-// reads them, or compares two.
+// reads them, compares two, or takes one to a spreadsheet's sheet and back.
 #include <windows.h>
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "front/session.h"
 #include "front/table_check.h"
 #include "front/table_compare.h"
+#include "front/table_sheet.h"
 #include "front/terminal_output.h"
 #include "front/window.h"
 
@@ -84,6 +85,16 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
       sim::PrintOut(report);
       if (rc == sim::TABLES_TROUBLE) sim::PrintError(program + ": " + error + "\n");
       return rc;
+    case sim::DriverMode::EXPORT:
+      rc = sim::ExportTableSheet(options.sheetFrom, options.sheetTo,
+                                 options.decimalComma ? sim::SheetForm::SEMICOLONS : sim::SheetForm::COMMAS, error);
+      break;
+    case sim::DriverMode::IMPORT: {
+      std::vector<std::string> faults;
+      rc = sim::ImportTableSheet(options.sheetFrom, options.sheetTo, faults);
+      for (const std::string& fault : faults) sim::PrintError(program + ": " + fault + "\n");
+      return rc;
+    }
     case sim::DriverMode::WINDOW:
       rc = sim::RunWindow(options.run, options.testPicture, report, error);
       break;

@@ -65,6 +65,8 @@ const Mode MODES[] = {
     {DriverMode::VERSION, "--version", Leads::STOP},
     {DriverMode::CHECK,   "--check",   Leads::ALONE},
     {DriverMode::COMPARE, "--compare", Leads::ALONE},
+    {DriverMode::EXPORT,  "--export",  Leads::ALONE},
+    {DriverMode::IMPORT,  "--import",  Leads::ALONE},
     {DriverMode::SCRIPT,  "--script",  Leads::ONE_OF},
     {DriverMode::WINDOW,  "--window",  Leads::ONE_OF},
     {DriverMode::POSTER,  "--poster",  Leads::ONE_OF},
@@ -130,6 +132,18 @@ bool Weather(const Option& o, const std::string& value, int& out, std::string& e
 }
 
 using Values = std::vector<std::string>;
+
+bool SameFile(const std::string& a, const std::string& b);
+
+// An option's file to read and its file to write, the one not the other.
+bool ReadAndWritten(const Option& o, const Values& v, std::string& from, std::string& to, std::string& error) {
+  if (!FileName(o, v[0], from, error) || !FileName(o, v[1], to, error)) return false;
+  if (SameFile(from, to)) {
+    error = to + " is also the input of " + o.name + "; writing it would destroy that input";
+    return false;
+  }
+  return true;
+}
 
 // The options in the order --help lists them. Each row says what follows the
 // option, what it sets, and the modes it may be given in; an option given in
@@ -204,6 +218,34 @@ const Option OPTIONS[] = {
      "With --poster, the poster of B with each changed cell framed,\n"
      "A's sketch beside B's in it; with --chart, B's chart with A's\n"
      "lines under B's and the hours that differ shaded"},
+    {"--export", "TABLE OUT.csv", "a time-cycle file and a sheet's name ending in .csv", 2, In(DriverMode::EXPORT),
+     Files::NONE,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       if (v[1].size() < 5 || _stricmp(v[1].c_str() + v[1].size() - 4, ".csv") != 0) {
+         e = Refusal(o, v[1]);
+         return false;
+       }
+       return ReadAndWritten(o, v, d.sheetFrom, d.sheetTo, e);
+     },
+     "write the table as a spreadsheet's CSV sheet: a row per hour\n"
+     "and weather, the hour as its number 0..23, each value as the\n"
+     "save writes it; exit 0, or 2 with nothing written"},
+    {"--decimal-comma", "", "", 0, In(DriverMode::EXPORT), Files::NONE,
+     [](const Option&, const Values&, DriverOptions& d, std::string&) {
+       d.decimalComma = true;
+       return true;
+     },
+     "with --export: \";\" between the values and a decimal comma,\n"
+     "as a spreadsheet in a comma locale opens it"},
+    {"--import", "IN.csv OUT.dat", "a sheet and a time-cycle file name", 2, In(DriverMode::IMPORT), Files::NONE,
+     [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
+       return ReadAndWritten(o, v, d.sheetFrom, d.sheetTo, e);
+     },
+     "write the table of a CSV sheet (as --export writes it, or a\n"
+     "spreadsheet saves it back: \",\" or \";\" told from the header\n"
+     "row, the rows in any order) in the host's text format, as\n"
+     "the save writes it. A bad cell is refused with its line,\n"
+     "hour, weather and column, and nothing is written (exit 2)"},
     // Its files are read only by the check, which nothing written goes with.
     {"--check", "FILE...", "one or more time-cycle file names", UP_TO_NEXT_OPTION, In(DriverMode::CHECK), Files::NONE,
      [](const Option& o, const Values& v, DriverOptions& d, std::string& e) {
@@ -449,6 +491,8 @@ std::string UsageText() {
       "       simhost --film FILE.png [--table FILE] [--weather NAME] [--screen W H]\n"
       "       simhost --compare A B [--poster FILE.png] [--chart FILE.png]\n"
       "       simhost --check FILE...\n"
+      "       simhost --export TABLE OUT.csv [--decimal-comma]\n"
+      "       simhost --import IN.csv OUT.dat\n"
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"

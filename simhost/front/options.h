@@ -11,7 +11,7 @@
 
 namespace sim {
 
-enum class DriverMode { LIST_CHANGES, SCRIPT, WINDOW, POSTER, CHART, CHECK, COMPARE, HELP, VERSION, FILM };
+enum class DriverMode { LIST_CHANGES, SCRIPT, WINDOW, POSTER, CHART, CHECK, COMPARE, EXPORT, IMPORT, FILM, HELP, VERSION };
 
 struct DriverOptions {
   DriverMode mode = DriverMode::LIST_CHANGES;
@@ -22,6 +22,8 @@ struct DriverOptions {
   int weather = 0;                   // --weather: the film's weather, 0..3
   std::vector<std::string> checked;  // --check: the time-cycle files
   std::string compareA, compareB;    // --compare: the two time-cycle files
+  std::string sheetFrom, sheetTo;    // --export: the table, then the sheet; --import: the sheet, then the table
+  bool decimalComma = false;         // --export: ";" between the values and a decimal comma
   std::string testPicture;           // --window only: where the window writes the renderer's picture of what it shows
 };
 

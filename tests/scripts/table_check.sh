@@ -14,9 +14,7 @@ scratch_folder dir
 source "$(dirname "${BASH_SOURCE[0]}")/lib/cli_case.bash"
 
 mkdir "$dir/cwd" "$dir/in"
-"$run" "$bin/simhost.exe" --module "$bin/sundial.asi" --script "$source_dir/sessions/demo.session" \
-  --out "$dir/demo" >/dev/null
-cp "$dir/demo/DATA/timecyc.dat" "$dir/cwd/demo.dat"
+demo_table "$dir/cwd/demo.dat"
 
 # The demo's table with one warning planted per row of its SUNNY day, from
 # line 6 (Midnight) on; a field is counted from 1 in its row.

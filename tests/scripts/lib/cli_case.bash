@@ -21,3 +21,11 @@ cli_case() {
     tr -d '\r' <"$dir/stderr" | grep -Eqx "$err" || fail "$*: stderr is: $(cat "$dir/stderr")"
   fi
 }
+
+# demo_table FILE: the table the demo session saves, copied to FILE. Needs
+# $run, $bin, $source_dir and $dir.
+demo_table() {
+  "$run" "$bin/simhost.exe" --module "$bin/sundial.asi" --script "$source_dir/sessions/demo.session" \
+    --out "$dir/demo" >/dev/null || fail "the demo session did not run"
+  cp "$dir/demo/DATA/timecyc.dat" "$1"
+}

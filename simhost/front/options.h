@@ -11,7 +11,20 @@
 
 namespace sim {
 
-enum class DriverMode { LIST_CHANGES, SCRIPT, WINDOW, POSTER, CHART, CHECK, COMPARE, EXPORT, IMPORT, FILM, HELP, VERSION };
+enum class DriverMode {
+  LIST_CHANGES,
+  SCRIPT,
+  WINDOW,
+  POSTER,
+  CHART,
+  CHECK,
+  COMPARE,
+  EXPORT,
+  IMPORT,
+  FILM,
+  HELP,
+  VERSION
+};
 
 struct DriverOptions {
   DriverMode mode = DriverMode::LIST_CHANGES;

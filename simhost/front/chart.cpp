@@ -202,7 +202,12 @@ void Stroke(Picture& p, const ChartBox& clip, float x0, float y0, float x1, floa
 
 // --- The values --------------------------------------------------------------
 
-// A value axis that fits a panel's values, in round steps.
+// A colour's axis: 0 to 255, ticked every 64.
+constexpr int COLOUR_TOP = 255;
+constexpr int COLOUR_TICK = 64;
+
+// A value axis that fits a panel's values, in round steps; a colour's
+// spans 0..255 at least.
 struct Axis {
   double low = 0, high = 1, step = 1;
   float Y(double v, const ChartBox& b) const {
@@ -223,6 +228,16 @@ Axis AxisOf(const Group& g) {
     }
   }
   if (low > high) low = high = 0;
+  if (g.colour && low >= 0 && high <= COLOUR_TOP) {
+    // The whole range of a component, ticked every 64 so that a value
+    // reads off it; values beyond it take round steps as any other.
+    Axis a;
+    a.low = 0;
+    a.high = COLOUR_TOP;
+    a.step = COLOUR_TICK;
+    return a;
+  }
+  if (g.colour) low = std::min(low, 0.0), high = std::max(high, double(COLOUR_TOP));
   if (high - low < g.minimumSpan) {
     const double middle = low / 2 + high / 2;
     low = middle - g.minimumSpan / 2;
@@ -264,11 +279,34 @@ int Component(int column, int hour, int weather) {
   return int(std::clamp(std::trunc(v), 0.0, 255.0));
 }
 
+// Where the line of a weather's value stands at an hour, in whole rows.
+long RowOf(const ChartBox& box, const Axis& axis, int column, int hour, int weather) {
+  const double v = TimecycleValue(column, hour % TIMECYCLE_HOURS, weather);
+  return std::isfinite(v) ? std::lround(axis.Y(v, box)) : -1;
+}
+
+// Whether the weather's line from `hour` to the next lies on the rows of
+// another weather's, so that one would hide the other.
+bool SharesRows(const ChartBox& box, const Axis& axis, int column, int hour, int weather) {
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    if (w != weather && RowOf(box, axis, column, hour, w) == RowOf(box, axis, column, hour, weather) &&
+        RowOf(box, axis, column, hour + 1, w) == RowOf(box, axis, column, hour + 1, weather))
+      return true;
+  }
+  return false;
+}
+
+// How far apart the lines of weathers that share rows stand, each in the
+// weather's own place: SUNNY's highest, FOGGY's lowest, the value between.
+constexpr float SIDE_BY_SIDE = 2;
+
 // The lines of each value of the group over a weather's day, hour 24 being
-// Midnight again.
+// Midnight again. With `sideBySide`, an hour's line that lies on another
+// weather's stands beside it, in the weather's place.
 void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int column, int weather,
-             const DrawColour& colour, const Dash& dash) {
+             const DrawColour& colour, const Dash& dash, bool sideBySide = false) {
   float along = 0;
+  const float beside = SIDE_BY_SIDE * (float(weather) - float(TIMECYCLE_WEATHERS - 1) / 2);
   for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
     const double from = TimecycleValue(column, h, weather);
     const double to = TimecycleValue(column, (h + 1) % TIMECYCLE_HOURS, weather);
@@ -276,8 +314,9 @@ void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int c
       along += HOUR_WIDTH;
       continue;
     }
-    Stroke(p, box, float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f, float(ChartHourX(panel, h + 1)) + 0.5f,
-           axis.Y(to, box) + 0.5f, colour, dash, along);
+    const float shift = sideBySide && SharesRows(box, axis, column, h, weather) ? beside : 0;
+    Stroke(p, box, float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f + shift,
+           float(ChartHourX(panel, h + 1)) + 0.5f, axis.Y(to, box) + 0.5f + shift, colour, dash, along);
   }
 }
 
@@ -304,7 +343,7 @@ void Grid(Picture& p, int panel, const ChartBox& box, const Axis& axis, bool ste
     p.Fill({ChartHourX(panel, h), box.top, ChartHourX(panel, h) + 1, box.bottom}, GRID);
   if (!steps) return;
   for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
-    const int y = int(std::lround(axis.Y(v, box)));
+    const int y = int(std::lround(axis.Y(std::min(v, axis.high), box)));  // a colour's 256 at its 255
     p.Fill({box.left, y, box.right, y + 1}, GRID);
   }
 }
@@ -325,6 +364,7 @@ bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
     if (!Label(c, x, y, SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::LEFT, &width)) return false;
     x += width + 9;
   }
+  if (!Label(c, x, y, SMALL_SCALE, DIM_TEXT, "equal ones side by side", TextAlign::LEFT)) return false;
   if (g.count == 1) return true;
   x = float(panel.left + GUTTER);
   for (int i = 0; i < g.count; ++i) {
@@ -370,7 +410,7 @@ bool PaintPanel(Canvas& c, int panel) {
     }
     for (int i = 0; i < g.count; ++i) {
       for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
-        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i]);
+        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i], true);
     }
     return true;
   }
@@ -378,12 +418,17 @@ bool PaintPanel(Canvas& c, int panel) {
     const ChartBox lines = ChartLinesAt(panel, w);
     const ChartBox strip = ChartStripAt(panel, w);
     p.Fill(lines, PLOT_BACKGROUND);
-    Grid(p, panel, lines, axis, false);
+    Grid(p, panel, lines, axis, true);
     for (int i = 0; i < g.count; ++i)
       DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0]);
     Strip(p, panel, w, g);
+    // A component's own range has its middle named too.
+    const double middle = COLOUR_TICK * 2;
+    const bool own = axis.low == 0 && axis.high == COLOUR_TOP;
     if (!Label(c, labelX, float(lines.top - 1), SMALL_SCALE, DIM_TEXT, Number(axis.high, axis.step),
                TextAlign::RIGHT) ||
+        (own && !Label(c, labelX, axis.Y(middle, lines) - 5, SMALL_SCALE, DIM_TEXT, Number(middle, axis.step),
+                       TextAlign::RIGHT)) ||
         !Label(c, labelX, float(lines.bottom - 11), SMALL_SCALE, DIM_TEXT, Number(axis.low, axis.step),
                TextAlign::RIGHT) ||
         !Label(c, labelX, float(strip.top), SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::RIGHT))

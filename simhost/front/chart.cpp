@@ -285,28 +285,40 @@ long RowOf(const ChartBox& box, const Axis& axis, int column, int hour, int weat
   return std::isfinite(v) ? std::lround(axis.Y(v, box)) : -1;
 }
 
-// Whether the weather's line from `hour` to the next lies on the rows of
-// another weather's, so that one would hide the other.
-bool SharesRows(const ChartBox& box, const Axis& axis, int column, int hour, int weather) {
-  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
-    if (w != weather && RowOf(box, axis, column, hour, w) == RowOf(box, axis, column, hour, weather) &&
-        RowOf(box, axis, column, hour + 1, w) == RowOf(box, axis, column, hour + 1, weather))
-      return true;
+// The lines that may lie on one another: the weathers of one value, in a
+// panel of single values, or the components of one weather's colour, in its
+// band. A line's place among them: its weather, or its component.
+struct Kin {
+  int first = 0, count = 0;  // the columns of a colour's components; count 0 for the weathers
+  int Places() const { return count ? count : TIMECYCLE_WEATHERS; }
+};
+
+// Whether a line from `hour` to the next lies on the rows of another of its
+// kin, so that one would hide the other.
+bool SharesRows(const ChartBox& box, const Axis& axis, const Kin& kin, int column, int hour, int weather) {
+  const int own = kin.count ? column - kin.first : weather;
+  const auto row = [&](int place, int h) {
+    return kin.count ? RowOf(box, axis, kin.first + place, h, weather) : RowOf(box, axis, column, h, place);
+  };
+  for (int k = 0; k < kin.Places(); ++k) {
+    if (k != own && row(k, hour) == row(own, hour) && row(k, hour + 1) == row(own, hour + 1)) return true;
   }
   return false;
 }
 
-// How far apart the lines of weathers that share rows stand, each in the
-// weather's own place: SUNNY's highest, FOGGY's lowest, the value between.
+// How far apart lines that share rows stand, each in its own place: the
+// first (SUNNY's, red) highest, the last (FOGGY's, blue or alpha) lowest,
+// the value between.
 constexpr float SIDE_BY_SIDE = 2;
 
 // The lines of each value of the group over a weather's day, hour 24 being
-// Midnight again. With `sideBySide`, an hour's line that lies on another
-// weather's stands beside it, in the weather's place.
+// Midnight again. With `kin`, an hour's line that lies on another of its
+// kin stands beside it, in its own place.
 void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int column, int weather,
-             const DrawColour& colour, const Dash& dash, bool sideBySide = false) {
+             const DrawColour& colour, const Dash& dash, const Kin* kin = nullptr) {
   float along = 0;
-  const float beside = SIDE_BY_SIDE * (float(weather) - float(TIMECYCLE_WEATHERS - 1) / 2);
+  const int place = kin && kin->count ? column - kin->first : weather;
+  const float beside = kin ? SIDE_BY_SIDE * (float(place) - float(kin->Places() - 1) / 2) : 0;
   for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
     const double from = TimecycleValue(column, h, weather);
     const double to = TimecycleValue(column, (h + 1) % TIMECYCLE_HOURS, weather);
@@ -314,7 +326,7 @@ void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int c
       along += HOUR_WIDTH;
       continue;
     }
-    const float shift = sideBySide && SharesRows(box, axis, column, h, weather) ? beside : 0;
+    const float shift = kin && SharesRows(box, axis, *kin, column, h, weather) ? beside : 0;
     Stroke(p, box, float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f + shift,
            float(ChartHourX(panel, h + 1)) + 0.5f, axis.Y(to, box) + 0.5f + shift, colour, dash, along);
   }
@@ -358,7 +370,7 @@ bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
       if (!Label(c, x, y, SMALL_SCALE, CHART_COMPONENT_COLOURS[i], names[i], TextAlign::LEFT, &width)) return false;
       x += width + 6;
     }
-    return Label(c, x, y, SMALL_SCALE, DIM_TEXT, "as lines, over each weather's colour", TextAlign::LEFT);
+    return Label(c, x, y, SMALL_SCALE, DIM_TEXT, "lines over the colour, equal ones side by side", TextAlign::LEFT);
   }
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     if (!Label(c, x, y, SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::LEFT, &width)) return false;
@@ -399,6 +411,7 @@ bool PaintPanel(Canvas& c, int panel) {
       !Legend(c, box, g) || !HourLabels(c, panel))
     return false;
   const Axis axis = AxisOf(g);
+  const Kin weathers, components{g.first, g.count};
   const float labelX = float(box.left + GUTTER - 5);
   if (!g.colour) {
     const ChartBox plot = ChartLinesAt(panel, 0);
@@ -410,7 +423,7 @@ bool PaintPanel(Canvas& c, int panel) {
     }
     for (int i = 0; i < g.count; ++i) {
       for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
-        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i], true);
+        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i], &weathers);
     }
     return true;
   }
@@ -420,7 +433,7 @@ bool PaintPanel(Canvas& c, int panel) {
     p.Fill(lines, PLOT_BACKGROUND);
     Grid(p, panel, lines, axis, true);
     for (int i = 0; i < g.count; ++i)
-      DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0]);
+      DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0], &components);
     Strip(p, panel, w, g);
     // A component's own range has its middle named too.
     const double middle = COLOUR_TICK * 2;

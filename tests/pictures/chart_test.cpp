@@ -255,8 +255,8 @@ TEST_F(Chart, AColoursAxisEndsAt255SoThatAComponentReadsOffItsPlace) {
 }
 
 // Weathers whose values are the same draw their lines side by side, SUNNY's
-// highest, so that none hides another.
-TEST_F(Chart, WeathersWithEqualLinesStandSideBySideSoThatEachStaysVisible) {
+// highest, so that none hides another; and so do a colour's components.
+TEST_F(Chart, EqualLinesStandSideBySideSoThatEachStaysVisible) {
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     for (int h = 0; h < TIMECYCLE_HOURS; ++h) sim::TimecycleFloat(col::SPR_BGHT, h, w) = w == 3 ? 0.8f : 0.5f;
   }
@@ -273,6 +273,20 @@ TEST_F(Chart, WeathersWithEqualLinesStandSideBySideSoThatEachStaysVisible) {
   EXPECT_LT(rows[1], rows[2]);
   EXPECT_LE(rows[2] - rows[0], 6) << "the equal lines stand apart";
   EXPECT_LT(rows[3], rows[0] - 10) << "FOGGY's higher value";
+
+  // So do a grey's components in its band, red's highest.
+  for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+    for (int c = col::SKY_TOP_R; c <= col::SKY_TOP_B; ++c) sim::SetTimecycleValue(c, h, 0, 128);
+  }
+  const sim::Picture grey = Drawn();
+  const sim::ChartBox band = sim::ChartLinesAt(SKY_TOP, 0);
+  int last = -1;
+  for (int i = 0; i < 3; ++i) {
+    const Ink ink = InkIn(grey, sim::CHART_COMPONENT_COLOURS[i], x, band.top, x + 1, band.bottom);
+    ASSERT_GT(ink.count, 0) << "component " << i << " is hidden";
+    EXPECT_GT(ink.top, last);
+    last = ink.top;
+  }
 }
 
 // A strip shows each component as the save writes it: blur's floats

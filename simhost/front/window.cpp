@@ -347,7 +347,10 @@ void UpdateStrip(const HostRun& run, Shown& shown, bool quitting, double now) {
   }
   if (!changed || !shown.window) return;  // laid out as the window opens
   const size_t rows = shown.rows.size();
-  if (LayOutStrip(shown, shown.shownWidth) && shown.rows.size() != rows) FitStrip(shown);
+  if (LayOutStrip(shown, shown.shownWidth) && shown.rows.size() != rows) {
+    FitStrip(shown);
+    shown.probe.Placed(shown.window, shown.shownWidth, shown.shownHeight);
+  }
 }
 
 // The run's first words, the strip laid out and the window on screen.

@@ -4,7 +4,8 @@
 # window works on a copy in the --out folder, a save writes the copy, and
 # the game's file is never written. --screen taller than the display: the
 # picture is scaled down to fit, as a wider one is, with the strip below it
-# on screen. Keys go in a burst; the test waits until the window says it
+# on screen. Narrower than the strip, it keeps its size and the strip wraps.
+# Keys go in a burst; the test waits until the window says it
 # has taken them, then judges at once.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.bash"

@@ -221,7 +221,12 @@ bool Differs(const ChartUnder* under, const Group& g, int hour, int weather) {
   return false;
 }
 
-// A value axis that fits a panel's values, in round steps.
+// A colour's axis: 0 to 255, ticked every 64.
+constexpr int COLOUR_TOP = 255;
+constexpr int COLOUR_TICK = 64;
+
+// A value axis that fits a panel's values, in round steps; a colour's
+// spans 0..255 at least.
 struct Axis {
   double low = 0, high = 1, step = 1;
   float Y(double v, const ChartBox& b) const {
@@ -247,6 +252,16 @@ Axis AxisOf(const Group& g, const ChartUnder* under) {
     }
   }
   if (low > high) low = high = 0;
+  if (g.colour && low >= 0 && high <= COLOUR_TOP) {
+    // The whole range of a component, ticked every 64 so that a value
+    // reads off it; values beyond it take round steps as any other.
+    Axis a;
+    a.low = 0;
+    a.high = COLOUR_TOP;
+    a.step = COLOUR_TICK;
+    return a;
+  }
+  if (g.colour) low = std::min(low, 0.0), high = std::max(high, double(COLOUR_TOP));
   if (high - low < g.minimumSpan) {
     const double middle = low / 2 + high / 2;
     low = middle - g.minimumSpan / 2;
@@ -288,11 +303,46 @@ int Component(int column, int hour, int weather) {
   return int(std::clamp(std::trunc(v), 0.0, 255.0));
 }
 
+// Where the line of a weather's value stands at an hour, in whole rows.
+long RowOf(const ChartBox& box, const Axis& axis, int column, int hour, int weather) {
+  const double v = TimecycleValue(column, hour % TIMECYCLE_HOURS, weather);
+  return std::isfinite(v) ? std::lround(axis.Y(v, box)) : -1;
+}
+
+// The lines that may lie on one another: the weathers of one value, in a
+// panel of single values, or the components of one weather's colour, in its
+// band. A line's place among them: its weather, or its component.
+struct Kin {
+  int first = 0, count = 0;  // the columns of a colour's components; count 0 for the weathers
+  int Places() const { return count ? count : TIMECYCLE_WEATHERS; }
+};
+
+// Whether a line from `hour` to the next lies on the rows of another of its
+// kin, so that one would hide the other.
+bool SharesRows(const ChartBox& box, const Axis& axis, const Kin& kin, int column, int hour, int weather) {
+  const int own = kin.count ? column - kin.first : weather;
+  const auto row = [&](int place, int h) {
+    return kin.count ? RowOf(box, axis, kin.first + place, h, weather) : RowOf(box, axis, column, h, place);
+  };
+  for (int k = 0; k < kin.Places(); ++k) {
+    if (k != own && row(k, hour) == row(own, hour) && row(k, hour + 1) == row(own, hour + 1)) return true;
+  }
+  return false;
+}
+
+// How far apart lines that share rows stand, each in its own place: the
+// first (SUNNY's, red) highest, the last (FOGGY's, blue or alpha) lowest,
+// the value between.
+constexpr float SIDE_BY_SIDE = 2;
+
 // The lines of each value of the group over a weather's day, hour 24 being
-// Midnight again.
+// Midnight again. With `kin`, an hour's line that lies on another of its
+// kin stands beside it, in its own place.
 void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int column, int weather,
-             const DrawColour& colour, const Dash& dash, const TableValues* t = nullptr) {
+             const DrawColour& colour, const Dash& dash, const TableValues* t = nullptr, const Kin* kin = nullptr) {
   float along = 0;
+  const int place = kin && kin->count ? column - kin->first : weather;
+  const float beside = kin ? SIDE_BY_SIDE * (float(place) - float(kin->Places() - 1) / 2) : 0;
   for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
     const double from = ValueOf(t, column, h, weather);
     const double to = ValueOf(t, column, (h + 1) % TIMECYCLE_HOURS, weather);
@@ -300,8 +350,9 @@ void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int c
       along += HOUR_WIDTH;
       continue;
     }
-    Stroke(p, box, float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f, float(ChartHourX(panel, h + 1)) + 0.5f,
-           axis.Y(to, box) + 0.5f, colour, dash, along);
+    const float shift = kin && SharesRows(box, axis, *kin, column, h, weather) ? beside : 0;
+    Stroke(p, box, float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f + shift,
+           float(ChartHourX(panel, h + 1)) + 0.5f, axis.Y(to, box) + 0.5f + shift, colour, dash, along);
   }
 }
 
@@ -328,7 +379,7 @@ void Grid(Picture& p, int panel, const ChartBox& box, const Axis& axis, bool ste
     p.Fill({ChartHourX(panel, h), box.top, ChartHourX(panel, h) + 1, box.bottom}, GRID);
   if (!steps) return;
   for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
-    const int y = int(std::lround(axis.Y(v, box)));
+    const int y = int(std::lround(axis.Y(std::min(v, axis.high), box)));  // a colour's 256 at its 255
     p.Fill({box.left, y, box.right, y + 1}, GRID);
   }
 }
@@ -357,12 +408,13 @@ bool Legend(Canvas& c, const ChartBox& panel, const Group& g) {
       if (!Label(c, x, y, SMALL_SCALE, CHART_COMPONENT_COLOURS[i], names[i], TextAlign::LEFT, &width)) return false;
       x += width + 6;
     }
-    return Label(c, x, y, SMALL_SCALE, DIM_TEXT, "as lines, over each weather's colour", TextAlign::LEFT);
+    return Label(c, x, y, SMALL_SCALE, DIM_TEXT, "lines over the colour, equal ones side by side", TextAlign::LEFT);
   }
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     if (!Label(c, x, y, SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::LEFT, &width)) return false;
     x += width + 9;
   }
+  if (!Label(c, x, y, SMALL_SCALE, DIM_TEXT, "equal ones side by side", TextAlign::LEFT)) return false;
   if (g.count == 1) return true;
   x = float(panel.left + GUTTER);
   for (int i = 0; i < g.count; ++i) {
@@ -397,6 +449,7 @@ bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
       !Legend(c, box, g) || !HourLabels(c, panel))
     return false;
   const Axis axis = AxisOf(g, under);
+  const Kin weathers, components{g.first, g.count};
   const float labelX = float(box.left + GUTTER - 5);
   if (!g.colour) {
     const ChartBox plot = ChartLinesAt(panel, 0);
@@ -413,7 +466,7 @@ bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
     }
     for (int i = 0; i < g.count; ++i) {
       for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
-        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i]);
+        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i], nullptr, &weathers);
     }
     return true;
   }
@@ -422,14 +475,19 @@ bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
     const ChartBox strip = ChartStripAt(panel, w);
     p.Fill(lines, PLOT_BACKGROUND);
     ShadeDifferences(p, panel, lines, g, under, w);
-    Grid(p, panel, lines, axis, false);
+    Grid(p, panel, lines, axis, true);
     for (int i = 0; under && i < g.count; ++i)
       DayLine(p, panel, lines, axis, g.first + i, w, ChartFaint(CHART_COMPONENT_COLOURS[i]), STYLES[0], under->values);
     for (int i = 0; i < g.count; ++i)
-      DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0]);
+      DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0], nullptr, &components);
     Strip(p, panel, w, g);
+    // A component's own range has its middle named too.
+    const double middle = COLOUR_TICK * 2;
+    const bool own = axis.low == 0 && axis.high == COLOUR_TOP;
     if (!Label(c, labelX, float(lines.top - 1), SMALL_SCALE, DIM_TEXT, Number(axis.high, axis.step),
                TextAlign::RIGHT) ||
+        (own && !Label(c, labelX, axis.Y(middle, lines) - 5, SMALL_SCALE, DIM_TEXT, Number(middle, axis.step),
+                       TextAlign::RIGHT)) ||
         !Label(c, labelX, float(lines.bottom - 11), SMALL_SCALE, DIM_TEXT, Number(axis.low, axis.step),
                TextAlign::RIGHT) ||
         !Label(c, labelX, float(strip.top), SMALL_SCALE, CHART_WEATHER_COLOURS[w], WEATHER_NAMES[w], TextAlign::RIGHT))

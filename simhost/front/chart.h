@@ -1,9 +1,10 @@
 // A chart of the time-cycle table's day: one panel per group of values, the
 // day's 24 hours across from Midnight to the next Midnight, so that the step
 // from 11PM back to Midnight shows. A panel of single values holds one line
-// per weather in the weather's colour; a colour panel holds, for each
-// weather, a band with the components as lines over a strip of the colour
-// itself. Drawn from the table as it stands in host memory.
+// per weather in the weather's colour, the lines of weathers that are the
+// same side by side; a colour panel holds, for each weather, a band from 0
+// to 255 with the components as lines over a strip of the colour itself.
+// Drawn from the table as it stands in host memory.
 #pragma once
 
 #include <string>

@@ -10,8 +10,10 @@
 namespace sim {
 
 // The front end: each file checked in turn, its errors, then its warnings,
-// then a line of its counts ("mine.dat: 1 error, 2 warnings"). Returns the
-// worst result.
+// then a line of its counts ("mine.dat: 1 error, 2 warnings") and one for
+// each rule that warned ("  an infinity: 2"); with several files, the same
+// counts of them all ("3 files: 1 error, 4 warnings"). Returns the worst
+// result.
 int CheckTables(const std::vector<std::string>& paths, std::string& report);
 
 }  // namespace sim

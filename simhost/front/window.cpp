@@ -32,6 +32,10 @@ constexpr const char* SKETCH_NOTE = "The picture is a sketch of the table's valu
 // its height is known before the window is sized.
 constexpr int STRIP_TEXT_WIDTH = 632;
 constexpr int STRIP_LINE_HEIGHT = 16;
+// Below this the strip would wrap into a row a word: a narrower picture
+// stands at the left of a window this wide.
+constexpr int STRIP_MIN_WIDTH = 320;
+constexpr int STRIP_MARGIN = 4;
 constexpr double FRAME_SECONDS = 1.0 / 30;
 
 // The window's state, reached from its procedure through the window's user data.
@@ -41,8 +45,9 @@ struct Shown {
   HWND window = nullptr;
   int shownWidth = 0, shownHeight = 0;  // the host's picture on screen: smaller where the display is
   std::vector<std::string> strip;
-  StripStatus status;  // the strip's lines that follow the run
-  Picture picture;     // the frame at the shown size, as a 32-bit DIB holds it
+  std::vector<std::string> rows;  // the strip's lines wrapped to the window's width, as painted
+  StripStatus status;             // the strip's lines that follow the run
+  Picture picture;                // the frame at the shown size, as a 32-bit DIB holds it
   WindowKeyQueue keys;
   WindowProbe probe;  // what tests see of the window; silent unless asked
   DayPlay play;
@@ -54,7 +59,32 @@ struct Shown {
 
 Shown& ShownOf(HWND window) { return *reinterpret_cast<Shown*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-int StripHeight(const Shown& shown) { return 4 + STRIP_LINE_HEIGHT * int(shown.strip.size()); }
+int StripHeight(const Shown& shown) { return 4 + STRIP_LINE_HEIGHT * int(shown.rows.size()); }
+
+int ClientWidth(int shownWidth) { return std::max(shownWidth, STRIP_MIN_WIDTH); }
+
+// The strip's lines wrapped, in the strip's font, to a window showing the
+// picture `shownWidth` wide. True when the rows changed.
+bool LayOutStrip(Shown& shown, int shownWidth) {
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  const auto measure = [dc](const std::string& text) {
+    const std::wstring wide = WideFromUtf8(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    return int(size.cx);
+  };
+  std::vector<std::string> rows;
+  for (const std::string& line : shown.strip) {
+    for (std::string& row : WrappedRows(line, ClientWidth(shownWidth) - 2 * STRIP_MARGIN, measure))
+      rows.push_back(std::move(row));
+  }
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  if (rows == shown.rows) return false;
+  shown.rows = std::move(rows);
+  return true;
+}
 
 // The key items of the one key table, as many to a line as fit, the note,
 // then room for the lines that follow the run (window_strip.h).
@@ -95,17 +125,19 @@ void Paint(const Shown& shown, HDC dc) {
   info.bmiHeader.biCompression = BI_RGB;
   if (!p.bytes.empty())
     SetDIBitsToDevice(dc, 0, 0, p.width, p.height, 0, 0, 0, p.height, p.bytes.data(), &info, DIB_RGB_COLORS);
-  const int top = shown.shownHeight;
-  RECT strip{0, top, shown.shownWidth, top + StripHeight(shown)};
+  const int top = shown.shownHeight, width = ClientWidth(shown.shownWidth);
+  RECT beside{shown.shownWidth, 0, width, top};
+  if (width > shown.shownWidth) FillRect(dc, &beside, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RECT strip{0, top, width, top + StripHeight(shown)};
   FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(200, 200, 200));
-  for (size_t i = 0; i < shown.strip.size(); ++i) {
+  for (size_t i = 0; i < shown.rows.size(); ++i) {
     const int y = top + 2 + STRIP_LINE_HEIGHT * int(i);
-    RECT line{4, y, shown.shownWidth - 4, y + STRIP_LINE_HEIGHT};
-    const std::wstring text = WideFromUtf8(shown.strip[i]);
-    DrawTextW(dc, text.c_str(), int(text.size()), &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    RECT line{STRIP_MARGIN, y, width - STRIP_MARGIN, y + STRIP_LINE_HEIGHT};
+    const std::wstring text = WideFromUtf8(shown.rows[i]);
+    DrawTextW(dc, text.c_str(), int(text.size()), &line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
   }
 }
 
@@ -209,7 +241,7 @@ bool FindDisplay(std::string& error) {
 
 // The host's picture at full size, or scaled down to fit the display's work
 // area with the strip below it still on screen. The strip's lines stand in
-// `shown` already: they decide its height.
+// `shown` already: wrapped to the window's width, they decide its height.
 bool OpenWindow(Shown& shown, int width, int height, const std::string& title, std::string& error) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW wc{};
@@ -224,19 +256,26 @@ bool OpenWindow(Shown& shown, int width, int height, const std::string& title, s
   RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const int roomWidth = (work.right - work.left) - (border.right - border.left);
-  const int roomHeight = (work.bottom - work.top) - (border.bottom - border.top) - StripHeight(shown);
-  shown.shownWidth = width;
-  shown.shownHeight = height;
-  const bool scaled = width > roomWidth || height > roomHeight;
-  if (scaled) {
-    const double scale = std::min(double(roomWidth) / width, double(roomHeight) / height);
-    shown.shownWidth = std::max(1, int(width * scale));
-    shown.shownHeight = std::max(1, int(height * scale));
+  // A picture scaled down narrows the strip, which may then wrap into more
+  // rows and leave less room: laid out again until the rows stay.
+  shown.shownWidth = std::min(width, roomWidth);
+  bool scaled = false;
+  for (int tries = 0; tries < 4; ++tries) {
+    if (!LayOutStrip(shown, shown.shownWidth) && tries > 0) break;
+    const int roomHeight = (work.bottom - work.top) - (border.bottom - border.top) - StripHeight(shown);
+    shown.shownWidth = width;
+    shown.shownHeight = height;
+    scaled = width > roomWidth || height > roomHeight;
+    if (scaled) {
+      const double scale = std::min(double(roomWidth) / width, double(roomHeight) / height);
+      shown.shownWidth = std::max(1, int(width * scale));
+      shown.shownHeight = std::max(1, std::min(roomHeight, int(height * scale)));
+    }
   }
   shown.picture.width = shown.shownWidth;
   shown.picture.height = shown.shownHeight;
   shown.picture.layout = PixelLayout::BGRX;
-  RECT frame{0, 0, shown.shownWidth, shown.shownHeight + StripHeight(shown)};
+  RECT frame{0, 0, ClientWidth(shown.shownWidth), shown.shownHeight + StripHeight(shown)};
   AdjustWindowRect(&frame, style, FALSE);
   shown.window = CreateWindowW(wc.lpszClassName, WideFromUtf8(title).c_str(), style,
                                scaled ? int(work.left) : CW_USEDEFAULT, scaled ? int(work.top) : CW_USEDEFAULT,
@@ -290,6 +329,17 @@ std::string Title(const HostRunOptions& options, bool editorInstalled) {
          NOT_THE_GAMES;
 }
 
+// The window's size for the strip as it stands: a strip that wraps into
+// more or fewer rows makes the window taller or shorter, and the picture
+// keeps its size.
+void FitStrip(const Shown& shown) {
+  const DWORD style = DWORD(GetWindowLongPtrW(shown.window, GWL_STYLE));
+  RECT frame{0, 0, ClientWidth(shown.shownWidth), shown.shownHeight + StripHeight(shown)};
+  AdjustWindowRect(&frame, style, FALSE);
+  SetWindowPos(shown.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // The strip's lines that follow the run, brought up to date.
 void UpdateStrip(const HostRun& run, Shown& shown, bool quitting, double now) {
   StripFacts facts;
@@ -306,10 +356,18 @@ void UpdateStrip(const HostRun& run, Shown& shown, bool quitting, double now) {
   facts.daySeconds = shown.play.DaySeconds();
   const std::vector<std::string> lines = shown.status.Lines(facts, now);
   const size_t first = shown.strip.size() - lines.size();
+  bool changed = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (shown.strip[first + i] == lines[i]) continue;
     shown.strip[first + i] = lines[i];
     shown.probe.StripChanged(lines[i]);
+    changed = true;
+  }
+  if (!changed || !shown.window) return;  // laid out as the window opens
+  const size_t rows = shown.rows.size();
+  if (LayOutStrip(shown, shown.shownWidth) && shown.rows.size() != rows) {
+    FitStrip(shown);
+    shown.probe.Placed(shown.window, shown.shownWidth, shown.shownHeight);
   }
 }
 

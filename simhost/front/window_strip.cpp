@@ -30,6 +30,13 @@ bool IsOutsideChange(HostRun::FileEvent::Kind kind) {
   return kind == HostRun::FileEvent::Kind::CHANGED_OUTSIDE || kind == HostRun::FileEvent::Kind::ORIGINAL_CHANGED;
 }
 
+// Where the UTF-8 character after `at` starts.
+size_t NextCharacter(const std::string& text, size_t at) {
+  ++at;
+  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  return at;
+}
+
 }  // namespace
 
 std::string OutsideChangeLine(const HostRun::OutsideChange& change, int unsavedValues) {
@@ -43,6 +50,37 @@ std::string OutsideChangeLine(const HostRun::OutsideChange& change, int unsavedV
     return change.file + " changed outside: LOAD FILE drops the edits and takes it into the copy, SAVE FILE keeps " +
            "them in the copy" + waits;
   return change.file + " changed outside: LOAD FILE takes the new file, SAVE FILE writes over it" + waits;
+}
+
+std::vector<std::string> WrappedRows(const std::string& line, int width,
+                                     const std::function<int(const std::string&)>& measure) {
+  std::vector<std::string> rows{""};
+  for (size_t at = 0; at < line.size();) {
+    const size_t start = line.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    const size_t end = std::min(line.find(' ', start), line.size());
+    const std::string spaces = line.substr(at, start - at), word = line.substr(start, end - start);
+    at = end;
+    std::string& row = rows.back();
+    if (measure(row + spaces + word) <= width) {
+      row += spaces + word;
+      continue;
+    }
+    if (!row.empty()) rows.emplace_back();
+    // A word wider than a row: as many of its characters as fit, then the rest.
+    std::string rest = word;
+    while (measure(rest) > width) {
+      size_t cut = NextCharacter(rest, 0);
+      for (size_t next; cut < rest.size() && measure(rest.substr(0, next = NextCharacter(rest, cut))) <= width;)
+        cut = next;
+      if (cut == rest.size()) break;
+      rows.back() = rest.substr(0, cut);
+      rows.emplace_back();
+      rest = rest.substr(cut);
+    }
+    rows.back() = rest;
+  }
+  return rows;
 }
 
 std::vector<std::string> StripStatus::Lines(const StripFacts& facts, double now) {

@@ -4,6 +4,7 @@
 // without a window.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,13 @@ class StripStatus {
   size_t eventsSeen_ = 0;
   double lastEventSeen_ = 0;
 };
+
+// A strip line broken into rows no wider than `width`, as `measure` gives a
+// text's width: at the spaces where it can, inside a word only where the
+// word alone is wider, and then between whole UTF-8 characters. Nothing is
+// cut: the rows hold every character of the line but the spaces they break
+// at. A row holds at least one character, however narrow the width.
+std::vector<std::string> WrappedRows(const std::string& line, int width,
+                                     const std::function<int(const std::string&)>& measure);
 
 }  // namespace sim

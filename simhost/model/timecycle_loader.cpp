@@ -136,6 +136,48 @@ uint32_t TableOffset(int column, int hour, int weather) {
   return offset + uint32_t(hour * TIMECYCLE_WEATHERS + weather) * TimecycleElementSize(column);
 }
 
+// A row whose values a spreadsheet or a habit separated by commas ("1,2,3"
+// or "1, 2, 3"), or "": commas that stand at a word's edge, or as many
+// commas as words in a row without its 40 words. A comma inside one of 40
+// words is a decimal comma, which the value's own message names.
+std::string CommaSeparated(const std::vector<std::string_view>& words) {
+  size_t commas = 0;
+  bool atEdge = false;
+  for (const std::string_view w : words) {
+    commas += size_t(std::count(w.begin(), w.end(), ','));
+    atEdge = atEdge || w.front() == ',' || w.back() == ',';
+  }
+  if (commas == 0 || !(atEdge || (words.size() != size_t(TIMECYCLE_COLUMNS) && commas >= words.size()))) return "";
+  // The values there are, taking commas for separators.
+  size_t values = 0;
+  for (const std::string_view w : words) {
+    for (size_t at = 0; at < w.size();) {
+      const size_t end = std::min(w.find(',', at), w.size());
+      values += end > at;
+      at = end + 1;
+    }
+  }
+  const std::string columns = std::to_string(TIMECYCLE_COLUMNS);
+  const std::string count =
+      values == size_t(TIMECYCLE_COLUMNS) ? "" : " (" + std::to_string(values) + " values, " + columns + " expected)";
+  return "values separated by commas" + count + "; separate them by spaces or tabs";
+}
+
+// What a value with a comma says besides that it does not read: a decimal
+// comma for a point, the value as it would read with one ("1,5" as 1.5); in
+// a column of whole numbers, that it takes none.
+std::string CommaAdvice(const std::string& word, addr::ColumnType type) {
+  const size_t comma = word.find(',');
+  if (comma == std::string::npos) return "";
+  if (type != addr::ColumnType::FLOAT) return "; write a whole number, with no comma";
+  std::string pointed = word;
+  pointed[comma] = '.';
+  float value = 0;
+  if (*ReadFloat(pointed.c_str(), value) != '\0') return "; a number takes a point for its decimals, not a comma";
+  return "; use a point for the decimals, not a comma: " +
+         Escaped(pointed.substr(0, SHOWN_VALUE_LENGTH), Escape::CONTROLS_AND_NON_ASCII);
+}
+
 // What is wrong with the words of a row before their types count: a comment
 // where a value should be, a non-breaking space that joins two values, the
 // wrong number of them. `cut` says that a NUL byte ended the line early.
@@ -156,6 +198,7 @@ std::string RowShape(const std::vector<std::string_view>& words, bool cut) {
       return value + " holds a non-breaking space (" + space + "); values are separated by spaces or tabs";
     }
   }
+  if (const std::string commas = CommaSeparated(words); !commas.empty()) return commas;
   if (n < TIMECYCLE_COLUMNS && cut)
     return std::string("a NUL byte (\\x00) ") + (n == 0 ? "before " + Column(0) : "after " + Column(n - 1)) +
            " cuts the row short";
@@ -219,8 +262,8 @@ bool ParseRow(std::string_view line, bool cut, int row, std::vector<uint8_t>& ta
       // Only a value that is wrong is put into words.
       const std::string text = Escaped(words[c].substr(0, SHOWN_VALUE_LENGTH), Escape::CONTROLS_AND_NON_ASCII);
       if (!readable)
-        error =
-            Column(c) + " \"" + text + "\" is not " + (type == addr::ColumnType::FLOAT ? "a number" : "a whole number");
+        error = Column(c) + " \"" + text + "\" is not " +
+                (type == addr::ColumnType::FLOAT ? "a number" : "a whole number") + CommaAdvice(word, type);
       else
         error = Column(c) + " " + text + " is out of range for " + (narrow ? "16" : "32") + " bits (" +
                 std::to_string(low) + ".." + std::to_string(high) + ")";
@@ -354,7 +397,9 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
   reading.table.assign(tableBytes, 0);
 
   int rows = 0, number = 0;
+  bool rowsBeyond = false;
   HeadingTrack headings;
+  TimecycleReading::Row under;  // the heading the next row stands under
   for (size_t at = 0; followed && at < text.size();) {
     ++number;
     const size_t next = std::min(text.find('\n', at), text.size());
@@ -375,7 +420,12 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     const std::string visible(line);
     const int hour = tooLong ? -1 : HeadingHour(visible.c_str());
     // A tab among a heading's blanks shows in a message as the bytes of a value do.
-    if (hour >= 0) headings.OnHeading(hour, number, Escaped(visible, Escape::CONTROLS_AND_NON_ASCII));
+    if (hour >= 0) {
+      under.heading = Escaped(visible, Escape::CONTROLS_AND_NON_ASCII);
+      under.headingLine = number;
+      under.headingHour = hour;
+      headings.OnHeading(hour, number, under.heading);
+    }
     if (CommentOrBlank(visible.c_str())) {
       const bool empty = visible.find_first_not_of(" \t") == std::string::npos;
       if (nul == std::string_view::npos || !empty) continue;
@@ -386,6 +436,7 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     }
     // Past the table there is nothing to follow.
     if (rows == TIMECYCLE_ROWS) {
+      rowsBeyond = true;
       headings.OnRowTooMany(number);
       if (headings.extra.line)
         stop(headings.extra.line, headings.extra.text + "; more than " + std::to_string(TIMECYCLE_ROWS) + " rows");
@@ -395,7 +446,8 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     }
     headings.OnRow(rows, number);
     // An overlong row counts as a row, so that the rows after it keep their hours.
-    TimecycleReading::Row& row = reading.rows.emplace_back();
+    TimecycleReading::Row& row = reading.rows.emplace_back(std::move(under));
+    under = {};
     row.line = number;
     if (!tooLong) {
       row.read = ParseRow(line, nul != std::string_view::npos, rows, reading.table, row.texts, error);
@@ -403,6 +455,7 @@ TimecycleReading ReadTimecycleFile(const std::string& path, bool everyError) {
     }
     ++rows;
   }
+  reading.rowsInPlace = rows == TIMECYCLE_ROWS && !rowsBeyond;
   if (followed && rows != TIMECYCLE_ROWS) {
     const std::string expected = std::to_string(TIMECYCLE_ROWS) + " expected";
     error = rows == 0 ? "no rows, " + expected : "the file ends after " + std::to_string(rows) + " rows, " + expected;

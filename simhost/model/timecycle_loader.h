@@ -40,6 +40,10 @@ struct TimecycleReading {
     int line = 0;
     bool read = false;               // its 40 values read, each of its column's type
     std::vector<std::string> texts;  // the values as the file writes them, when read
+    // The last hour heading ("// 1AM") since the row before, as the file
+    // writes it (a tab as \x09), and the hour it names; -1 without one.
+    int headingLine = 0, headingHour = -1;
+    std::string heading;
   };
   std::string path;
   // In the order they were met; the loader stops at the first, and says it.
@@ -48,6 +52,8 @@ struct TimecycleReading {
   // weather (row / 24 is the weather, row % 24 the hour); and the values
   // read, column after column as TimecycleBytes lays them out.
   std::vector<Row> rows;
+  // All 96 rows met and none beyond, so that each row is where its hour is.
+  bool rowsInPlace = false;
   std::vector<uint8_t> table;
 
   // "PATH:LINE: what is wrong", "PATH: what is wrong".

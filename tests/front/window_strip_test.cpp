@@ -137,4 +137,50 @@ TEST_F(StripLines, TheLastFrameSaysWhatIsLeftUnsaved) {
   }
 }
 
+// Widths in characters, as a fixed-pitch font would give them.
+int Characters(const std::string& text) {
+  int n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+TEST(StripRows, WrapAtSpacesAndBreakAWordOnlyWhereItAloneIsWiderNeverCuttingALine) {
+  struct Case {
+    const char* line;
+    int width;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"Working on a.dat", 40, {"Working on a.dat"}},
+      {"", 10, {""}},
+      // The spaces of a break go; those within a row stay.
+      {"Space editor   Esc quit   F5 load", 15, {"Space editor", "Esc quit   F5", "load"}},
+      {"ab abcdefghij", 4, {"ab", "abcd", "efgh", "ij"}},
+      {"таблица 表", 3, {"таб", "лиц", "а 表"}},
+      // However narrow, a row holds a character.
+      {"ab", 0, {"a", "b"}},
+      {"та", 0, {"т", "а"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(sim::WrappedRows(c.line, c.width, Characters), c.rows);
+  }
+  // A refused load's whole message, at any width: every row fits, and every
+  // character but the spaces broken at is there, in order.
+  const std::string refused =
+      "The host's loader refused the file: Z:\\home\\modder\\my-mods\\night-sky\\DATA\\timecyc.dat:92: 4PM CLOUDY: "
+      "values separated by commas; separate them by spaces or tabs; the table stays as it was";
+  std::string letters;
+  for (const char ch : refused) letters += ch == ' ' ? "" : std::string(1, ch);
+  for (int width = 1; width <= 120; ++width) {
+    SCOPED_TRACE(width);
+    std::string joined;
+    for (const std::string& row : sim::WrappedRows(refused, width, Characters)) {
+      EXPECT_LE(Characters(row), width) << row;
+      for (const char ch : row) joined += ch == ' ' ? "" : std::string(1, ch);
+    }
+    EXPECT_EQ(joined, letters);
+  }
+}
+
 }  // namespace

@@ -231,6 +231,65 @@ TEST_F(Chart, EachAxisFitsItsValuesAndKeepsAFlatLineFlat) {
   EXPECT_GT(plot.bottom - flatBottom, height / 5);
 }
 
+// A colour's bands span 0..255 whatever its values, so a component reads off
+// its place: 255 on the band's top row, 0 on its bottom one, 128 between as
+// far from each as its value.
+TEST_F(Chart, AColoursAxisEndsAt255SoThatAComponentReadsOffItsPlace) {
+  const double shown[TIMECYCLE_WEATHERS] = {255, 128, 0, 32};
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+      sim::SetTimecycleValue(col::SKY_TOP_R, h, w, 200);
+      sim::SetTimecycleValue(col::SKY_TOP_G, h, w, shown[w]);
+      sim::SetTimecycleValue(col::SKY_TOP_B, h, w, 100);
+    }
+  }
+  const sim::Picture p = Drawn();
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    SCOPED_TRACE(shown[w]);
+    const sim::ChartBox lines = sim::ChartLinesAt(SKY_TOP, w);
+    const double expected = lines.bottom - 1 - shown[w] / 255 * (lines.bottom - lines.top - 1);
+    const auto [top, bottom] = RowsHolding(p, lines, sim::CHART_COMPONENT_COLOURS[1]);
+    ASSERT_GE(top, 0);
+    EXPECT_LE(bottom - top, 2) << "a flat line";
+    EXPECT_NEAR((top + bottom) / 2.0, expected, 1.5);
+  }
+}
+
+// Weathers whose values are the same draw their lines side by side, SUNNY's
+// highest, so that none hides another; and so do a colour's components.
+TEST_F(Chart, EqualLinesStandSideBySideSoThatEachStaysVisible) {
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) sim::TimecycleFloat(col::SPR_BGHT, h, w) = w == 3 ? 0.8f : 0.5f;
+  }
+  const sim::Picture p = Drawn();
+  const sim::ChartBox plot = sim::ChartLinesAt(SPRITE_BRIGHTNESS, 0);
+  const int x = (sim::ChartHourX(SPRITE_BRIGHTNESS, 12) + sim::ChartHourX(SPRITE_BRIGHTNESS, 13)) / 2;
+  int rows[TIMECYCLE_WEATHERS];
+  for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+    const Ink ink = InkIn(p, sim::CHART_WEATHER_COLOURS[w], x, plot.top, x + 1, plot.bottom);
+    ASSERT_GT(ink.count, 0) << sim::WEATHER_NAMES[w] << "'s line is hidden";
+    rows[w] = ink.top;
+  }
+  EXPECT_LT(rows[0], rows[1]);
+  EXPECT_LT(rows[1], rows[2]);
+  EXPECT_LE(rows[2] - rows[0], 6) << "the equal lines stand apart";
+  EXPECT_LT(rows[3], rows[0] - 10) << "FOGGY's higher value";
+
+  // So do a grey's components in its band, red's highest.
+  for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+    for (int c = col::SKY_TOP_R; c <= col::SKY_TOP_B; ++c) sim::SetTimecycleValue(c, h, 0, 128);
+  }
+  const sim::Picture grey = Drawn();
+  const sim::ChartBox band = sim::ChartLinesAt(SKY_TOP, 0);
+  int last = -1;
+  for (int i = 0; i < 3; ++i) {
+    const Ink ink = InkIn(grey, sim::CHART_COMPONENT_COLOURS[i], x, band.top, x + 1, band.bottom);
+    ASSERT_GT(ink.count, 0) << "component " << i << " is hidden";
+    EXPECT_GT(ink.top, last);
+    last = ink.top;
+  }
+}
+
 // A strip shows each component as the save writes it: blur's floats
 // truncated toward zero, NaN as 0. The other components stay as they are,
 // and the neighbouring hours blend into it.

@@ -18,7 +18,7 @@ demo_table "$dir/cwd/demo.dat"
 
 # The demo's table with one warning planted per row of its SUNNY day, from
 # line 6 (Midnight) on; a field is counted from 1 in its row.
-python3 - "$dir/cwd/demo.dat" "$dir/cwd/planted.dat" "$dir/cwd/refused.dat" <<'PY'
+python3 - "$dir/cwd/demo.dat" "$dir/cwd/planted.dat" "$dir/cwd/refused.dat" "$dir/cwd/commas.dat" <<'PY'
 import re, sys
 lines = open(sys.argv[1], "rb").read().split(b"\r\n")
 def change(line, field, text):
@@ -39,6 +39,10 @@ change(26, 26, "99999.0")  # FogSt
 open(sys.argv[2], "wb").write(b"\r\n".join(lines))
 change(33, 3, "x")      # Amb B
 open(sys.argv[3], "wb").write(b"\r\n".join(lines))
+lines = open(sys.argv[1], "rb").read().split(b"\r\n")
+change(8, 19, "1,5")    # SunSz, with a decimal comma
+lines[9] = b",".join(re.split(rb"[ \t]+", lines[9]))  # 2AM SUNNY, separated by commas
+open(sys.argv[4], "wb").write(b"\r\n".join(lines))
 PY
 
 far=$(python3 -c '
@@ -61,8 +65,19 @@ $1:24: warning: 9AM SUNNY, Blur A 10.5: a blur value with a fraction, which the 
 $1:26: warning: 10AM SUNNY, FogSt 99999.0: a fog start above the far clip of the same hour and weather (FarClp $far)
 EOF
 }
+# rules N: the counts of the planted warnings' rules, N of each.
+rules() {
+  local rule
+  for rule in "a colour component outside its range" "a blur component outside its range" \
+    "a 16-bit value outside its range" "a float below 0" "a float above the editor's bound" "not a number (NaN)" \
+    "an infinity" "a negative zero (-0.0)" "a blur value with a fraction" "more than one decimal" \
+    "a fog start above the far clip"; do
+    printf '  %s: %s\n' "$rule" "$1"
+  done
+}
 planted="$(warnings planted.dat)
-planted.dat: 0 errors, 11 warnings"
+planted.dat: 0 errors, 11 warnings
+$(rules 1)"
 # The first error is the one the loader stops a run with.
 loader=$( (cd "$dir/cwd" && "$run" "$bin/simhost.exe" --script "$source_dir/sessions/demo.session" \
   --table refused.dat --out "$dir/refused-out" 2>&1 >/dev/null) | tr -d '\r' | sed 's/^simhost: //' || true)
@@ -70,7 +85,8 @@ loader=$( (cd "$dir/cwd" && "$run" "$bin/simhost.exe" --script "$source_dir/sess
   fail "the loader refused the table with: $loader"
 refused="$loader
 $(warnings refused.dat)
-refused.dat: 1 error, 11 warnings"
+refused.dat: 1 error, 11 warnings
+$(rules 1)"
 
 wide="$dir/in/таблица 表 😀.dat"
 cp "$dir/cwd/demo.dat" "$wide"
@@ -82,10 +98,18 @@ cli_case 1 "$planted" "" --check planted.dat
 cli_case 2 "$refused" "" --check refused.dat
 cli_case 1 "demo.dat: 0 errors, 0 warnings
 $planted
-demo.dat: 0 errors, 0 warnings" "" --check demo.dat planted.dat demo.dat
+demo.dat: 0 errors, 0 warnings
+3 files: 0 errors, 11 warnings
+$(rules 1)" "" --check demo.dat planted.dat demo.dat
 cli_case 2 "demo.dat: 0 errors, 0 warnings
 $refused
-$planted" "" --check demo.dat refused.dat planted.dat
+$planted
+3 files: 1 error, 22 warnings
+$(rules 2)" "" --check demo.dat refused.dat planted.dat
+# A spreadsheet's habits, in the reader's words.
+cli_case 2 'commas.dat:8: 1AM SUNNY: value 19 (SunSz) "1,5" is not a number; use a point for the decimals, not a comma: 1.5
+commas.dat:10: 2AM SUNNY: values separated by commas; separate them by spaces or tabs
+commas.dat: 2 errors, 0 warnings' "" --check commas.dat
 cli_case 2 "Z:$dir/in/none.dat: cannot open the file (No such file or directory)
 Z:$dir/in/none.dat: 1 error, 0 warnings" "" --check "Z:$dir/in/none.dat"
 cli_case 2 "Z:$dir/in/folder.dat: a folder, not a time-cycle file
@@ -110,5 +134,5 @@ got=0
 [ "$(tr -d '\r' <"$dir/stderr")" = "simhost: cannot write the check's report" ] ||
   fail "--check into a full disk said: $(cat "$dir/stderr")"
 
-[ "$(ls -A "$dir/cwd")" = "$(printf 'demo.dat\nplanted.dat\nrefused.dat')" ] || fail "a check wrote $(ls -A "$dir/cwd")"
+[ "$(ls -A "$dir/cwd")" = "$(printf 'commas.dat\ndemo.dat\nplanted.dat\nrefused.dat')" ] || fail "a check wrote $(ls -A "$dir/cwd")"
 echo "check: $cli_cases cases, a name in other letters and a full disk"

@@ -53,6 +53,16 @@ presses 1 Return
 holds_now "the strip does not say the loader refused the file" \
   strip_says "The host's loader refused the file: DATA\\timecyc.dat:"
 holds_now "the refused load changed the table" check pixels "$work/shown.png" 0,0=10,20,30
+# Its message whole: the strip wraps it, the window grows to hold it, the
+# picture keeps its size.
+grown() {
+  host_says | sed -n 's/^window client area at .*, \([0-9]*\) x \([0-9]*\), the picture shown at \([0-9]*\) x \([0-9]*\)$/\1 \2 \3 \4/p' |
+    tail -1 >"$work/last-seen"
+  read -r gw gh gpw gph <"$work/last-seen"
+  [ "$gw $gpw $gph" = "$w $pw $ph" ] && [ "$gh" -gt "$h" ]
+}
+LIMIT=$SETTLE wait_until "the window grown to hold the refused load's message" grown
+h=$gh
 strip_shown() {
   import -window root "$work/screen.png" 2>/dev/null && check strip-lit "$work/screen.png" "$x" "$y" "$w" "$h" 3
 }

@@ -4,7 +4,8 @@
 # window works on a copy in the --out folder, a save writes the copy, and
 # the game's file is never written. --screen taller than the display: the
 # picture is scaled down to fit, as a wider one is, with the strip below it
-# on screen. Keys go in a burst; the test waits until the window says it
+# on screen. Narrower than the strip, it keeps its size and the strip wraps.
+# Keys go in a burst; the test waits until the window says it
 # has taken them, then judges at once.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/window.bash"
@@ -70,4 +71,41 @@ focus_window "$window"
 keys key Escape
 wait_host_end
 [ "$rc" -eq 0 ] || fail "the tall window gave exit code $rc"
+# Narrower than the strip's keys: the picture keeps its size, the window is
+# as wide as the strip needs, and the strip wraps into more rows than at
+# 640 x 448, the window taller to hold them.
+strip_rows() { echo $(((h - ph - 4) / 16)); }
+start_host --screen 640 448 --out "$work/wide" --test-picture "$work/wide.png"
+wait_until "window" find_window "^Sundial in the simulated host"
+wait_until "first picture" test -f "$work/wide.png"
+read_client_area
+wide_rows=$(strip_rows)
+focus_window "$window"
+keys key Escape
+wait_host_end
+start_host --screen 160 120 --out "$work/small" --test-picture "$work/small.png"
+wait_until "window" find_window "^Sundial in the simulated host"
+wait_until "first picture" test -f "$work/small.png"
+read_client_area
+[ "$pw $ph" = "160 120" ] || fail "a 160 x 120 screen is shown at $pw x $ph"
+[ "$w" -eq 320 ] || fail "a 160 x 120 screen's window is $w wide, not the strip's 320"
+[ "$(strip_rows)" -gt "$wide_rows" ] ||
+  fail "the strip of a 160 x 120 screen has $(strip_rows) rows, no more than the $wide_rows of a 640 x 448 one"
+# The strip is lit beside the picture too: its rows use the window's width.
+beside_lit() {
+  import -window root "$work/screen.png" 2>/dev/null && "$python" - "$work/screen.png" "$x" "$y" "$w" "$h" "$ph" <<'EOF'
+import sys
+from PIL import Image
+screen = Image.open(sys.argv[1]).convert("L")
+x, y, w, h, ph = map(int, sys.argv[2:])
+lit = sum(1 for v in screen.crop((x + 160, y + ph, x + w, y + h)).getdata() if v > 100)
+sys.exit(0 if lit > 100 else 1)
+EOF
+}
+LIMIT=$SETTLE wait_until "the strip lit beside the small picture" beside_lit
+echo "window options test: a 160 x 120 screen's strip in $(strip_rows) rows, $wide_rows at 640 x 448"
+focus_window "$window"
+keys key Escape
+wait_host_end
+[ "$rc" -eq 0 ] || fail "the small window gave exit code $rc"
 echo "window options test: passed"

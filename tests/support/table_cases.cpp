@@ -99,6 +99,12 @@ std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < values.size(); ++i) row += (i == 0 ? "" : i == next ? between : " ") + values[i];
     return withLine(6, row);
   };
+  // The first row's first `count` values with `between` between each two.
+  auto joinedBy = [&](const std::string& between, size_t count = 40) {
+    std::string row;
+    for (size_t i = 0; i < count; ++i) row += (i == 0 ? "" : between) + values[i];
+    return withLine(6, row);
+  };
   auto fifthAndSixth = [&](const std::string& shown) { return values[4] + shown + values[5]; };
   // 4PM's heading and row gone, and a tab in 5PM's heading, which a message shows as \x09.
   std::vector<std::string> tabbed = lines;
@@ -123,6 +129,20 @@ std::vector<TableCase> RefusedTables(const std::vector<std::string>& lines) {
       {"int-high.dat", changed(6, 1, "2147483648"), TEXT,
        ":6: Midnight SUNNY: value 1 (Amb R) 2147483648 is out of range for 32 bits (-2147483648..2147483647)"},
       {"long.dat", changed(6, 0, "7", 41), TEXT, ":6: Midnight SUNNY: more than 40 values"},
+      // A spreadsheet's habits: a decimal comma, values separated by commas.
+      {"decimal-comma.dat", changed(8, 19, "1,5"), TEXT,
+       ":8: 1AM SUNNY: value 19 (SunSz) \"1,5\" is not a number; use a point for the decimals, not a comma: 1.5"},
+      {"decimal-commas.dat", changed(8, 19, "1,5,0"), TEXT,
+       ":8: 1AM SUNNY: value 19 (SunSz) \"1,5,0\" is not a number; a number takes a point for its decimals, not a "
+       "comma"},
+      {"whole-comma.dat", changed(6, 3, "255,0"), TEXT,
+       ":6: Midnight SUNNY: value 3 (Amb B) \"255,0\" is not a whole number; write a whole number, with no comma"},
+      {"commas.dat", joinedBy(","), TEXT,
+       ":6: Midnight SUNNY: values separated by commas; separate them by spaces or tabs"},
+      {"comma-space.dat", joinedBy(", "), TEXT,
+       ":6: Midnight SUNNY: values separated by commas; separate them by spaces or tabs"},
+      {"commas-short.dat", joinedBy(",", 39), TEXT,
+       ":6: Midnight SUNNY: values separated by commas (39 values, 40 expected); separate them by spaces or tabs"},
       // A comment starts with "//" and stands on its own line.
       {"slash.dat", withLine(5, "/ Midnight"), TEXT,
        ":5: Midnight SUNNY: \"/\" at the start of the line: a comment stands on its own line and starts with \"//\""},

@@ -234,12 +234,55 @@ TEST_F(TableCheck, WarnsOfEachValueTheEditorCouldNeverHaveSetOrWillChange) {
   }
 }
 
-TEST_F(TableCheck, SeveralFilesExitWithTheWorstEachCountedOnItsOwn) {
+TEST_F(TableCheck, WarnsOfAHeadingThatNamesAnotherHourThanItsRowWhenEveryRowIsInPlace) {
+  const std::vector<std::string> lines = SoundTable();
+  ASSERT_EQ(lines[6], "// 1AM");
+  const std::string heading = ":7: warning: 1AM SUNNY, the heading ";
+  const std::string saved = " names another hour than its row; the next save writes \"// 1AM\"";
+  std::vector<std::string> twoHeadings = lines;  // the last one above the row counts
+  twoHeadings.insert(twoHeadings.begin() + 7, "// 1AM");
+  std::vector<std::string> swapped = lines;  // 1AM's and 2AM's headings, on lines 7 and 9
+  std::swap(swapped[6], swapped[8]);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> warnings;  // after "PATH"
+  };
+  const Case cases[] = {
+      {"another.dat", WithLine(lines, 7, "// 3PM"), {heading + "\"// 3PM\"" + saved}},
+      {"tabbed.dat", WithLine(lines, 7, "//\t3PM "), {heading + "\"//\\x093PM \"" + saved}},
+      {"swapped.dat",
+       Joined(swapped),
+       {heading + "\"// 2AM\"" + saved,
+        ":9: warning: 2AM SUNNY, the heading \"// 1AM\" names another hour than its row; the next save writes "
+        "\"// 2AM\""}},
+      {"own-words.dat", WithLine(lines, 7, "// one in the morning"), {}},
+      {"no-heading.dat", WithLine(lines, 7, "//"), {}},
+      {"two-headings.dat", Joined(twoHeadings), {}},
+      // A row missing shifts every heading after it: the error says where, and no heading warns.
+      {"row-missing.dat", WithLine(lines, 8, "// gone"), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(c.name, c.text);
+    std::vector<std::string> expected;
+    for (const std::string& w : c.warnings) expected.push_back(path + w);
+    const sim::TableCheck check = sim::CheckTable(path);
+    EXPECT_THAT(check.warnings, testing::ElementsAreArray(expected));
+    EXPECT_EQ(check.errors.empty(), std::string(c.name) != "row-missing.dat");
+  }
+}
+
+TEST_F(TableCheck, SeveralFilesExitWithTheWorstEachCountedOnItsOwnByRuleAndInAll) {
   const std::vector<std::string> lines = SoundTable();
   const std::string sound = Write("sound.dat", Joined(lines));
   const std::string warned = Write("warned.dat", Joined(WithValues(lines, 8, {{col::SHDW, "256"}})));
+  const std::string many =
+      Write("many.dat", Joined(WithValues(TextLines(WithLine(lines, 7, "// 2AM")), 8,
+                                          {{col::SUN_SZ, "nan"}, {col::SHDW, "-1"}, {col::TREE_SHD, "300"}})));
   const std::string missing = scratch.prefix() + "missing.dat";
   const std::string warning = warned + ":8: warning: 1AM SUNNY, Shdw 256: a 16-bit value outside 0..255\n";
+  const std::string shorts = "  a 16-bit value outside its range: ";
   struct Case {
     std::vector<std::string> files;
     int result;
@@ -249,12 +292,25 @@ TEST_F(TableCheck, SeveralFilesExitWithTheWorstEachCountedOnItsOwn) {
       {{sound}, sim::CHECK_SOUND, sound + ": 0 errors, 0 warnings\n"},
       {{sound, warned, sound},
        sim::CHECK_WARNINGS,
-       sound + ": 0 errors, 0 warnings\n" + warning + warned + ": 0 errors, 1 warning\n" + sound +
-           ": 0 errors, 0 warnings\n"},
+       sound + ": 0 errors, 0 warnings\n" + warning + warned + ": 0 errors, 1 warning\n" + shorts + "1\n" + sound +
+           ": 0 errors, 0 warnings\n" + "3 files: 0 errors, 1 warning\n" + shorts + "1\n"},
       {{missing, warned},
        sim::CHECK_ERRORS,
        missing + ": cannot open the file (No such file or directory)\n" + missing + ": 1 error, 0 warnings\n" +
-           warning + warned + ": 0 errors, 1 warning\n"},
+           warning + warned + ": 0 errors, 1 warning\n" + shorts + "1\n" + "2 files: 1 error, 1 warning\n" + shorts +
+           "1\n"},
+      // Counted by rule in the rules' order, not the file's.
+      {{many, warned},
+       sim::CHECK_WARNINGS,
+       many +
+           ":7: warning: 1AM SUNNY, the heading \"// 2AM\" names another hour than its row; the next save writes "
+           "\"// 1AM\"\n" +
+           many + ":8: warning: 1AM SUNNY, SunSz nan: not a number (NaN)\n" + many +
+           ":8: warning: 1AM SUNNY, Shdw -1: a 16-bit value outside 0..255\n" + many +
+           ":8: warning: 1AM SUNNY, TreeShd 300: a 16-bit value outside 0..255\n" + many + ": 0 errors, 4 warnings\n" +
+           shorts + "2\n  not a number (NaN): 1\n" + "  a heading that names another hour than its row: 1\n" + warning +
+           warned + ": 0 errors, 1 warning\n" + shorts + "1\n" + "2 files: 0 errors, 5 warnings\n" + shorts +
+           "3\n  not a number (NaN): 1\n  a heading that names another hour than its row: 1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files.size());

@@ -336,8 +336,10 @@ bool SharesRows(const ChartBox& box, const Axis& axis, const Kin& kin, int colum
 constexpr float SIDE_BY_SIDE = 2;
 
 // The lines of each value of the group over a weather's day, hour 24 being
-// Midnight again. With `kin`, an hour's line that lies on another of its
-// kin stands beside it, in its own place.
+// Midnight again; of the table under with `t`. With `kin`, an hour's line
+// that lies on another of its kin in the chart's own table stands beside it,
+// in its own place: a line of the table under takes the same place, so that
+// where the two tables agree the chart's line hides it.
 void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int column, int weather,
              const DrawColour& colour, const Dash& dash, const TableValues* t = nullptr, const Kin* kin = nullptr) {
   float along = 0;
@@ -462,7 +464,8 @@ bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
     }
     for (int i = 0; under && i < g.count; ++i) {
       for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
-        DayLine(p, panel, plot, axis, g.first + i, w, ChartFaint(CHART_WEATHER_COLOURS[w]), STYLES[i], under->values);
+        DayLine(p, panel, plot, axis, g.first + i, w, ChartFaint(CHART_WEATHER_COLOURS[w]), STYLES[i], under->values,
+                &weathers);
     }
     for (int i = 0; i < g.count; ++i) {
       for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
@@ -477,7 +480,8 @@ bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
     ShadeDifferences(p, panel, lines, g, under, w);
     Grid(p, panel, lines, axis, true);
     for (int i = 0; under && i < g.count; ++i)
-      DayLine(p, panel, lines, axis, g.first + i, w, ChartFaint(CHART_COMPONENT_COLOURS[i]), STYLES[0], under->values);
+      DayLine(p, panel, lines, axis, g.first + i, w, ChartFaint(CHART_COMPONENT_COLOURS[i]), STYLES[0], under->values,
+              &components);
     for (int i = 0; i < g.count; ++i)
       DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0], nullptr, &components);
     Strip(p, panel, w, g);

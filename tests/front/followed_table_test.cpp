@@ -91,7 +91,9 @@ TEST_F(FollowedTable, AChangeIsLoadedWhenNothingIsUnsaved) {
       EXPECT_EQ(NoonAmbientRed(), 78);
       const Kind changed = copied ? Kind::ORIGINAL_CHANGED : Kind::CHANGED_OUTSIDE;
       EXPECT_EQ(Kinds(run), (std::vector<Kind>{changed, Kind::FOLLOWED, changed, Kind::FOLLOWED}));
-      if (copied) EXPECT_EQ(FileText(run.WorkingTable()), WithNoonAmbientRed(original, 78));
+      if (copied) {
+        EXPECT_EQ(FileText(run.WorkingTable()), WithNoonAmbientRed(original, 78));
+      }
       report = run.Report("heading", "");
     }
     const std::string fate = copied ? "followed: taken into the copy and loaded" : "followed: loaded";
@@ -151,8 +153,12 @@ TEST_F(FollowedTable, AChangeWaitsWhileValuesAreUnsaved) {
     EXPECT_NE(report.find("  after frame 2: " + table + " changed outside the run; " + c.fate + "\n"),
               std::string::npos)
         << report;
-    if (c.save && !c.copied) EXPECT_NE(FileText(table), WithNoonAmbientRed(original, 77)) << "not written over";
-    if (c.copied) EXPECT_EQ(FileText(table), WithNoonAmbientRed(original, 77)) << "the original was written";
+    if (c.save && !c.copied) {
+      EXPECT_NE(FileText(table), WithNoonAmbientRed(original, 77)) << "not written over";
+    }
+    if (c.copied) {
+      EXPECT_EQ(FileText(table), WithNoonAmbientRed(original, 77)) << "the original was written";
+    }
   }
 }
 

@@ -139,7 +139,8 @@ std::string EachCell(const std::string& sheet, char separator,
         cell += lines[l][at];
         continue;
       }
-      out += (n ? std::string(1, separator) : "") + f(l, n++, cell);
+      if (n) out += separator;
+      out += f(l, n++, cell);
       cell.clear();
     }
     lines[l] = out;
@@ -247,7 +248,9 @@ TEST(SheetReader, TellsOfAWrongFileOnceAndStopsAfterFiftyFaults) {
     const std::vector<std::string> faults = sim::ParseTableSheet("t.csv", c.sheet).faults;
     EXPECT_EQ(std::vector<std::string>(faults.begin(), faults.begin() + std::min<size_t>(faults.size(), 1)), c.faults)
         << c.name;
-    if (std::string(c.name) == "a time-cycle file") EXPECT_EQ(faults.size(), 43u) << "and the 42 columns missing";
+    if (std::string(c.name) == "a time-cycle file") {
+      EXPECT_EQ(faults.size(), 43u) << "and the 42 columns missing";
+    }
   }
   // A sheet whose every value is refused.
   const std::string bad = EachCell(sim::TableSheetText(SmallTable(), SheetForm::COMMAS), ',',

@@ -257,12 +257,18 @@ prompt 0 --poster "..\\..\\Pictures\\день ü.png" --table "$mine"
 prompt 0 --chart "C:\\users\\$user_name\\Pictures\\chart 時間.png"
 prompt 0 --script demo.session --out "C:\\users\\$user_name\\Documents\\Sundial demo"
 said "DATA/timecyc.dat"
-for picture in "$user/Pictures/день ü.png" "$user/Pictures/chart 時間.png" "$user/Documents/Sundial demo/00-game.png"; do
+prompt 0 --film "..\\..\\Pictures\\день film.png" --table "$mine" --weather rainy
+prompt 0 --compare "$mine" "$game_table" --chart "..\\..\\Pictures\\chart над.png"
+prompt 0 --export "$mine" "..\\..\\Documents\\mine ü.csv" --decimal-comma
+prompt 0 --import "..\\..\\Documents\\mine ü.csv" "..\\..\\Documents\\back ü.dat"
+prompt 0 --compare "$mine" "..\\..\\Documents\\back ü.dat"
+for picture in "$user/Pictures/день ü.png" "$user/Pictures/chart 時間.png" "$user/Documents/Sundial demo/00-game.png" \
+  "$user/Pictures/день film.png" "$user/Pictures/chart над.png"; do
   "$python" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).verify()' "$picture" ||
     fail "$picture is not a picture"
 done
 diff "$work/before" <(listing) | grep '^>' |
-  grep -v ' \./Pictures/\(день ü\|chart 時間\)\.png$\| \./Documents/Sundial demo' >"$work/diff" &&
+  grep -v ' \./Pictures/\(день ü\|chart 時間\|день film\|chart над\)\.png$\| \./Documents/Sundial demo\| \./Documents/\(mine ü\.csv\|back ü\.dat\)$' >"$work/diff" &&
   fail "the tools wrote what was not asked for: $(head -3 "$work/diff")"
 echo "from a command prompt: every option on Windows paths, the text in the prompt ($session)"
 

@@ -183,23 +183,60 @@ struct Dash {
 };
 constexpr Dash STYLES[3] = {{0, 0}, {7, 4}, {2, 3}};  // solid, dashed, dotted
 
-// A line two pixels wide from (x0, y0) to (x1, y1), kept inside `clip`.
+// Calls mark(x, y) at each point of a line from (x0, y0) to (x1, y1) that
+// its dash draws, a point being the top left of two pixels by two.
 // `along` carries the dash's place from one piece of a line to the next.
-void Stroke(Picture& p, const ChartBox& clip, float x0, float y0, float x1, float y1, const DrawColour& c,
-            const Dash& dash, float& along) {
+template <typename Mark>
+void Trace(float x0, float y0, float x1, float y1, const Dash& dash, float& along, Mark mark) {
   const float length = std::hypot(x1 - x0, y1 - y0);
   const int steps = std::max(1, int(std::ceil(length * 2)));
   for (int i = 0; i <= steps; ++i) {
     const float k = float(i) / float(steps);
     const float at = along + length * k;
     if (dash.on > 0 && std::fmod(at, dash.on + dash.off) >= dash.on) continue;
-    const int x = int(std::lround(x0 + (x1 - x0) * k - 0.5f));
-    const int y = int(std::lround(y0 + (y1 - y0) * k - 0.5f));
-    p.Fill({std::max(x, clip.left), std::max(y, clip.top), std::min(x + 2, clip.right), std::min(y + 2, clip.bottom)},
-           c);
+    mark(int(std::lround(x0 + (x1 - x0) * k - 0.5f)), int(std::lround(y0 + (y1 - y0) * k - 0.5f)));
   }
   along += length;
 }
+
+ChartBox Within(const ChartBox& clip, int left, int top, int right, int bottom) {
+  return {std::max(left, clip.left), std::max(top, clip.top), std::min(right, clip.right),
+          std::min(bottom, clip.bottom)};
+}
+
+// A line two pixels wide from (x0, y0) to (x1, y1), kept inside `clip`.
+void Stroke(Picture& p, const ChartBox& clip, float x0, float y0, float x1, float y1, const DrawColour& c,
+            const Dash& dash, float& along) {
+  Trace(x0, y0, x1, y1, dash, along, [&](int x, int y) { p.Fill(Within(clip, x, y, x + 2, y + 2), c); });
+}
+
+// A plot (of the chart's RGB pixels) as it stands before its lines: its
+// ground, shading and grid. Each
+// of the chart's own lines is cased in it, a pixel wide around the line, so
+// that where lines cross, the one on top stands apart from those under it
+// and each keeps its colour to its edge.
+class Ground {
+ public:
+  Ground(const Picture& p, const ChartBox& box) : box_(box) {
+    for (int y = box.top; y < box.bottom; ++y) {
+      const uint8_t* row = &p.bytes[(size_t(y) * p.width + box.left) * 3];
+      pixels_.insert(pixels_.end(), row, row + size_t(box.right - box.left) * 3);
+    }
+  }
+  // The ground put back in the box's part of `r`.
+  void Restore(Picture& p, const ChartBox& r) const {
+    const ChartBox in = Within(box_, r.left, r.top, r.right, r.bottom);
+    for (int y = in.top; y < in.bottom; ++y) {
+      const uint8_t* from = &pixels_[(size_t(y - box_.top) * (box_.right - box_.left) + (in.left - box_.left)) * 3];
+      std::copy(from, from + size_t(std::max(0, in.right - in.left)) * 3,
+                &p.bytes[(size_t(y) * p.width + in.left) * 3]);
+    }
+  }
+
+ private:
+  ChartBox box_;
+  std::vector<uint8_t> pixels_;
+};
 
 // --- The values --------------------------------------------------------------
 
@@ -332,30 +369,38 @@ bool SharesRows(const ChartBox& box, const Axis& axis, const Kin& kin, int colum
 
 // How far apart lines that share rows stand, each in its own place: the
 // first (SUNNY's, red) highest, the last (FOGGY's, blue or alpha) lowest,
-// the value between.
-constexpr float SIDE_BY_SIDE = 2;
+// the value between. A line two pixels wide and a row of ground between
+// two, where the casing of the one on top falls, so that each keeps both
+// of its rows; whole rows, so that every gap is one.
+constexpr int SIDE_BY_SIDE = 3;
 
 // The lines of each value of the group over a weather's day, hour 24 being
 // Midnight again; of the table under with `t`. With `kin`, an hour's line
 // that lies on another of its kin in the chart's own table stands beside it,
 // in its own place: a line of the table under takes the same place, so that
-// where the two tables agree the chart's line hides it.
+// where the two tables agree the chart's line hides it. With `ground`, the
+// line is cased in it first.
 void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int column, int weather,
-             const DrawColour& colour, const Dash& dash, const TableValues* t = nullptr, const Kin* kin = nullptr) {
-  float along = 0;
+             const DrawColour& colour, const Dash& dash, const TableValues* t = nullptr, const Kin* kin = nullptr,
+             const Ground* ground = nullptr) {
   const int place = kin && kin->count ? column - kin->first : weather;
-  const float beside = kin ? SIDE_BY_SIDE * (float(place) - float(kin->Places() - 1) / 2) : 0;
-  for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
-    const double from = ValueOf(t, column, h, weather);
-    const double to = ValueOf(t, column, (h + 1) % TIMECYCLE_HOURS, weather);
-    if (!std::isfinite(from) || !std::isfinite(to)) {
-      along += HOUR_WIDTH;
-      continue;
+  const int beside = kin ? SIDE_BY_SIDE * place - SIDE_BY_SIDE * (kin->Places() - 1) / 2 : 0;
+  const auto trace = [&](auto mark) {
+    float along = 0;
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+      const double from = ValueOf(t, column, h, weather);
+      const double to = ValueOf(t, column, (h + 1) % TIMECYCLE_HOURS, weather);
+      if (!std::isfinite(from) || !std::isfinite(to)) {
+        along += HOUR_WIDTH;
+        continue;
+      }
+      const float shift = kin && SharesRows(box, axis, *kin, column, h, weather) ? float(beside) : 0;
+      Trace(float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f + shift,
+            float(ChartHourX(panel, h + 1)) + 0.5f, axis.Y(to, box) + 0.5f + shift, dash, along, mark);
     }
-    const float shift = kin && SharesRows(box, axis, *kin, column, h, weather) ? beside : 0;
-    Stroke(p, box, float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f + shift,
-           float(ChartHourX(panel, h + 1)) + 0.5f, axis.Y(to, box) + 0.5f + shift, colour, dash, along);
-  }
+  };
+  if (ground) trace([&](int x, int y) { ground->Restore(p, {x - 1, y - 1, x + 3, y + 3}); });
+  trace([&](int x, int y) { p.Fill(Within(box, x, y, x + 2, y + 2), colour); });
 }
 
 // The colour across a weather's day, blended from hour to hour as the
@@ -458,6 +503,7 @@ bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
     p.Fill(plot, PLOT_BACKGROUND);
     ShadeDifferences(p, panel, plot, g, under, -1);
     Grid(p, panel, plot, axis, true);
+    const Ground ground(p, plot);
     for (double v = axis.low; v <= axis.high + axis.step / 2; v += axis.step) {
       if (!Label(c, labelX, axis.Y(v, plot) - 5, SMALL_SCALE, DIM_TEXT, Number(v, axis.step), TextAlign::RIGHT))
         return false;
@@ -469,7 +515,7 @@ bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
     }
     for (int i = 0; i < g.count; ++i) {
       for (int w = 0; w < TIMECYCLE_WEATHERS; ++w)
-        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i], nullptr, &weathers);
+        DayLine(p, panel, plot, axis, g.first + i, w, CHART_WEATHER_COLOURS[w], STYLES[i], nullptr, &weathers, &ground);
     }
     return true;
   }
@@ -479,11 +525,13 @@ bool PaintPanel(Canvas& c, int panel, const ChartUnder* under) {
     p.Fill(lines, PLOT_BACKGROUND);
     ShadeDifferences(p, panel, lines, g, under, w);
     Grid(p, panel, lines, axis, true);
+    const Ground ground(p, lines);
     for (int i = 0; under && i < g.count; ++i)
       DayLine(p, panel, lines, axis, g.first + i, w, ChartFaint(CHART_COMPONENT_COLOURS[i]), STYLES[0], under->values,
               &components);
     for (int i = 0; i < g.count; ++i)
-      DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0], nullptr, &components);
+      DayLine(p, panel, lines, axis, g.first + i, w, CHART_COMPONENT_COLOURS[i], STYLES[0], nullptr, &components,
+              &ground);
     Strip(p, panel, w, g);
     // A component's own range has its middle named too.
     const double middle = COLOUR_TICK * 2;

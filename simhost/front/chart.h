@@ -4,6 +4,8 @@
 // per weather in the weather's colour, the lines of weathers that are the
 // same side by side; a colour panel holds, for each weather, a band from 0
 // to 255 with the components as lines over a strip of the colour itself.
+// Each line is cased in its plot's ground, so that where lines cross, the
+// one on top stands apart from those it crosses.
 // Drawn from the table as it stands in host memory.
 #pragma once
 

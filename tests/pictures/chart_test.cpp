@@ -256,7 +256,8 @@ TEST_F(Chart, AColoursAxisEndsAt255SoThatAComponentReadsOffItsPlace) {
 }
 
 // Weathers whose values are the same draw their lines side by side, SUNNY's
-// highest, so that none hides another; and so do a colour's components.
+// highest, so that none hides another, nor the casing of one a row of
+// another; and so do a colour's components.
 TEST_F(Chart, EqualLinesStandSideBySideSoThatEachStaysVisible) {
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     for (int h = 0; h < TIMECYCLE_HOURS; ++h) sim::TimecycleFloat(col::SPR_BGHT, h, w) = w == 3 ? 0.8f : 0.5f;
@@ -267,7 +268,7 @@ TEST_F(Chart, EqualLinesStandSideBySideSoThatEachStaysVisible) {
   int rows[TIMECYCLE_WEATHERS];
   for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
     const Ink ink = InkIn(p, sim::CHART_WEATHER_COLOURS[w], x, plot.top, x + 1, plot.bottom);
-    ASSERT_GT(ink.count, 0) << sim::WEATHER_NAMES[w] << "'s line is hidden";
+    EXPECT_EQ(ink.count, 2) << sim::WEATHER_NAMES[w] << "'s line does not keep both its rows";
     rows[w] = ink.top;
   }
   EXPECT_LT(rows[0], rows[1]);
@@ -284,9 +285,77 @@ TEST_F(Chart, EqualLinesStandSideBySideSoThatEachStaysVisible) {
   int last = -1;
   for (int i = 0; i < 3; ++i) {
     const Ink ink = InkIn(grey, sim::CHART_COMPONENT_COLOURS[i], x, band.top, x + 1, band.bottom);
-    ASSERT_GT(ink.count, 0) << "component " << i << " is hidden";
+    EXPECT_EQ(ink.count, 2) << "component " << i << " does not keep both its rows";
     EXPECT_GT(ink.top, last);
     last = ink.top;
+  }
+}
+
+// A generated day whose lines cross at every hour: each value of each
+// weather one of 0, 10 .. 230 that no other line of its panel (no other
+// weather's, no other component of its colour) holds at the same hour.
+double Tangled(int column, int hour, int weather) { return 10 * ((hour * 7 + weather * 13 + column % 4 * 5) % 24); }
+
+// Many lines in one panel stay legible: where lines cross, the one on top
+// is cased in the plot's ground, so that no two lines of different colours
+// touch anywhere; and every line keeps most of its length in its own
+// colour, worked out along it from the hours' places and the colour's axis.
+TEST_F(Chart, CrossingLinesStayApartAndEachKeepsItsLength) {
+  for (int c = 0; c < sim::TIMECYCLE_COLUMNS; ++c) {
+    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+      for (int h = 0; h < TIMECYCLE_HOURS; ++h) sim::SetTimecycleValue(c, h, w, Tangled(c, h, w));
+    }
+  }
+  const sim::Picture p = Drawn("generated.dat");
+  for (int panel = 0; panel < sim::CHART_PANELS; ++panel) {
+    const bool colour = sim::ChartStripAt(panel, 0).right > 0;
+    for (int w = 0; w < (colour ? TIMECYCLE_WEATHERS : 1); ++w) {
+      SCOPED_TRACE("panel " + std::to_string(panel) + ", band " + std::to_string(w));
+      const sim::ChartBox box = sim::ChartLinesAt(panel, w);
+      const auto lineAt = [&](int x, int y) {
+        const sim::DrawColour* colours = colour ? sim::CHART_COMPONENT_COLOURS : sim::CHART_WEATHER_COLOURS;
+        for (int k = 0; k < 4; ++k) {
+          if (SameRgb(p.At(x, y), colours[k])) return k;
+        }
+        return -1;
+      };
+      int touching = 0;
+      for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+          const int line = lineAt(x, y);
+          if (line < 0) continue;
+          for (const auto& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+            if (nx < box.right && ny < box.bottom && lineAt(nx, ny) >= 0 && lineAt(nx, ny) != line) ++touching;
+          }
+        }
+      }
+      EXPECT_EQ(touching, 0) << "pixels where two lines of different colours touch";
+    }
+  }
+  // A colour's components along their lines, on its 0..255 axis.
+  const std::pair<int, int> colourPanels[] = {
+      {AMBIENT, col::AMB_R}, {SKY_TOP, col::SKY_TOP_R}, {LOW_CLOUDS, col::LOW_CLOUDS_R}, {BLUR, col::BLUR_R}};
+  for (const auto& [panel, first] : colourPanels) {
+    for (int w = 0; w < TIMECYCLE_WEATHERS; ++w) {
+      const sim::ChartBox band = sim::ChartLinesAt(panel, w);
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("panel " + std::to_string(panel) + ", weather " + std::to_string(w) + ", component " +
+                     std::to_string(i));
+        int shown = 0, all = 0;
+        for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+          const int x0 = sim::ChartHourX(panel, h), x1 = sim::ChartHourX(panel, h + 1);
+          const double from = sim::TimecycleValue(first + i, h, w);
+          const double to = sim::TimecycleValue(first + i, (h + 1) % TIMECYCLE_HOURS, w);
+          for (int x = x0; x < x1; ++x) {
+            const double v = from + (to - from) * (x - x0) / (x1 - x0);
+            const int y = int(std::lround(band.bottom - 1 - v / 255 * (band.bottom - band.top - 1)));
+            ++all;
+            shown += InkIn(p, sim::CHART_COMPONENT_COLOURS[i], x - 1, y - 2, x + 2, y + 3).count > 0;
+          }
+        }
+        EXPECT_GE(shown * 10, all * 8) << shown << " of " << all << " places along the line show it";
+      }
+    }
   }
 }
 

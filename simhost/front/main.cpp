@@ -50,7 +50,7 @@ extern "C" __declspec(dllexport) int SimMain(int argc, char** argv) {
   int rc = sim::RUN_DONE;
   switch (options.mode) {
     case sim::DriverMode::HELP:
-      sim::PrintOut(sim::UsageText());
+      sim::PrintOut(sim::UsageText(program));
       return sim::RUN_DONE;
     case sim::DriverMode::VERSION:
       sim::PrintOut(program + " (Sundial) " + SUNDIAL_VERSION + "\n");

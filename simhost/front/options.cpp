@@ -423,7 +423,7 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
   for (size_t i = 0; i < args.size();) {
     const Option* o = Find(args[i++]);
     if (!o) {
-      error = "unknown option \"" + args[i - 1] + "\" (simhost --help lists the options)";
+      error = "unknown option \"" + args[i - 1] + "\" (--help lists the options)";
       return false;
     }
     auto [at, first] = given.try_emplace(o->name, GivenOption{o, {}});
@@ -482,17 +482,17 @@ std::string Padded(std::string text, size_t width) {
 
 }  // namespace
 
-std::string UsageText() {
-  std::string text =
-      "usage: simhost [--build N] [--module FILE] [--script FILE | --window] [--out FOLDER]\n"
-      "               [--table FILE] [--screen W H]\n"
-      "       simhost --poster FILE.png [--table FILE]\n"
-      "       simhost --chart FILE.png [--table FILE]\n"
-      "       simhost --film FILE.png [--table FILE] [--weather NAME] [--screen W H]\n"
-      "       simhost --compare A B [--poster FILE.png] [--chart FILE.png]\n"
-      "       simhost --check FILE...\n"
-      "       simhost --export TABLE OUT.csv [--decimal-comma]\n"
-      "       simhost --import IN.csv OUT.dat\n"
+std::string UsageText(const std::string& program) {
+  // The program as the user started it: "simhost" here, "sundial-tools" in the modder's kit.
+  const std::string margin(std::string("usage: ").size(), ' ');
+  std::string text = "usage: " + program + " [--build N] [--module FILE] [--script FILE | --window] [--out FOLDER]\n" +
+                     margin + std::string(program.size(), ' ') + " [--table FILE] [--screen W H]\n";
+  for (const char* form : {"--poster FILE.png [--table FILE]", "--chart FILE.png [--table FILE]",
+                           "--film FILE.png [--table FILE] [--weather NAME] [--screen W H]",
+                           "--compare A B [--poster FILE.png] [--chart FILE.png]", "--check FILE...",
+                           "--export TABLE OUT.csv [--decimal-comma]", "--import IN.csv OUT.dat"})
+    text += margin + program + " " + form + "\n";
+  text +=
       "\n"
       "Without --script or --window, lists what loading the plug-in did: the host\n"
       "bytes it changed, and where the editor's sites lead now.\n"

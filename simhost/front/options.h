@@ -47,8 +47,9 @@ bool ParseDriverOptions(const std::vector<std::string>& args, DriverOptions& opt
 // The option list for --help.
 std::string OptionsHelp();
 
-// All that --help prints: the usage, the options, the script's commands
-// (ScriptGrammar), the control names and the window's keys.
-std::string UsageText();
+// All that --help prints: the usage of `program` (the name the user started
+// it by), the options, the script's commands (ScriptGrammar), the control
+// names and the window's keys.
+std::string UsageText(const std::string& program);
 
 }  // namespace sim

@@ -110,9 +110,9 @@ TEST(DriverOptions, BadOptionsAreRefusedNamingTheOptionAndWhatItAccepts) {
       {{"--module", "conout$.asi"}, "conout$.asi: names a Windows device, not a file"},
       {{"--poster", "com9.x.png"}, "com9.x.png: names a Windows device, not a file"},
       {{"--script", "s", "--out", "c:nul"}, "c:nul: names a Windows device, not a file"},
-      {{"--frobnicate"}, "unknown option \"--frobnicate\" (simhost --help lists the options)"},
-      {{"demo.session"}, "unknown option \"demo.session\" (simhost --help lists the options)"},
-      {{"-h"}, "unknown option \"-h\" (simhost --help lists the options)"},
+      {{"--frobnicate"}, "unknown option \"--frobnicate\" (--help lists the options)"},
+      {{"demo.session"}, "unknown option \"demo.session\" (--help lists the options)"},
+      {{"-h"}, "unknown option \"-h\" (--help lists the options)"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -173,7 +173,7 @@ TEST(DriverOptions, HelpGivesTheScreenThatARunHasWithoutScreen) {
   std::string error;
   ASSERT_TRUE(sim::ParseDriverOptions({"--window"}, options, error)) << error;
   const std::string screen = std::to_string(options.run.screenWidth) + " " + std::to_string(options.run.screenHeight);
-  EXPECT_NE(OneLine(sim::UsageText())
+  EXPECT_NE(OneLine(sim::UsageText("simhost"))
                 .find("--screen W H the host screen size in pixels for the whole run (default " + screen + ")"),
             std::string::npos);
 }
@@ -344,7 +344,7 @@ TEST(TestVariables, EachIsAWholeNumberInItsRange) {
 // The script's commands stand once, in ScriptGrammar: each reads as its
 // example line, and --help and the modder's page list them, in order, as it says.
 TEST(ScriptGrammar, HelpAndModdersPageListTheCommandsAsTheGrammarHasThem) {
-  const std::string help = OneLine(sim::UsageText());
+  const std::string help = OneLine(sim::UsageText("simhost"));
   std::vector<std::string> grammar;
   for (const sim::ScriptCommandForm& c : sim::ScriptGrammar()) {
     SCOPED_TRACE(c.form);

@@ -156,7 +156,7 @@ run_case 2 "" "simhost: $in/数据 表\\.dat:52: no row after the heading \"// 1
 run_case 2 "" "simhost: /dev/zero: larger than 1 MiB \\(1048576 bytes\\); a time-cycle file is some 10 to 20 KB" simhost.exe --chart day.png --table /dev/zero
 # A picture never goes over the file it is drawn from.
 run_case 2 "" "simhost: $in/table\\.png is also an input of this run; writing it would destroy that input" simhost.exe --chart "$in/table.png" --table "$in/table.png"
-run_case 2 "" "simhost: unknown option \"--bogus\" \\(simhost --help lists the options\\)" simhost.exe --version --bogus
+run_case 2 "" "simhost: unknown option \"--bogus\" \\(--help lists the options\\)" simhost.exe --version --bogus
 run_case 2 "" "simhost: --build takes a build number 0\\.\\.6, not \"9\"" simhost.exe --help --build 9
 run_case 1 "simulated host: presenting build 1" "simhost: cannot load the module simhost\\.exe: it is a program, not a plug-in" simhost.exe --module simhost.exe
 run_case 1 "" "simhost: cannot load the module $bin/simhost\\.exe: it is a program, not a plug-in" simhost.exe --script "$in/good.session" --module "$bin/simhost.exe"

@@ -244,6 +244,12 @@ said() { grep -qF -- "$1" "$work/prompt.out" || fail "sundial-tools.exe did not 
 listing >"$work/before"
 prompt 0 --version
 said "sundial-tools (Sundial) $version"
+# Its help and its refusals name the program as the user knows it.
+prompt 0 --help
+said "usage: sundial-tools [--build N]"
+! grep -qw simhost "$work/prompt.out" || fail "sundial-tools.exe --help names another program: $(grep -w simhost "$work/prompt.out")"
+prompt 2 --bogus
+said "sundial-tools: unknown option \"--bogus\" (--help lists the options)"
 prompt 0
 said "all three lead into the module"
 prompt 0 --check "$game_table" "$mine"

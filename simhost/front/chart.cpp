@@ -369,9 +369,8 @@ bool SharesRows(const ChartBox& box, const Axis& axis, const Kin& kin, int colum
 
 // How far apart lines that share rows stand, each in its own place: the
 // first (SUNNY's, red) highest, the last (FOGGY's, blue or alpha) lowest,
-// the value between. A line two pixels wide and a row of ground between
-// two, where the casing of the one on top falls, so that each keeps both
-// of its rows; whole rows, so that every gap is one.
+// the value between: a line two pixels wide and a row of ground between
+// two, whole rows, so that each reads as a line of its own.
 constexpr int SIDE_BY_SIDE = 3;
 
 // The lines of each value of the group over a weather's day, hour 24 being
@@ -379,28 +378,46 @@ constexpr int SIDE_BY_SIDE = 3;
 // that lies on another of its kin in the chart's own table stands beside it,
 // in its own place: a line of the table under takes the same place, so that
 // where the two tables agree the chart's line hides it. With `ground`, the
-// line is cased in it first.
+// line is cased in it first, but for its pieces beside its equals.
 void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int column, int weather,
              const DrawColour& colour, const Dash& dash, const TableValues* t = nullptr, const Kin* kin = nullptr,
              const Ground* ground = nullptr) {
   const int place = kin && kin->count ? column - kin->first : weather;
   const int beside = kin ? SIDE_BY_SIDE * place - SIDE_BY_SIDE * (kin->Places() - 1) / 2 : 0;
-  const auto trace = [&](auto mark) {
-    float along = 0;
+  // The pieces of the line, those beside its equals only with `besideToo`:
+  // they are not cased, since where the line is steep the casing of each
+  // would cover the others. A piece beside its equals stands off across
+  // its own slope, so that equal lines stand as far apart when they rise
+  // as when they are flat, and a short piece joins it to the next.
+  const auto trace = [&](bool besideToo, auto mark) {
+    float along = 0, lastX = 0, lastY = 0;
+    bool joined = false;  // to the piece before, which ended at lastX, lastY
     for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
       const double from = ValueOf(t, column, h, weather);
       const double to = ValueOf(t, column, (h + 1) % TIMECYCLE_HOURS, weather);
       if (!std::isfinite(from) || !std::isfinite(to)) {
         along += HOUR_WIDTH;
+        joined = false;
         continue;
       }
-      const float shift = kin && SharesRows(box, axis, *kin, column, h, weather) ? float(beside) : 0;
-      Trace(float(ChartHourX(panel, h)) + 0.5f, axis.Y(from, box) + 0.5f + shift,
-            float(ChartHourX(panel, h + 1)) + 0.5f, axis.Y(to, box) + 0.5f + shift, dash, along, mark);
+      const bool shares = kin && SharesRows(box, axis, *kin, column, h, weather);
+      float x0 = float(ChartHourX(panel, h)) + 0.5f, y0 = axis.Y(from, box) + 0.5f;
+      float x1 = float(ChartHourX(panel, h + 1)) + 0.5f, y1 = axis.Y(to, box) + 0.5f;
+      if (shares) {
+        const float length = std::hypot(x1 - x0, y1 - y0);
+        const float acrossX = -(y1 - y0) / length * float(beside), acrossY = (x1 - x0) / length * float(beside);
+        x0 += acrossX, y0 += acrossY, x1 += acrossX, y1 += acrossY;
+      }
+      const auto piece = [&](int x, int y) {
+        if (besideToo || !shares) mark(x, y);
+      };
+      if (joined && (x0 != lastX || y0 != lastY)) Trace(lastX, lastY, x0, y0, dash, along, piece);
+      Trace(x0, y0, x1, y1, dash, along, piece);
+      joined = true, lastX = x1, lastY = y1;
     }
   };
-  if (ground) trace([&](int x, int y) { ground->Restore(p, {x - 1, y - 1, x + 3, y + 3}); });
-  trace([&](int x, int y) { p.Fill(Within(box, x, y, x + 2, y + 2), colour); });
+  if (ground) trace(false, [&](int x, int y) { ground->Restore(p, {x - 1, y - 1, x + 3, y + 3}); });
+  trace(true, [&](int x, int y) { p.Fill(Within(box, x, y, x + 2, y + 2), colour); });
 }
 
 // The colour across a weather's day, blended from hour to hour as the

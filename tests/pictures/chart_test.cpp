@@ -255,6 +255,33 @@ TEST_F(Chart, AColoursAxisEndsAt255SoThatAComponentReadsOffItsPlace) {
   }
 }
 
+// How many pieces the pixels of a colour in the box make, each pixel joined
+// to the eight around it.
+int PiecesOf(const sim::Picture& p, const sim::ChartBox& box, const sim::DrawColour& colour) {
+  std::vector<bool> seen(size_t(p.width) * p.height);
+  int pieces = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      if (seen[size_t(y) * p.width + x] || !SameRgb(p.At(x, y), colour)) continue;
+      ++pieces;
+      std::vector<std::pair<int, int>> open{{x, y}};
+      seen[size_t(y) * p.width + x] = true;
+      while (!open.empty()) {
+        const auto [ox, oy] = open.back();
+        open.pop_back();
+        for (int ny = oy - 1; ny <= oy + 1; ++ny) {
+          for (int nx = ox - 1; nx <= ox + 1; ++nx) {
+            if (!Inside(box, nx, ny) || seen[size_t(ny) * p.width + nx] || !SameRgb(p.At(nx, ny), colour)) continue;
+            seen[size_t(ny) * p.width + nx] = true;
+            open.push_back({nx, ny});
+          }
+        }
+      }
+    }
+  }
+  return pieces;
+}
+
 // Weathers whose values are the same draw their lines side by side, SUNNY's
 // highest, so that none hides another, nor the casing of one a row of
 // another; and so do a colour's components.
@@ -271,10 +298,34 @@ TEST_F(Chart, EqualLinesStandSideBySideSoThatEachStaysVisible) {
     EXPECT_EQ(ink.count, 2) << sim::WEATHER_NAMES[w] << "'s line does not keep both its rows";
     rows[w] = ink.top;
   }
-  EXPECT_LT(rows[0], rows[1]);
-  EXPECT_LT(rows[1], rows[2]);
-  EXPECT_LE(rows[2] - rows[0], 6) << "the equal lines stand apart";
+  EXPECT_EQ(rows[1] - rows[0], 3) << "two rows of a line, then a row of ground";
+  EXPECT_EQ(rows[2] - rows[1], 3);
   EXPECT_LT(rows[3], rows[0] - 10) << "FOGGY's higher value";
+
+  // On a steep rise too, from 6AM to 7AM (then flat to 8AM and down again
+  // to 9AM), and a gentle one from Midday to 4PM, all below FOGGY's line,
+  // the equal lines stand as far apart across it, each as plain as the one
+  // drawn last.
+  for (int w = 0; w < 3; ++w) {
+    sim::TimecycleFloat(col::SPR_BGHT, 7, w) = sim::TimecycleFloat(col::SPR_BGHT, 8, w) = 0.7f;
+    for (int h = 12; h <= 16; ++h) sim::TimecycleFloat(col::SPR_BGHT, h, w) = 0.5f + 0.025f * float(h - 12);
+  }
+  const sim::Picture rising = Drawn();
+  for (const auto& [from, to] : {std::pair{6, 7}, std::pair{12, 16}}) {
+    int seen[3];
+    for (int w = 0; w < 3; ++w) {
+      seen[w] = InkIn(rising, sim::CHART_WEATHER_COLOURS[w], sim::ChartHourX(SPRITE_BRIGHTNESS, from) + 3, plot.top,
+                      sim::ChartHourX(SPRITE_BRIGHTNESS, to) - 3, plot.bottom)
+                    .count;
+    }
+    for (int w = 0; w < 2; ++w)
+      EXPECT_GT(seen[w] * 4, seen[2] * 3) << sim::WEATHER_NAMES[w] << "'s line on the rise from hour " << from;
+  }
+  // And each stays one line through the bends from 6AM to 9AM.
+  const sim::ChartBox bends{sim::ChartHourX(SPRITE_BRIGHTNESS, 6) - 6, plot.top,
+                            sim::ChartHourX(SPRITE_BRIGHTNESS, 9) + 6, plot.bottom};
+  for (int w = 0; w < 3; ++w)
+    EXPECT_EQ(PiecesOf(rising, bends, sim::CHART_WEATHER_COLOURS[w]), 1) << sim::WEATHER_NAMES[w] << "'s line";
 
   // So do a grey's components in its band, red's highest.
   for (int h = 0; h < TIMECYCLE_HOURS; ++h) {

@@ -134,10 +134,15 @@ unsigned MachineThreads() {
   return cores > 0 ? cores : 1;
 }
 
+unsigned ThreadsOf(size_t size, unsigned threads) {
+  if (threads == 0) threads = MachineThreads();
+  return SlicesOf(size) < threads ? static_cast<unsigned>(SlicesOf(size)) : threads;
+}
+
 bool DeflateInSlices(const uint8_t* data, size_t size, int level, unsigned threads, std::vector<uint8_t>& stream) {
   stream.clear();
   try {
-    const size_t count = size == 0 ? 1 : (size + DEFLATE_SLICE_BYTES - 1) / DEFLATE_SLICE_BYTES;
+    const size_t count = SlicesOf(size);
     std::vector<Slice> slices(count);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
@@ -155,12 +160,11 @@ bool DeflateInSlices(const uint8_t* data, size_t size, int level, unsigned threa
         if (!ok) failed = true;
       }
     };
-    if (threads == 0) threads = MachineThreads();
-    const size_t helpers = (threads < count ? threads : count) - 1;
+    const unsigned helpers = ThreadsOf(size, threads) - 1;
     if (helpers == 0)
       work();
     else
-      TheHelpers().Run(work, static_cast<unsigned>(helpers));
+      TheHelpers().Run(work, helpers);
     if (failed) return false;
 
     constexpr uint8_t METHOD = 0x78;  // deflate with a 32 KiB window

@@ -35,6 +35,13 @@ constexpr size_t DEFLATE_SLICE_BYTES = 128 * 1024;
 // The machine's cores, at least 1.
 unsigned MachineThreads();
 
+// The slices of `size` bytes of data, and the threads that compress them
+// when at most `threads` are asked for (0: MachineThreads()).
+constexpr size_t SlicesOf(size_t size) {
+  return size == 0 ? 1 : (size + DEFLATE_SLICE_BYTES - 1) / DEFLATE_SLICE_BYTES;
+}
+unsigned ThreadsOf(size_t size, unsigned threads);
+
 // The data as one zlib stream at the level (zlib's 0..9), its slices
 // compressed on at most `threads` threads (0: MachineThreads()), and never
 // on more threads than there are slices; the bytes do not depend on the

@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <atomic>
-#include <cstring>
 #include <functional>
 #include <thread>
 

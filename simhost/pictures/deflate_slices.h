@@ -45,8 +45,8 @@ unsigned ThreadsOf(size_t size, unsigned threads);
 // The data as one zlib stream at the level (zlib's 0..9), its slices
 // compressed on at most `threads` threads (0: MachineThreads()), and never
 // on more threads than there are slices; the bytes do not depend on the
-// number. False, with `stream` empty, when zlib refuses or memory runs out;
-// no thread is left running then.
+// number. False, with `stream` empty, when zlib refuses a slice or memory
+// runs out; no thread works on the data any more then, as on success.
 [[nodiscard]] bool DeflateInSlices(const uint8_t* data, size_t size, int level, unsigned threads,
                                    std::vector<uint8_t>& stream);
 

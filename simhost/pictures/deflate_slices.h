@@ -27,9 +27,10 @@
 namespace sim {
 
 // 128 KiB: a frame of 640 x 448 in 7 slices, one of 1920 x 1080 in 48, so
-// that the cores share the work evenly; measured against 256 and 512 KiB,
-// it was as fast or faster, and its files no larger (a few hundred bytes
-// smaller than one stream makes: each slice's blocks take codes of their own).
+// that the cores share the work evenly. Measured against 256 and 512 KiB
+// it was as fast or faster, with files a few hundred bytes smaller (each
+// slice's blocks take codes of their own); 64 KiB was slower, each slice
+// paying for its 32 KiB of priming.
 constexpr size_t DEFLATE_SLICE_BYTES = 128 * 1024;
 
 // The machine's cores, at least 1.

@@ -1,10 +1,12 @@
 // The PNG files the tools write: for each kind of picture, the time of
 // drawing it beside the time and size of its PNG, as the tools encode it
 // (zlib, the kind's form) and as stb_image_write does on its own (its
-// compressor, five filters tried on every row). Every filter and two other
-// levels are shown for reading, so that each kind's choice can be seen. Targets:
-// the encoding costs at most twice the drawing (the chart's within
-// CHART_PNG_TARGET_MS), and the file is no larger than stb's own.
+// compressor, five filters tried on every row). The tools' encoding
+// compresses in slices on every core (pictures/deflate_slices.h); its time on
+// one thread is shown beside it for reading, as are every filter and two
+// other levels, so that each kind's choice can be seen. Targets: the encoding
+// costs at most twice the drawing (the chart's within CHART_PNG_TARGET_MS),
+// and the file is no larger than stb's own.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "front/chart.h"
 #include "front/poster.h"
 #include "model/components.h"
+#include "pictures/deflate_slices.h"
 #include "pictures/png_file.h"
 #include "stb_own_png.h"
 
@@ -32,11 +35,6 @@ struct Kind {
   sim::PngForm form;
   double targetMs;  // the encoding's own target, beside twice the drawing; 0 for none
   std::function<bool(sim::Picture&, std::string&)> draw;
-  // Whether the time is held to twice the drawing. A frame far above the
-  // host's screen is drawn (a sketch of fills) in less time than any of
-  // zlib's levels takes over its pixels without a larger file than stb's
-  // own makes, so its time there is printed for reading, not held.
-  bool heldToDrawing = true;
 };
 
 const char* FilterName(sim::PngFilter filter) {
@@ -51,30 +49,32 @@ std::string FormName(sim::PngForm form) {
 bool MeasureKind(const Kind& kind) {
   sim::Picture picture;
   std::string error;
-  std::vector<uint8_t> ours, stbs, tried;
+  std::vector<uint8_t> ours, alone, stbs, tried;
   bool drawn = true;
-  const std::vector<double> ms = bench::MedianMs(RUNS, {{[] {}, [&] { drawn = kind.draw(picture, error) && drawn; }},
-                                                        {[] {}, [&] { sim::EncodePng(picture, kind.form, ours); }},
-                                                        {[] {}, [&] { bench::EncodePngAsStbDoes(picture, stbs); }}});
+  const std::vector<double> ms =
+      bench::MedianMs(RUNS, {{[] {}, [&] { drawn = kind.draw(picture, error) && drawn; }},
+                             {[] {}, [&] { sim::EncodePng(picture, kind.form, ours); }},
+                             {[] {}, [&] { bench::EncodePngAsStbDoes(picture, stbs); }},
+                             {[] {}, [&] { sim::EncodePng(picture, kind.form, alone, 1); }}});
   if (!drawn || ours.empty() || stbs.empty()) {
     std::printf("  %s: cannot be made: %s\n", kind.name, error.empty() ? "no PNG" : error.c_str());
     bench::Missed(std::string(kind.name) + ": no picture");
     return false;
   }
   const double ratio = ms[1] / ms[0];
-  const bool fast =
-      (!kind.heldToDrawing || ratio <= DRAWING_RATIO_TARGET) && (kind.targetMs == 0 || ms[1] <= kind.targetMs);
+  const bool fast = ratio <= DRAWING_RATIO_TARGET && (kind.targetMs == 0 || ms[1] <= kind.targetMs);
   const bool small = ours.size() <= stbs.size();
   char target[64] = "";
   if (kind.targetMs > 0) std::snprintf(target, sizeof target, ", and <= %.0f ms", kind.targetMs);
-  std::printf("  %s, %d x %d: drawn in %.2f ms\n", kind.name, picture.width, picture.height, ms[0]);
-  char held[96];
-  if (kind.heldToDrawing)
-    std::snprintf(held, sizeof held, "target <= %.2f%s, no larger than stb's", DRAWING_RATIO_TARGET, target);
-  else
-    std::snprintf(held, sizeof held, "not held at this size; target: no larger than stb's");
-  std::printf("    %-38s %8.2f ms %9zu bytes  %.2f of the drawing (%s) %s\n", ("zlib, " + FormName(kind.form)).c_str(),
-              ms[1], ours.size(), ratio, held, fast && small ? "met" : "MISSED");
+  // stb's filtered rows, each led by its filter's byte, are what is cut into slices.
+  const size_t filtered = (static_cast<size_t>(picture.width) * 3 + 1) * picture.height;
+  std::printf("  %s, %d x %d: drawn in %.2f ms; its PNG data in %zu slices, on %u threads\n", kind.name, picture.width,
+              picture.height, ms[0], sim::SlicesOf(filtered), sim::ThreadsOf(filtered, 0));
+  std::printf("    %-38s %8.2f ms %9zu bytes  %.2f of the drawing (target <= %.2f%s, no larger than stb's) %s\n",
+              ("zlib, " + FormName(kind.form)).c_str(), ms[1], ours.size(), ratio, DRAWING_RATIO_TARGET, target,
+              fast && small ? "met" : "MISSED");
+  std::printf("    %-38s %8.2f ms %9zu bytes%s\n", "  the same on one thread", ms[3], alone.size(),
+              alone == ours ? "" : "  (OTHER BYTES)");
   std::printf("    %-38s %8.2f ms %9zu bytes\n", "stb's own (its compressor, 5 filters)", ms[2], stbs.size());
   // The other forms, for reading: every filter at the kind's level, and the kind's filter at other levels.
   std::vector<sim::PngForm> others;
@@ -87,7 +87,8 @@ bool MeasureKind(const Kind& kind) {
   }
   if (!fast) bench::Missed(std::string(kind.name) + "'s PNG: above its target time");
   if (!small) bench::Missed(std::string(kind.name) + "'s PNG: larger than stb's own");
-  return fast && small;
+  if (alone != ours) bench::Missed(std::string(kind.name) + "'s PNG: other bytes on one thread");
+  return fast && small && alone == ours;
 }
 
 bool PngBench() {
@@ -120,9 +121,12 @@ bool PngBench() {
       {"the poster (--poster)", sim::DRAWING_PNG, 0,
        [](sim::Picture& p, std::string& e) { return sim::RenderPoster(p, e); }},
       {"a frame (a snapshot)", sim::FRAME_PNG, 0, frame(640, 448)},
-      {"a frame (a snapshot)", sim::FRAME_PNG, 0, frame(1920, 1080), false},
+      {"a frame (a snapshot)", sim::FRAME_PNG, 0, frame(1920, 1080)},
   };
-  std::printf("PNG files of each kind of picture, median of %d:\n", RUNS);
+  std::printf(
+      "PNG files of each kind of picture, median of %d; the tools' encoding in slices of %zu KiB, on up to %u "
+      "threads (the machine's cores):\n",
+      RUNS, sim::DEFLATE_SLICE_BYTES / 1024, sim::MachineThreads());
   bool met = true;
   for (const Kind& kind : kinds) met = MeasureKind(kind) && met;
   DeleteFileA(table.c_str());

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "base/wide_text.h"
+#include "pictures/deflate_slices.h"
 
 namespace sim {
 
-bool EncodePng(const Picture& picture, PngForm form, std::vector<uint8_t>& png) {
+bool EncodePng(const Picture& picture, PngForm form, std::vector<uint8_t>& png, unsigned threads) {
   png.clear();
   auto append = [](void* to, void* data, int size) {
     auto& bytes = *static_cast<std::vector<uint8_t>*>(to);
@@ -20,6 +21,7 @@ bool EncodePng(const Picture& picture, PngForm form, std::vector<uint8_t>& png) 
   if (picture.layout != PixelLayout::RGB) return false;
   stbi_write_png_compression_level = form.level;
   stbi_write_force_png_filter = static_cast<int>(form.filter);
+  pngCompressThreads = threads;
   return stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.bytes.data(),
                                 picture.width * 3) != 0;
 }

@@ -22,8 +22,11 @@ struct PngForm {
 constexpr PngForm DRAWING_PNG{PngFilter::NONE, 3};  // the chart, the poster
 constexpr PngForm FRAME_PNG{PngFilter::SUB, 3};     // a frame: snapshots, the window's test picture
 
-// The picture (RGB) as the bytes of a PNG file. False for another layout.
-bool EncodePng(const Picture& picture, PngForm form, std::vector<uint8_t>& png);
+// The picture (RGB) as the bytes of a PNG file, its data compressed on at
+// most `threads` threads (0: one per core); the bytes are the same for any
+// number. False for another layout, or when the data cannot be compressed
+// (a level zlib refuses, no memory).
+bool EncodePng(const Picture& picture, PngForm form, std::vector<uint8_t>& png, unsigned threads = 0);
 // Writes the picture (RGB) as a PNG file. False when the file cannot be
 // written whole; a file left half written is removed.
 bool WritePng(const Picture& picture, PngForm form, const std::string& path);

@@ -6,22 +6,29 @@
 
 // PNG data is compressed by zlib (Debian's, linked in whole) rather than by
 // stb's own compressor, which takes some four times as long for a larger file
-// (make bench sets them side by side).
-#include <zlib.h>
-
+// (make bench sets them side by side), and in slices on every core
+// (deflate_slices.h).
 #include <cstdlib>
+#include <cstring>
+
+#include "pictures/deflate_slices.h"
+
+namespace sim {
+
+thread_local unsigned pngCompressThreads = 0;
+
+}  // namespace sim
 
 namespace {
 
 unsigned char* CompressWithZlib(unsigned char* data, int length, int* compressedLength, int level) {
-  uLongf size = compressBound(static_cast<uLong>(length));
-  auto* out = static_cast<unsigned char*>(std::malloc(size));
-  if (!out) return nullptr;
-  if (compress2(out, &size, data, static_cast<uLong>(length), level) != Z_OK) {
-    std::free(out);
+  std::vector<uint8_t> stream;
+  if (length < 0 || !sim::DeflateInSlices(data, static_cast<size_t>(length), level, sim::pngCompressThreads, stream))
     return nullptr;
-  }
-  *compressedLength = static_cast<int>(size);
+  auto* out = static_cast<unsigned char*>(std::malloc(stream.size()));
+  if (!out) return nullptr;
+  std::memcpy(out, stream.data(), stream.size());
+  *compressedLength = static_cast<int>(stream.size());
   return out;
 }
 

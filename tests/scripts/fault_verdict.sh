@@ -70,6 +70,17 @@ HostCode|host code)|the main thread
 StackOverflow|sundial_tests_impl.dll+0x|the main thread
 EOF
 
+# A test that fails without a fault: the program's end gives the failure's
+# exit code, and what it printed, with nothing on standard error.
+run FailsWithoutAFault "$SUNDIAL_BIN/sundial_tests.exe" --gtest_also_run_disabled_tests \
+  "--gtest_filter=FaultVerdict.DISABLED_FailsWithoutAFault"
+[ "$rc" -eq 1 ] || fail "FailsWithoutAFault: exit code $rc, not 1$(last_lines)"
+[ ! -s "$work/err.txt" ] || fail "FailsWithoutAFault: printed on stderr: $(cat "$work/err.txt")"
+for said in "printed before the fault, not flushed" "[  FAILED  ] FaultVerdict.DISABLED_FailsWithoutAFault"; do
+  grep -qF -- "$said" "$work/out" || fail "FailsWithoutAFault: \"$said\" is lost$(last_lines)"
+done
+echo "fault verdict: a failure without a fault ends with exit code 1, its output whole"
+
 # A plug-in that faults in the host's frame: its per-frame call, retargeted
 # by the plug-in, leads into a routine of its own that writes through null.
 cat >"$work/faulty.c" <<'EOF'

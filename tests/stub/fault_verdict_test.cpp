@@ -61,6 +61,14 @@ TEST(FaultVerdict, DISABLED_HostCode) {
   reinterpret_cast<void (*)()>(static_cast<uintptr_t>(SITE))();
 }
 
+// No fault, a failure: the program ends with the verdict, what it printed
+// flushed, after a thread of the test's own has come and gone.
+TEST(FaultVerdict, DISABLED_FailsWithoutAFault) {
+  PrintUnflushed();
+  RunThread(&Idle);
+  ADD_FAILURE() << "the failure the verdict reports";
+}
+
 // The report is made on what is left of the thread's stack.
 TEST(FaultVerdict, DISABLED_StackOverflow) {
   PrintUnflushed();

@@ -29,7 +29,8 @@ class RunningTest : public testing::EmptyTestEventListener {
 // in Wine's own code, after every test had passed. So the main thread ends
 // first: the waiting thread wakes, cleans up and ends on its own, and a
 // thread of our own then ends the process with the tests' verdict, alone
-// but for the stub's fault reporter, which waits on nothing that ends.
+// but for the stub's fault reporter, which waits on a condition, outside
+// Wine's server (stub.c says why).
 
 // How many threads of the process, other than the calling one, started in
 // this program's own code: GoogleTest's, and any a test left running.

@@ -100,14 +100,24 @@ static void ReportAndEnd(const EXCEPTION_POINTERS* info, DWORD threadId) {
 
 // The fault, handed from the thread it stands on to the reporter, a thread
 // made at start-up: the faulting thread may be down to the last bytes of its
-// stack (an overflow), too few for the report.
+// stack (an overflow), too few for the report. The reporter waits on a
+// condition, not on an event: Wine ends a thread that waits in its server
+// (as on an event) with a signal that, on a busy machine, now and then
+// catches it a second time as it dies, and then kills the whole process
+// with SIGSEGV as it ends, its work done; a thread waiting on a condition
+// waits in the kernel, and is not caught so.
 static EXCEPTION_POINTERS* volatile fault;
 static DWORD faultThread;
-static HANDLE faultHandedOver;
+static BOOL reporting;  // whether the reporter runs
+static SRWLOCK faultLock = SRWLOCK_INIT;
+static CONDITION_VARIABLE faultHandedOver = CONDITION_VARIABLE_INIT;
+static BOOL handedOver;  // under faultLock: fault and faultThread stand
 
 static DWORD WINAPI Reporter(LPVOID unused) {
   (void)unused;
-  WaitForSingleObject(faultHandedOver, INFINITE);
+  AcquireSRWLockExclusive(&faultLock);
+  while (!handedOver) SleepConditionVariableSRW(&faultHandedOver, &faultLock, INFINITE, 0);
+  ReleaseSRWLockExclusive(&faultLock);
   ReportAndEnd(fault, faultThread);
   return 0;
 }
@@ -116,7 +126,11 @@ static LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS* info) {
   // The first fault is reported; a thread that faults after it waits for the end.
   if (InterlockedCompareExchangePointer((void* volatile*)&fault, info, NULL) == NULL) {
     faultThread = GetCurrentThreadId();
-    if (!faultHandedOver || !SetEvent(faultHandedOver)) ReportAndEnd(info, faultThread);
+    if (!reporting) ReportAndEnd(info, faultThread);
+    AcquireSRWLockExclusive(&faultLock);
+    handedOver = TRUE;
+    WakeConditionVariable(&faultHandedOver);
+    ReleaseSRWLockExclusive(&faultLock);
   }
   Sleep(INFINITE);
   return EXCEPTION_EXECUTE_HANDLER;
@@ -325,13 +339,10 @@ static int StartFailed(const char* format, ...) {
 int main(int argc, char** argv) {
   // Before anything else, so that the DLL's start-up is covered too.
   mainThread = GetCurrentThreadId();
-  faultHandedOver = CreateEventA(NULL, TRUE, FALSE, NULL);
-  HANDLE reporter = faultHandedOver ? CreateThread(NULL, 0, &Reporter, NULL, 0, NULL) : NULL;
-  if (reporter) {
-    CloseHandle(reporter);
-  } else {
-    faultHandedOver = NULL;  // reported on the faulting thread, then
-  }
+  // Without the reporter, a fault is reported on the thread it stands on.
+  HANDLE reporter = CreateThread(NULL, 0, &Reporter, NULL, 0, NULL);
+  reporting = reporter != NULL;
+  if (reporter) CloseHandle(reporter);
   SetUnhandledExceptionFilter(&OnUnhandledFault);
   uintptr_t begin = (uintptr_t)hostImage;
   uintptr_t end = begin + sizeof hostImage;

@@ -384,50 +384,36 @@ void DayLine(Picture& p, int panel, const ChartBox& box, const Axis& axis, int c
              const Ground* ground = nullptr) {
   const int place = kin && kin->count ? column - kin->first : weather;
   const int beside = kin ? SIDE_BY_SIDE * place - SIDE_BY_SIDE * (kin->Places() - 1) / 2 : 0;
-  // The line's piece for each hour, laid out once for both passes: none
-  // where a value cannot be drawn. A piece beside its equals stands off
-  // across its own slope, so that equal lines stand as far apart when they
-  // rise as when they are flat, and a short piece joins it to the next.
-  struct Piece {
-    bool drawn, beside;
-    float x0, y0, x1, y1;
-  };
-  Piece pieces[TIMECYCLE_HOURS];
-  for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
-    const double from = ValueOf(t, column, h, weather);
-    const double to = ValueOf(t, column, (h + 1) % TIMECYCLE_HOURS, weather);
-    Piece& piece = pieces[h];
-    piece.drawn = std::isfinite(from) && std::isfinite(to);
-    if (!piece.drawn) continue;
-    piece.beside = kin && SharesRows(box, axis, *kin, column, h, weather);
-    piece.x0 = float(ChartHourX(panel, h)) + 0.5f, piece.y0 = axis.Y(from, box) + 0.5f;
-    piece.x1 = float(ChartHourX(panel, h + 1)) + 0.5f, piece.y1 = axis.Y(to, box) + 0.5f;
-    if (piece.beside) {
-      const float length = std::hypot(piece.x1 - piece.x0, piece.y1 - piece.y0);
-      const float acrossX = -(piece.y1 - piece.y0) / length * float(beside);
-      const float acrossY = (piece.x1 - piece.x0) / length * float(beside);
-      piece.x0 += acrossX, piece.y0 += acrossY, piece.x1 += acrossX, piece.y1 += acrossY;
-    }
-  }
-  // The pieces beside their equals are marked only with `besideToo`: they
-  // are not cased, since where the line is steep the casing of each would
-  // cover the others.
+  // The pieces of the line, those beside its equals only with `besideToo`:
+  // they are not cased, since where the line is steep the casing of each
+  // would cover the others. A piece beside its equals stands off across
+  // its own slope, so that equal lines stand as far apart when they rise
+  // as when they are flat, and a short piece joins it to the next.
   const auto trace = [&](bool besideToo, auto mark) {
-    float along = 0;
-    const Piece* last = nullptr;  // the piece before, when it was drawn
-    for (const Piece& piece : pieces) {
-      if (!piece.drawn) {
+    float along = 0, lastX = 0, lastY = 0;
+    bool joined = false;  // to the piece before, which ended at lastX, lastY
+    for (int h = 0; h < TIMECYCLE_HOURS; ++h) {
+      const double from = ValueOf(t, column, h, weather);
+      const double to = ValueOf(t, column, (h + 1) % TIMECYCLE_HOURS, weather);
+      if (!std::isfinite(from) || !std::isfinite(to)) {
         along += HOUR_WIDTH;
-        last = nullptr;
+        joined = false;
         continue;
       }
-      const auto marked = [&](int x, int y) {
-        if (besideToo || !piece.beside) mark(x, y);
+      const bool shares = kin && SharesRows(box, axis, *kin, column, h, weather);
+      float x0 = float(ChartHourX(panel, h)) + 0.5f, y0 = axis.Y(from, box) + 0.5f;
+      float x1 = float(ChartHourX(panel, h + 1)) + 0.5f, y1 = axis.Y(to, box) + 0.5f;
+      if (shares) {
+        const float length = std::hypot(x1 - x0, y1 - y0);
+        const float acrossX = -(y1 - y0) / length * float(beside), acrossY = (x1 - x0) / length * float(beside);
+        x0 += acrossX, y0 += acrossY, x1 += acrossX, y1 += acrossY;
+      }
+      const auto piece = [&](int x, int y) {
+        if (besideToo || !shares) mark(x, y);
       };
-      if (last && (piece.x0 != last->x1 || piece.y0 != last->y1))
-        Trace(last->x1, last->y1, piece.x0, piece.y0, dash, along, marked);
-      Trace(piece.x0, piece.y0, piece.x1, piece.y1, dash, along, marked);
-      last = &piece;
+      if (joined && (x0 != lastX || y0 != lastY)) Trace(lastX, lastY, x0, y0, dash, along, piece);
+      Trace(x0, y0, x1, y1, dash, along, piece);
+      joined = true, lastX = x1, lastY = y1;
     }
   };
   if (ground) trace(false, [&](int x, int y) { ground->Restore(p, {x - 1, y - 1, x + 3, y + 3}); });
